@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds asset files by bare name. The resource root is the folder that holds "res/"; search
+// paths are folders relative to that root ("res", "res/fishes", ...), tried in the order they were
+// added, then the root itself. Names that could reach outside the asset tree are refused.
+//
+// The app shell sets the root from --res (else the source tree's or the installed share folder)
+// and the game appends its search paths at launch.
+class FileSystem {
+public:
+    static FileSystem* getInstance();
+
+    void setResourceRoot(const std::string& path);
+    const std::string& getResourceRoot() const;
+    // Appended at the end; the same folder may appear twice (the second entry changes nothing).
+    // Absolute folders and folders with ".." are refused with a log line.
+    void addSearchPath(const std::string& relativeFolder);
+    const std::vector<std::string>& getSearchPaths() const;
+    // Back to no root and no search paths: a fresh file system per test.
+    void reset();
+
+    // The full path of the first match, or "" when the name is not found or refused.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // The whole file; nothing when it is not found, refused or unreadable.
+    std::optional<std::string> getStringFromFile(const std::string& name) const;
+    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
+
+    // True for a name that is empty, absolute, holds a NUL or has a ".." component.
+    static bool isRefusedName(const std::string& name);
+
+private:
+    FileSystem() = default;
+
+    std::string resourceRoot_;
+    std::vector<std::string> searchPaths_;
+};
+
+}  // namespace engine

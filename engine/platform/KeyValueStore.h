@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// The game's stored keys: integers and booleans in one SQLite file in the user's data folder.
+// Every set is committed (and synced) at once, so a value survives a crash or kill -9 whether or not
+// anyone flushed; flush() is an extra durability barrier that also folds the journal into the file.
+// Values are typed: reading a key as the other type (an integer as a bool) gives the default.
+// A file that is not a healthy database is renamed aside to "<file>.corrupt-N" (never deleted) and
+// the store starts from defaults; a folder that cannot be written keeps values in memory. Both say so
+// in one log line. Several processes may use the same file at once.
+//
+// The app shell calls open(--data-dir) before the first scene; "" means SDL's pref path for the game.
+// Used before open(), the store keeps values in memory.
+class KeyValueStore {
+public:
+    static KeyValueStore* getInstance();
+
+    KeyValueStore();
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    // Opens (creating when needed) the store file in the folder; returns false when it had to fall back
+    // to memory. A store already open is closed first.
+    bool open(const std::string& dataDirectory);
+    void close();
+    // The file in use, or "" while values live in memory only.
+    const std::string& getFilePath() const;
+
+    int getIntegerForKey(const std::string& key, int defaultValue) const;
+    void setIntegerForKey(const std::string& key, int value);
+    bool getBoolForKey(const std::string& key, bool defaultValue) const;
+    void setBoolForKey(const std::string& key, bool value);
+    // Returns false when the barrier could not be reached (the values are still committed).
+    bool flush();
+
+    // The file name inside the data folder.
+    static constexpr const char* kFileName = "keyvalues.sqlite";
+
+private:
+    void writeValue(const std::string& key, int type, long long value);
+
+    class Database;
+    std::unique_ptr<Database> database_;
+    std::string filePath_;
+};
+
+}  // namespace engine

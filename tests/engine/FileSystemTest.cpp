@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/FileSystem.h"
+
+using engine::FileSystem;
+using platformtest::LogCapture;
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        files->reset();
+        files->setResourceRoot(platformtest::fixtureRoot());
+    }
+    void TearDown() override { files->reset(); }
+
+    FileSystem* files = FileSystem::getInstance();
+};
+
+TEST_F(FileSystemTest, SearchPathsAreTriedInOrderThenTheRoot)
+{
+    files->addSearchPath("first");
+    files->addSearchPath("second");
+    EXPECT_EQ(files->getStringFromFile("same.txt"), "first\n");
+    EXPECT_EQ(files->getStringFromFile("deeper.txt"), "only in second\n");
+    EXPECT_EQ(files->getStringFromFile("rootonly.txt"), "root\n");
+    EXPECT_EQ(files->getStringFromFile("nested/inner.txt"), "nested\n");
+}
+
+TEST_F(FileSystemTest, AppendedPathsKeepEarlierOnesFirstAndMayRepeat)
+{
+    files->addSearchPath("second");
+    files->addSearchPath("first");
+    files->addSearchPath("second");
+    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"second", "first", "second"}));
+    EXPECT_EQ(files->getStringFromFile("same.txt"), "second\n");
+}
+
+TEST_F(FileSystemTest, MissingFileIsEmptyWithoutFuss)
+{
+    files->addSearchPath("first");
+    EXPECT_EQ(files->fullPathForFilename("nowhere.png"), "");
+    EXPECT_FALSE(files->isFileExist("nowhere.png"));
+    EXPECT_FALSE(files->getDataFromFile("nowhere.png").has_value());
+    // A folder is not a file.
+    EXPECT_FALSE(files->isFileExist("first"));
+}
+
+TEST_F(FileSystemTest, DataReadsEveryByte)
+{
+    const auto data = files->getDataFromFile("pictures/halves.png");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(data->size(), 84u);
+    EXPECT_EQ((*data)[1], 'P');
+}
+
+TEST_F(FileSystemTest, NamesThatCouldLeaveTheAssetTreeAreRefusedWithALogLine)
+{
+    files->addSearchPath("first");
+    const std::string refused[] = {
+        "",
+        "/etc/passwd",
+        "../platform/rootonly.txt",
+        "..",
+        "first/../rootonly.txt",
+        "nested/..",
+        "..\\rootonly.txt",
+        std::string("same.txt\0.png", 13),
+        "\\server\\share.txt",
+    };
+    for (const std::string& name : refused) {
+        LogCapture log;
+        EXPECT_EQ(files->fullPathForFilename(name), "") << name;
+        EXPECT_FALSE(files->getStringFromFile(name).has_value()) << name;
+        EXPECT_TRUE(log.contains("FileSystem: refusing")) << name;
+    }
+}
+
+TEST_F(FileSystemTest, DotsInsideANameAreFine)
+{
+    EXPECT_FALSE(FileSystem::isRefusedName("a..b.png"));
+    EXPECT_FALSE(FileSystem::isRefusedName("...png"));
+    EXPECT_FALSE(FileSystem::isRefusedName("./rootonly.txt"));
+    EXPECT_EQ(files->getStringFromFile("./rootonly.txt"), "root\n");
+}
+
+TEST_F(FileSystemTest, SearchPathsOutsideTheRootAreRefused)
+{
+    LogCapture log;
+    files->addSearchPath("/tmp");
+    files->addSearchPath("../..");
+    EXPECT_TRUE(files->getSearchPaths().empty());
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+}  // namespace
