@@ -1,0 +1,57 @@
+#include "game/shell/AppShell.h"
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/SdlView.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "game/shell/SceneManager.h"
+
+namespace {
+
+constexpr double kFrameInterval = 1.0 / 60.0;
+
+// A host that brings its own view (the desktop app, tests) keeps it; otherwise the game opens one.
+engine::GLView* ensureView(engine::Director* director)
+{
+    if (!director->getOpenGLView()) {
+        director->setOpenGLView(engine::SdlView::createWindowed(AppShell::kWindowTitle,
+                                                                static_cast<int>(AppShell::kDesignWidth),
+                                                                static_cast<int>(AppShell::kDesignHeight)));
+    }
+    return director->getOpenGLView();
+}
+
+}  // namespace
+
+bool AppShell::applicationDidFinishLaunching()
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::GLView* view = ensureView(director)) {
+        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::GLView::ResolutionPolicy::FixedWidth);
+    }
+    director->setDisplayStats(false);
+    director->setAnimationInterval(kFrameInterval);
+    for (const char* folder : kSearchPaths) {
+        engine::FileSystem::getInstance()->addSearchPath(folder);
+    }
+    director->runWithScene(SceneManager::sceneForName(SceneManager::kLogoScene));
+    return true;
+}
+
+void AppShell::applicationDidEnterBackground()
+{
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+}
+
+void AppShell::applicationWillEnterForeground()
+{
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+void AppShell::initGLContextAttrs()
+{
+    engine::GLView::setContextAttributes({8, 8, 8, 8, 24, 8});
+}

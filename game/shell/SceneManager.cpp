@@ -1,0 +1,50 @@
+#include "game/shell/SceneManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Scene.h"
+#include "game/shell/ImageManager.h"
+#include "game/shell/ResourceNames.h"
+
+namespace {
+
+// The home pictures by table position, in the order they are loaded (and later unloaded).
+constexpr int kHomePictures[] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
+engine::RefPtr<engine::Scene> buildLogoScene()
+{
+    return engine::Scene::create();
+}
+
+engine::RefPtr<engine::Scene> buildHomeScene()
+{
+    engine::FileSystem::getInstance()->addSearchPath("res/home");
+    for (int entry : kHomePictures) {
+        ImageManager::loadTexture(ResourceNames[entry]);
+    }
+    return engine::Scene::create();
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> SceneManager::sceneForName(int number)
+{
+    switch (number) {
+    case kLogoScene:
+        return buildLogoScene();
+    case kHomeScene:
+        return buildHomeScene();
+    default:
+        engine::Log::write("SceneManager: no scene numbered %d", number);
+        return nullptr;
+    }
+}
+
+void SceneManager::enter(int number)
+{
+    engine::RefPtr<engine::Scene> scene = sceneForName(number);
+    if (scene) {
+        engine::Director::getInstance()->replaceScene(scene);
+    }
+}

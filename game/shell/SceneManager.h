@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/RefPtr.h"
+
+namespace engine {
+class Scene;
+}  // namespace engine
+
+// Turns a scene number into a ready scene. No state of its own.
+class SceneManager {
+public:
+    SceneManager() = delete;
+
+    static constexpr int kLogoScene = 0;
+    static constexpr int kHomeScene = 1;
+
+    // A new scene, not yet running. The home scene first adds "res/home" to the search paths and
+    // loads its 13 pictures. An unknown number gives null and a log line.
+    static engine::RefPtr<engine::Scene> sceneForName(int number);
+    // Replaces the running scene at once, without a transition; an unknown number changes nothing.
+    static void enter(int number);
+};
