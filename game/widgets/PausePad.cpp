@@ -1,0 +1,129 @@
+#include "game/widgets/PausePad.h"
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/EaseBounceIn.h"
+#include "engine/actions/EaseBounceOut.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/NodeProps.h"
+#include "game/shell/GC.h"
+#include "game/shell/ImageManager.h"
+#include "game/shell/SceneManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace {
+
+// One above the owners' pause dimmer.
+constexpr int kZOrder = 1001;
+constexpr float kPadX = 400.0f;
+constexpr engine::Vec2 kGoPosition{343.0f, 384.0f};
+constexpr engine::Vec2 kHomePosition{152.0f, 384.0f};
+constexpr float kBounceSeconds = 0.5f;
+constexpr float kPressSeconds = 0.2f;
+constexpr float kReleaseSeconds = 0.1f;
+constexpr float kPressedScale = 0.6f;
+constexpr int kHomeScene = 1;
+constexpr const char* kLeaveSound = "pause.wav";
+
+engine::RefPtr<engine::MenuItemImage> buttonOf(const char* picture, std::function<void(engine::Ref*)> callback)
+{
+    return engine::MenuItemImage::create(ImageManager::frameForImageName(picture),
+                                         ImageManager::frameForImageName(picture), std::move(callback));
+}
+
+}  // namespace
+
+engine::RefPtr<PausePad> PausePad::create()
+{
+    engine::RefPtr<PausePad> pad = make(new PausePad());
+    if (!pad) {
+        return nullptr;
+    }
+    pad->setupBg();
+    pad->setLocalZOrder(kZOrder);
+    return pad;
+}
+
+void PausePad::setupBg()
+{
+    setScale(0.0f);
+    resetItem_ = buttonOf("paused_bt_go.png", nullptr);
+    resetItem_->setPosition(kGoPosition);
+    homeItem_ = buttonOf("paused_bt_home.png", [this](engine::Ref*) { homeOnClick(); });
+    homeItem_->setPosition(kHomePosition);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create({resetItem_, homeItem_});
+    menu->setAnchorPoint({0.0f, 0.0f});
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu);
+    setSpriteFrame(ImageManager::frameForImageName("paused_bg.png"));
+    setPosition(kPadX, GC::winsize().height / 2.0f);
+}
+
+void PausePad::appear()
+{
+    runAction(engine::Sequence::create({
+        engine::CallFunc::create([this] { visibleTrue(); }),
+        engine::EaseBounceOut::create(engine::ScaleTo::create(kBounceSeconds, 1.0f)),
+        engine::CallFunc::create([this] { enableTouch(); }),
+    }));
+}
+
+void PausePad::disAppear()
+{
+    touchEnable_ = false;
+    runAction(engine::Sequence::create({
+        engine::EaseBounceIn::create(engine::ScaleTo::create(kBounceSeconds, 0.0f)),
+        engine::CallFunc::create([this] { visibleFalse(); }),
+    }));
+}
+
+void PausePad::visibleTrue()
+{
+    setVisible(true);
+}
+
+void PausePad::visibleFalse()
+{
+    setVisible(false);
+}
+
+void PausePad::enableTouch()
+{
+    touchEnable_ = true;
+}
+
+void PausePad::homeOnClick()
+{
+    homeItem_->runAction(engine::Sequence::create({
+        engine::ScaleTo::create(kPressSeconds, kPressedScale),
+        engine::ScaleTo::create(kReleaseSeconds, 1.0f),
+        engine::CallFunc::create([this] { goHome(); }),
+    }));
+}
+
+void PausePad::goHome()
+{
+    if (!touchEnable_) {
+        return;
+    }
+    if (engine::RefPtr<engine::Scene> home = SceneManager::sceneForName(kHomeScene)) {
+        engine::Director::getInstance()->replaceScene(home);
+    }
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    SoundManager::playEffect(kLeaveSound);
+}
+
+std::string PausePad::getTypeName() const
+{
+    return "PausePad";
+}
+
+void PausePad::describeProps(engine::NodeProps& props) const
+{
+    engine::Sprite::describeProps(props);
+    props.set("touchEnable", touchEnable_);
+}

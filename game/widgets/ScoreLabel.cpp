@@ -1,0 +1,128 @@
+#include "game/widgets/ScoreLabel.h"
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/NodeProps.h"
+#include "game/shell/ImageManager.h"
+#include "game/shell/SceneManager.h"
+#include "game/shell/SoundManager.h"
+#include "game/widgets/GameNum.h"
+
+namespace {
+
+constexpr engine::Vec2 kParkedPosition{396.0f, 1900.0f};
+constexpr int kZOrder = 100;
+constexpr engine::Vec2 kNewMarkPosition{401.0f, 586.0f};
+constexpr engine::Vec2 kNextButtonPosition{262.0f, 132.0f};
+constexpr int kHomeScene = 1;
+constexpr const char* kLeaveSound = "pause.wav";
+
+void showTwoDigits(GameNum& tens, GameNum& ones, char set, int value)
+{
+    const std::string prefix(1, set);
+    tens.changeNum(prefix + std::to_string((value / 10) % 10), -1);
+    ones.changeNum(prefix + std::to_string(value % 10), -1);
+}
+
+}  // namespace
+
+engine::RefPtr<ScoreLabel> ScoreLabel::create()
+{
+    return make(new ScoreLabel());
+}
+
+bool ScoreLabel::init()
+{
+    if (!engine::Sprite::init()) {
+        return false;
+    }
+    setupBg();
+    return true;
+}
+
+void ScoreLabel::setupBg()
+{
+    setPosition(kParkedPosition);
+    setLocalZOrder(kZOrder);
+    setSpriteFrame(ImageManager::frameForImageName("win_bg.png"));
+    scoreTensPos_ = {212.0f, 528.0f};
+    scoreOnesPos_ = {298.0f, 528.0f};
+    bestTensPos_ = {313.0f, 367.0f};
+    bestOnesPos_ = {353.0f, 367.0f};
+    scoreTens_ = addDigit(scoreTensPos_);
+    scoreOnes_ = addDigit(scoreOnesPos_);
+    bestTens_ = addDigit(bestTensPos_);
+    bestOnes_ = addDigit(bestOnesPos_);
+    newMark_ = engine::Sprite::create(ImageManager::frameForImageName("win_new.png"));
+    newMark_->setPosition(kNewMarkPosition);
+    newMark_->setVisible(false);
+    addChild(newMark_);
+    addNextButton();
+}
+
+engine::RefPtr<GameNum> ScoreLabel::addDigit(const engine::Vec2& position)
+{
+    engine::RefPtr<GameNum> digit = GameNum::create();
+    digit->setPosition(position);
+    digit->setNum(-1);
+    addChild(digit);
+    return digit;
+}
+
+void ScoreLabel::addNextButton()
+{
+    engine::RefPtr<engine::MenuItemImage> next = engine::MenuItemImage::create(
+        ImageManager::frameForImageName("win_next_normal.png"), ImageManager::frameForImageName("win_next_press.png"),
+        [this](engine::Ref* sender) { resetCallback(sender); });
+    next->setPosition(kNextButtonPosition);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create({next});
+    menu->setAnchorPoint({0.0f, 0.0f});
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu);
+}
+
+void ScoreLabel::setScore(int score)
+{
+    score_ = score;
+    showTwoDigits(*scoreTens_, *scoreOnes_, 'b', score);
+}
+
+void ScoreLabel::setBest(int best)
+{
+    best_ = best;
+    showTwoDigits(*bestTens_, *bestOnes_, 't', best);
+}
+
+void ScoreLabel::addNew()
+{
+    newMark_->setVisible(true);
+}
+
+bool ScoreLabel::hasNewRecord() const
+{
+    return newMark_->isVisible();
+}
+
+void ScoreLabel::resetCallback(engine::Ref*)
+{
+    if (engine::RefPtr<engine::Scene> home = SceneManager::sceneForName(kHomeScene)) {
+        engine::Director::getInstance()->replaceScene(home);
+    }
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    SoundManager::playEffect(kLeaveSound);
+}
+
+std::string ScoreLabel::getTypeName() const
+{
+    return "ScoreLabel";
+}
+
+void ScoreLabel::describeProps(engine::NodeProps& props) const
+{
+    engine::Sprite::describeProps(props);
+    props.set("score", score_);
+    props.set("best", best_);
+    props.set("newRecord", hasNewRecord());
+}
