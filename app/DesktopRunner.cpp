@@ -1,0 +1,249 @@
+#include "app/DesktopRunner.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "app/ResourceRoot.h"
+#include "app/ScriptDriver.h"
+#include "engine/core/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/DisplayInfo.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/runtime/Director.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kExitCannotStart = 1;
+constexpr int kExitBadInput = 2;
+
+// The default window: 9:16, as tall as 85 % of the desktop's usable height.
+constexpr double kDesktopShare = 0.85;
+constexpr double kDefaultAspect = 9.0 / 16.0;
+constexpr Options::WindowSize kFallbackWindow{450, 800};
+constexpr Options::WindowSize kHeadlessFrame{800, 1280};
+
+Options::WindowSize defaultWindowSize()
+{
+    std::optional<engine::Size> desktop = engine::DisplayInfo::usableSize();
+    if (!desktop || desktop->height <= 0.0f) {
+        return kFallbackWindow;
+    }
+    int height = static_cast<int>(desktop->height * kDesktopShare);
+    int width = static_cast<int>(std::lround(height * kDefaultAspect));
+    return {width, height};
+}
+
+engine::Director* director()
+{
+    return engine::Director::getInstance();
+}
+
+}  // namespace
+
+DesktopRunner::DesktopRunner(Options options) : options_(std::move(options)) {}
+
+DesktopRunner::~DesktopRunner() = default;
+
+int DesktopRunner::run()
+{
+    if (options_.headless && options_.scriptPath.empty()) {
+        std::cerr << "tidepoolpair: --headless needs --script FILE|- (see --help)\n";
+        return kExitBadInput;
+    }
+    if (std::string problem = setUpServices(); !problem.empty()) {
+        std::cerr << "tidepoolpair: " << problem << "\n";
+        return kExitBadInput;
+    }
+    app_.initGLContextAttrs();
+    if (std::string problem = createView(); !problem.empty()) {
+        std::cerr << "tidepoolpair: " << problem << "\n";
+        return kExitCannotStart;
+    }
+    app_.applicationDidFinishLaunching();
+    lastFrame_ = Clock::now();
+    int status = options_.scriptPath.empty() ? 0 : runScript();
+    if (status == 0 && !options_.headless) {
+        playUntilClosed();
+    }
+    shutDown();
+    return status;
+}
+
+std::string DesktopRunner::setUpServices()
+{
+    if (options_.seed) {
+        engine::Random::seed(*options_.seed);
+    }
+    std::string root = options_.resRoot.empty() ? ResourceRoot::locate(ResourceRoot::currentExecutable())
+                                                : options_.resRoot;
+    std::error_code error;
+    if (!std::filesystem::is_directory(root, error)) {
+        return "the resource folder '" + root + "' does not exist";
+    }
+    engine::FileSystem::getInstance()->setResourceRoot(root);
+
+    if (!options_.dataDir.empty()) {
+        std::filesystem::create_directories(options_.dataDir, error);
+        if (!std::filesystem::is_directory(options_.dataDir, error)) {
+            return "cannot use '" + options_.dataDir + "' as the data folder";
+        }
+    }
+    engine::KeyValueStore::getInstance()->open(options_.dataDir);
+
+    // Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too.
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    if (options_.headless || !options_.audioLogPath.empty()) {
+        audio->useRecordingBackend(options_.audioLogPath);
+    } else {
+        audio->useMixerBackend();
+    }
+    return "";
+}
+
+std::string DesktopRunner::createView()
+{
+    if (options_.headless) {
+        Options::WindowSize frame = options_.window.value_or(kHeadlessFrame);
+        view_ = engine::SdlView::createHeadless(frame.width, frame.height);
+    } else {
+        Options::WindowSize window = options_.window.value_or(defaultWindowSize());
+        view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height);
+    }
+    if (!view_) {
+        return options_.headless ? "cannot make the off-screen frame"
+                                 : "cannot open a window (no display?); --headless --script FILE runs without one";
+    }
+    director()->setOpenGLView(view_);
+    return "";
+}
+
+int DesktopRunner::runScript()
+{
+    std::ifstream file;
+    if (options_.scriptPath != "-") {
+        file.open(options_.scriptPath);
+        if (!file) {
+            std::cerr << "tidepoolpair: cannot read the script '" << options_.scriptPath << "'\n";
+            return kExitBadInput;
+        }
+    }
+    std::istream& input = options_.scriptPath == "-" ? std::cin : file;
+    ScriptDriver driver(*this, std::cout);
+    ScriptDriver::Outcome outcome = driver.run(input);
+    if (!outcome.ok) {
+        std::cerr << "tidepoolpair: script line " << outcome.line << ": " << outcome.message << "\n";
+        return kExitBadInput;
+    }
+    // "quit" ends a windowed run too.
+    if (driver.quitRequested()) {
+        quit_ = true;
+    }
+    return 0;
+}
+
+void DesktopRunner::playUntilClosed()
+{
+    while (!quit_) {
+        runWindowedFrame();
+    }
+}
+
+void DesktopRunner::advanceFrames(std::int64_t count)
+{
+    for (std::int64_t frame = 0; frame < count && !quit_; ++frame) {
+        runFrame();
+    }
+}
+
+void DesktopRunner::runFrame()
+{
+    if (!options_.headless) {
+        runWindowedFrame();
+        return;
+    }
+    // In the background the frame loop stands still, and so does virtual time.
+    if (director()->isAnimating()) {
+        director()->stepFrame(static_cast<float>(kHeadlessFrameTime));
+    }
+}
+
+void DesktopRunner::runWindowedFrame()
+{
+    Clock::time_point frameStart = Clock::now();
+    view_->pollEvents();
+    takeLifecycleEvents();
+    if (quit_) {
+        return;
+    }
+    if (!director()->isAnimating()) {
+        std::this_thread::sleep_for(kIdlePoll);
+        lastFrame_ = Clock::now();
+        return;
+    }
+    double elapsed = std::chrono::duration<double>(frameStart - lastFrame_).count();
+    lastFrame_ = frameStart;
+    director()->stepFrame(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
+    director()->drawScene();
+    waitForNextFrame(frameStart);
+}
+
+// Vsync normally paces the loop; where the display does not (a virtual X server), this keeps the
+// game at its frame interval instead of spinning.
+void DesktopRunner::waitForNextFrame(Clock::time_point frameStart)
+{
+    auto interval = std::chrono::duration<double>(director()->getAnimationInterval());
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(interval));
+}
+
+void DesktopRunner::takeLifecycleEvents()
+{
+    while (auto event = view_->nextLifecycleEvent()) {
+        switch (*event) {
+        case engine::SdlView::LifecycleEvent::Background:
+            enterBackground();
+            break;
+        case engine::SdlView::LifecycleEvent::Foreground:
+            enterForeground();
+            break;
+        case engine::SdlView::LifecycleEvent::Quit:
+            quit_ = true;
+            break;
+        }
+    }
+}
+
+bool DesktopRunner::screenshot(const std::string& pngPath)
+{
+    director()->drawScene();
+    return view_->screenshot(pngPath);
+}
+
+void DesktopRunner::enterBackground()
+{
+    app_.applicationDidEnterBackground();
+}
+
+void DesktopRunner::enterForeground()
+{
+    app_.applicationWillEnterForeground();
+}
+
+// Scenes first (they hold textures the view's renderer uploaded), then the view and the services.
+void DesktopRunner::shutDown()
+{
+    director()->reset();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    view_->end();
+    view_ = nullptr;
+    engine::KeyValueStore::getInstance()->flush();
+    engine::KeyValueStore::getInstance()->close();
+    engine::AudioEngine::getInstance()->end();
+}

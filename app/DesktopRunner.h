@@ -1,0 +1,59 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "app/Options.h"
+#include "app/ScriptHost.h"
+#include "engine/core/RefPtr.h"
+#include "game/shell/AppShell.h"
+
+namespace engine {
+class SdlView;
+}  // namespace engine
+
+// The desktop stand-in for a phone's native glue: sets up the engine's services from the command
+// line, creates the view, launches the game and owns the frame loop. Windowed it runs in real
+// time with vsync; headless it steps virtual time by exactly 1/60 s a frame and draws only when a
+// screenshot is asked for.
+class DesktopRunner : public ScriptHost {
+public:
+    explicit DesktopRunner(Options options);
+    ~DesktopRunner() override;
+    DesktopRunner(const DesktopRunner&) = delete;
+    DesktopRunner& operator=(const DesktopRunner&) = delete;
+
+    // Runs the game to its end; the process exit status (2 for bad input, 1 when it cannot start).
+    int run();
+
+    void advanceFrames(std::int64_t count) override;
+    bool screenshot(const std::string& pngPath) override;
+    void enterBackground() override;
+    void enterForeground() override;
+    bool shouldQuit() const override { return quit_; }
+
+    static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+    // A stall (a debugger, a slow disk) must not jump the game forward by seconds.
+    static constexpr double kMaxFrameTime = 0.1;
+    // How long a backgrounded window waits between looks at its events.
+    static constexpr std::chrono::milliseconds kIdlePoll{50};
+
+private:
+    // An error text, or "" when every service is ready.
+    std::string setUpServices();
+    std::string createView();
+    int runScript();
+    void playUntilClosed();
+    void runFrame();
+    void runWindowedFrame();
+    void waitForNextFrame(std::chrono::steady_clock::time_point frameStart);
+    void takeLifecycleEvents();
+    void shutDown();
+
+    Options options_;
+    AppShell app_;
+    engine::RefPtr<engine::SdlView> view_;
+    bool quit_ = false;
+    std::chrono::steady_clock::time_point lastFrame_;
+};

@@ -1,0 +1,101 @@
+#include "app/ScriptDriver.h"
+
+#include <fstream>
+
+#include "app/ScriptCommand.h"
+#include "app/ScriptHost.h"
+#include "app/TreeDump.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/TouchDispatcher.h"
+
+namespace {
+
+engine::TouchDispatcher* touches()
+{
+    return engine::Director::getInstance()->getTouchDispatcher();
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(ScriptHost& host, std::ostream& dumpOutput) : host_(host), dumpOutput_(dumpOutput) {}
+
+ScriptDriver::Outcome ScriptDriver::run(std::istream& input)
+{
+    std::string text;
+    std::int64_t lineNumber = 0;
+    while (!quit_ && !host_.shouldQuit() && std::getline(input, text)) {
+        ++lineNumber;
+        std::string problem;
+        std::optional<ScriptCommand> command = ScriptCommand::parse(text, problem);
+        if (command) {
+            problem = execute(*command);
+        }
+        if (!problem.empty()) {
+            return {false, lineNumber, problem};
+        }
+    }
+    return {};
+}
+
+std::string ScriptDriver::execute(const ScriptCommand& command)
+{
+    using Kind = ScriptCommand::Kind;
+    switch (command.kind) {
+    case Kind::Nothing:
+        break;
+    case Kind::Wait:
+    case Kind::Frames:
+        host_.advanceFrames(command.frames);
+        break;
+    case Kind::Tap:
+        tap(command);
+        break;
+    case Kind::Down:
+        touches()->queueTouchBegan(command.touchId, command.point);
+        break;
+    case Kind::Move:
+        touches()->queueTouchMoved(command.touchId, command.point);
+        break;
+    case Kind::Up:
+        touches()->queueTouchEnded(command.touchId, command.point);
+        break;
+    case Kind::Dump:
+        return dump(command.path);
+    case Kind::Screenshot:
+        return host_.screenshot(command.path) ? "" : "cannot write the screenshot '" + command.path + "'";
+    case Kind::Background:
+        host_.enterBackground();
+        break;
+    case Kind::Foreground:
+        host_.enterForeground();
+        break;
+    case Kind::Quit:
+        quit_ = true;
+        break;
+    }
+    return "";
+}
+
+// The touch goes down in one frame and comes up in the next, so both halves have landed when the
+// next line runs.
+void ScriptDriver::tap(const ScriptCommand& command)
+{
+    touches()->queueTouchBegan(0, command.point);
+    host_.advanceFrames(1);
+    touches()->queueTouchEnded(0, command.point);
+    host_.advanceFrames(1);
+}
+
+std::string ScriptDriver::dump(const std::string& path)
+{
+    std::string line = TreeDump::describeRunningGame() + "\n";
+    if (path == "-") {
+        // Flushed at once: the program reading the other end waits for this line.
+        dumpOutput_ << line << std::flush;
+        return "";
+    }
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << line;
+    file.close();
+    return file ? "" : "cannot write the dump '" + path + "'";
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// What a script drives: the runner that owns the frame loop and the view.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+
+    // Runs this many frames (fewer when the player closes the window).
+    virtual void advanceFrames(std::int64_t count) = 0;
+    // Draws the current frame and writes it as PNG; false when it could not be written.
+    virtual bool screenshot(const std::string& pngPath) = 0;
+    virtual void enterBackground() = 0;
+    virtual void enterForeground() = 0;
+    // The window was closed: the script stops.
+    virtual bool shouldQuit() const = 0;
+};

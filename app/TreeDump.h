@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class Node;
+}  // namespace engine
+
+class JsonWriter;
+
+// The running game as one line of JSON:
+// {"time", "frame", "size":[W,H], "scene":{node}} with each node's common state, its class's own
+// "props" and its children in draw order. The same tree always gives the same bytes.
+class TreeDump {
+public:
+    TreeDump() = delete;
+
+    // The Director's time, frame count, window size and running scene (null when none); no newline.
+    static std::string describeRunningGame();
+    static void writeNode(JsonWriter& json, const engine::Node& node);
+};
