@@ -1,0 +1,161 @@
+"""Standard-library decoders that prove a shipped file is whole and report its size.
+
+Each returns a small description or raises MediaError with a readable reason.
+"""
+
+import struct
+import wave
+import zlib
+
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
+
+
+class MediaError(Exception):
+    pass
+
+
+def png_chunks(data):
+    if not data.startswith(PNG_SIGNATURE):
+        raise MediaError("no PNG signature")
+    pos = len(PNG_SIGNATURE)
+    while pos < len(data):
+        if pos + 12 > len(data):
+            raise MediaError("truncated chunk header")
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if len(body) != length or pos + 12 + length > len(data):
+            raise MediaError(f"truncated {kind!r} chunk")
+        (crc,) = struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])
+        if zlib.crc32(kind + body) != crc:
+            raise MediaError(f"bad CRC in {kind!r} chunk")
+        yield kind, body
+        pos += 12 + length
+
+
+def png_info(data):
+    """(width, height, pixel bytes) after decompressing the whole image."""
+    header, idat, ended = None, [], False
+    for kind, body in png_chunks(data):
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        elif kind == b"IEND":
+            ended = True
+    if header is None or not idat or not ended:
+        raise MediaError("missing IHDR, IDAT or IEND")
+    width, height, depth, colour, _, _, interlace = header
+    if colour not in PNG_CHANNELS or interlace != 0 or width == 0 or height == 0:
+        raise MediaError(f"unsupported PNG layout (colour {colour}, interlace {interlace})")
+    try:
+        raw = zlib.decompress(b"".join(idat))
+    except zlib.error as err:
+        raise MediaError(f"image data does not decompress: {err}") from err
+    row = (width * PNG_CHANNELS[colour] * depth + 7) // 8
+    if len(raw) != height * (row + 1):
+        raise MediaError(f"image data is {len(raw)} bytes, {width}x{height} needs "
+                         f"{height * (row + 1)}")
+    if any(raw[y * (row + 1)] > 4 for y in range(height)):
+        raise MediaError("unknown row filter")
+    return width, height, raw
+
+
+JPEG_SOF = {0xC0, 0xC1, 0xC2}
+
+
+def jpeg_info(data):
+    """(width, height) after walking every marker segment and the scan to its end marker."""
+    if not data.startswith(b"\xff\xd8"):
+        raise MediaError("no JPEG start marker")
+    pos, size, scanned = 2, None, False
+    while pos < len(data):
+        if data[pos] != 0xFF:
+            raise MediaError(f"expected a marker at byte {pos}")
+        marker = data[pos + 1]
+        if marker == 0xD9:
+            if size is None or not scanned:
+                raise MediaError("end marker before frame and scan")
+            return size
+        if marker == 0xFF or 0xD0 <= marker <= 0xD7:
+            pos += 1 if marker == 0xFF else 2
+            continue
+        (length,) = struct.unpack(">H", data[pos + 2:pos + 4])
+        segment = data[pos + 4:pos + 2 + length]
+        if len(segment) != length - 2:
+            raise MediaError("truncated segment")
+        if marker in JPEG_SOF:
+            height, width = struct.unpack(">HH", segment[1:5])
+            size = (width, height)
+        pos += 2 + length
+        if marker == 0xDA:
+            scanned = True
+            pos = skip_entropy_data(data, pos)
+    raise MediaError("no end marker")
+
+
+def skip_entropy_data(data, pos):
+    while True:
+        pos = data.find(b"\xff", pos)
+        if pos < 0 or pos + 1 >= len(data):
+            raise MediaError("scan runs past the end")
+        following = data[pos + 1]
+        if following == 0x00 or 0xD0 <= following <= 0xD7:
+            pos += 2
+            continue
+        return pos
+
+
+def wav_info(path):
+    """(seconds, rate, channels, bits) read through the wave module."""
+    try:
+        with wave.open(str(path), "rb") as w:
+            frames, rate = w.getnframes(), w.getframerate()
+            channels, width = w.getnchannels(), w.getsampwidth()
+            data = w.readframes(frames)
+    except (wave.Error, EOFError) as err:
+        raise MediaError(f"not a readable WAV: {err}") from err
+    if frames == 0 or len(data) != frames * channels * width:
+        raise MediaError("WAV holds no complete sound data")
+    return frames / rate, rate, channels, width * 8
+
+
+MP3_BITRATES = {  # (version bit, layer III) kbit/s by index
+    1: [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+    0: [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160],
+}
+MP3_RATES = {3: [44100, 48000, 32000], 2: [22050, 24000, 16000], 0: [11025, 12000, 8000]}
+
+
+def mp3_info(data):
+    """(seconds, frames, rate) after following the chain of MPEG layer III frame headers."""
+    pos = 0
+    if data.startswith(b"ID3"):
+        size = data[6:10]
+        pos = 10 + ((size[0] << 21) | (size[1] << 14) | (size[2] << 7) | size[3])
+    frames, rate, samples = 0, None, 0
+    while pos + 4 <= len(data):
+        header = struct.unpack(">I", data[pos:pos + 4])[0]
+        if header >> 21 != 0x7FF:
+            if data[pos:pos + 3] == b"TAG" and len(data) - pos == 128:
+                break
+            raise MediaError(f"lost frame sync at byte {pos}")
+        version = (header >> 19) & 3
+        layer = (header >> 17) & 3
+        bitrate_index = (header >> 12) & 15
+        rate_index = (header >> 10) & 3
+        padding = (header >> 9) & 1
+        if version == 1 or layer != 1 or bitrate_index in (0, 15) or rate_index == 3:
+            raise MediaError(f"not an MPEG layer III frame at byte {pos}")
+        rate = MP3_RATES[version][rate_index]
+        per_frame = 1152 if version == 3 else 576
+        bitrate = MP3_BITRATES[1 if version == 3 else 0][bitrate_index] * 1000
+        length = per_frame // 8 * bitrate // rate + padding
+        if pos + length > len(data):
+            raise MediaError("last frame is truncated")
+        frames += 1
+        samples += per_frame
+        pos += length
+    if frames == 0:
+        raise MediaError("no MP3 frames")
+    return samples / rate, frames, rate

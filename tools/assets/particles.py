@@ -1,0 +1,98 @@
+"""The two particle effects, in the Particle-Designer property-list format, and their textures."""
+
+import math
+import plistlib
+
+from svgkit import tag
+from ui import document
+
+GL_ONE, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA = 1, 770, 771
+
+
+def colour(prefix, r, g, b, a):
+    return {f"{prefix}Red": r, f"{prefix}Green": g, f"{prefix}Blue": b, f"{prefix}Alpha": a}
+
+
+def emitter(**values):
+    base = {
+        "emitterType": 0, "configName": "", "maxParticles": 50, "duration": -1.0,
+        "angle": 90.0, "angleVariance": 0.0, "speed": 0.0, "speedVariance": 0.0,
+        "gravityx": 0.0, "gravityy": 0.0, "radialAcceleration": 0.0,
+        "radialAccelVariance": 0.0, "tangentialAcceleration": 0.0,
+        "tangentialAccelVariance": 0.0, "particleLifespan": 1.0,
+        "particleLifespanVariance": 0.0, "startParticleSize": 32.0,
+        "startParticleSizeVariance": 0.0, "finishParticleSize": 32.0,
+        "finishParticleSizeVariance": 0.0, "rotationStart": 0.0, "rotationStartVariance": 0.0,
+        "rotationEnd": 0.0, "rotationEndVariance": 0.0, "sourcePositionx": 0.0,
+        "sourcePositiony": 0.0, "sourcePositionVariancex": 0.0, "sourcePositionVariancey": 0.0,
+        "maxRadius": 0.0, "maxRadiusVariance": 0.0, "minRadius": 0.0, "minRadiusVariance": 0.0,
+        "rotatePerSecond": 0.0, "rotatePerSecondVariance": 0.0,
+        "blendFuncSource": GL_SRC_ALPHA, "blendFuncDestination": GL_ONE_MINUS_SRC_ALPHA,
+        "textureFileName": "",
+    }
+    for prefix in ("startColor", "startColorVariance", "finishColor", "finishColorVariance"):
+        base.update(colour(prefix, 0.0, 0.0, 0.0, 0.0))
+    base.update(values)
+    return dict(sorted(base.items()))
+
+
+def celebration():
+    """A short golden burst where a pair was found; it ends by itself after 1.5 s."""
+    values = emitter(
+        configName="ture_pao", maxParticles=70, duration=0.25, angleVariance=180.0,
+        speed=320.0, speedVariance=120.0, gravityy=-420.0, particleLifespan=0.9,
+        particleLifespanVariance=0.3, startParticleSize=44.0, startParticleSizeVariance=16.0,
+        finishParticleSize=10.0, rotationEnd=360.0, rotationEndVariance=180.0,
+        sourcePositionVariancex=20.0, sourcePositionVariancey=20.0,
+        blendFuncDestination=GL_ONE, textureFileName="pao_star.png")
+    values.update(colour("startColor", 1.0, 0.86, 0.3, 1.0))
+    values.update(colour("startColorVariance", 0.0, 0.14, 0.3, 0.0))
+    values.update(colour("finishColor", 1.0, 0.45, 0.2, 0.0))
+    values["emissionRate"] = values["maxParticles"] / values["duration"]
+    return values
+
+
+def drifting_bubbles():
+    """Bubbles rising over the whole home screen, for as long as the menu is shown."""
+    values = emitter(
+        configName="home_pao", maxParticles=36, duration=-1.0, angleVariance=8.0, speed=70.0,
+        speedVariance=30.0, gravityx=4.0, gravityy=6.0, particleLifespan=16.0,
+        particleLifespanVariance=3.0, startParticleSize=26.0, startParticleSizeVariance=18.0,
+        finishParticleSize=40.0, finishParticleSizeVariance=14.0, sourcePositionx=400.0,
+        sourcePositiony=-30.0, sourcePositionVariancex=420.0, tangentialAccelVariance=6.0,
+        textureFileName="pao_bubble.png")
+    values.update(colour("startColor", 1.0, 1.0, 1.0, 0.75))
+    values.update(colour("startColorVariance", 0.0, 0.0, 0.0, 0.2))
+    values.update(colour("finishColor", 0.85, 0.97, 1.0, 0.35))
+    values["emissionRate"] = values["maxParticles"] / values["particleLifespan"]
+    return values
+
+
+def plist_bytes(values):
+    return plistlib.dumps(values, fmt=plistlib.FMT_XML, sort_keys=True)
+
+
+EFFECTS = {"ture_pao.plist": celebration, "home_pao.plist": drifting_bubbles}
+
+
+def star_texture():
+    points = []
+    for i in range(10):
+        a = -math.pi / 2 + i * math.pi / 5
+        r = 30 if i % 2 == 0 else 12
+        points.append(f"{32 + r * math.cos(a):.1f},{32 + r * math.sin(a):.1f}")
+    return document(64, 64, lambda svg: tag("polygon", points=" ".join(points), fill=svg.radial(
+        [(0, "#ffffff", 1), (0.5, "#ffffff", 0.9), (1, "#ffffff", 0.5)]),
+        stroke_linejoin="round"))
+
+
+def bubble_texture():
+    def draw(svg):
+        body = svg.radial([(0, "#ffffff", 0.05), (0.75, "#ffffff", 0.25), (1, "#ffffff", 0.9)])
+        return (tag("circle", cx=32, cy=32, r=29, fill=body, stroke="#ffffff", stroke_width=3)
+                + tag("ellipse", cx=22, cy=20, rx=8, ry=4, fill="#ffffff", fill_opacity="0.9",
+                      transform="rotate(-35 22 20)"))
+    return document(64, 64, draw)
+
+
+TEXTURES = {"pao_star.png": star_texture, "pao_bubble.png": bubble_texture}

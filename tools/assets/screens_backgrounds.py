@@ -1,0 +1,166 @@
+"""Full-screen backgrounds. The game stretches them to the screen height, so they are calm
+gradients and soft shapes that look right squeezed to 3:4 or stretched to 9:19.5.
+The splash is drawn unscaled and centred, so it is as tall as the tallest screen."""
+
+import math
+
+from rng import Rng
+from svgkit import tag
+from ui import NAVY, TITLE_FONT, document, text
+
+WIDTH = 800
+HEIGHT = 1280
+SPLASH_HEIGHT = 1734
+
+
+def sun_rays(svg, w, h, seed):
+    rng = Rng(seed)
+    light = svg.linear([(0, "#ffffff", 1), (1, "#ffffff", 0)])
+    rays = []
+    for _ in range(7):
+        x = rng.uniform(40, w - 40)
+        spread = rng.uniform(50, 120)
+        lean = rng.uniform(-160, 160)
+        rays.append(tag("path", d=f"M{x - 20:.0f},0 L{x + 20:.0f},0 L{x + lean + spread:.0f},"
+                                  f"{h * 0.75:.0f} L{x + lean - spread:.0f},{h * 0.75:.0f} Z",
+                        fill=light, fill_opacity=f"{rng.uniform(0.08, 0.16):.3f}"))
+    return "".join(rays)
+
+
+def floating_bubbles(w, top, bottom, count, seed):
+    rng = Rng(seed)
+    shapes = []
+    for _ in range(count):
+        r = rng.uniform(3, 11)
+        shapes.append(tag("circle", cx=f"{rng.uniform(10, w - 10):.0f}",
+                          cy=f"{rng.uniform(top, bottom):.0f}", r=f"{r:.1f}", fill="#ffffff",
+                          fill_opacity="0.12", stroke="#ffffff", stroke_opacity="0.35",
+                          stroke_width=2))
+    return "".join(shapes)
+
+
+def seabed(svg, w, h, seed, height=170):
+    sand = svg.linear([(0, "#f1d79c", 1), (1, "#caa15c", 1)])
+    rng = Rng(seed)
+    top = h - height
+    d = f"M0,{top + 30} "
+    for x in range(0, w + 1, 100):
+        d += f"Q{x + 50},{top + rng.uniform(-10, 40):.0f} {x + 100},{top + rng.uniform(10, 40):.0f} "
+    d += f"L{w},{h} L0,{h} Z"
+    specks = "".join(tag("circle", cx=f"{rng.uniform(0, w):.0f}",
+                         cy=f"{rng.uniform(top + 50, h):.0f}", r=f"{rng.uniform(1.5, 4):.1f}",
+                         fill="#a67c3c", fill_opacity="0.35") for _ in range(90))
+    return tag("path", d=d, fill=sand) + specks
+
+
+def weed(x, base, height, colour, sway):
+    d = (f"M{x - 10},{base} C{x - 30 + sway},{base - height * 0.35} {x + 30 + sway},"
+         f"{base - height * 0.65} {x + sway},{base - height} C{x + 40 + sway},"
+         f"{base - height * 0.6} {x + sway},{base - height * 0.3} {x + 12},{base} Z")
+    return tag("path", d=d, fill=colour, fill_opacity="0.85")
+
+
+def coral(x, base, scale, colour):
+    branches = []
+    for angle, length in ((-40, 70), (-12, 100), (18, 86), (44, 60)):
+        a = math.radians(angle - 90)
+        ex, ey = x + math.cos(a) * length * scale, base + math.sin(a) * length * scale
+        branches.append(f"M{x},{base} Q{x + (ex - x) * 0.3:.0f},{base + (ey - base) * 0.7:.0f} "
+                        f"{ex:.0f},{ey:.0f}")
+    return tag("path", d=" ".join(branches), fill="none", stroke=colour,
+               stroke_width=18 * scale, stroke_linecap="round")
+
+
+def water(svg, w, h, top, bottom):
+    return tag("rect", x=0, y=0, width=w, height=h,
+               fill=svg.linear([(0, top, 1), (1, bottom, 1)]))
+
+
+def home_background():
+    w, h = WIDTH, HEIGHT
+
+    def draw(svg):
+        return (water(svg, w, h, "#7fe0f0", "#1a6fa8")
+                + sun_rays(svg, w, h, 11)
+                + floating_bubbles(w, 100, h - 200, 40, 12)
+                + tag("ellipse", cx=140, cy=h - 170, rx=170, ry=70, fill="#2f7f9a",
+                      fill_opacity="0.5")
+                + tag("ellipse", cx=690, cy=h - 180, rx=190, ry=80, fill="#2f7f9a",
+                      fill_opacity="0.5")
+                + seabed(svg, w, h, 13)
+                + coral(90, h - 120, 1.0, "#ff7f7f") + coral(720, h - 110, 1.2, "#ff9a4d")
+                + coral(620, h - 90, 0.7, "#ff6fae")
+                + weed(200, h - 100, 200, "#3aa85a", 20) + weed(230, h - 95, 150, "#2f8f4c", -10)
+                + weed(520, h - 110, 230, "#3aa85a", -24) + weed(560, h - 100, 160, "#4cbf6a", 12))
+    return document(w, h, draw)
+
+
+def single_background():
+    """Side view of a tide pool: the one-player board is read from one side."""
+    w, h = WIDTH, HEIGHT
+
+    def draw(svg):
+        return (water(svg, w, h, "#c4f4f4", "#6cc3d9")
+                + sun_rays(svg, w, h, 21)
+                + floating_bubbles(w, 160, h - 160, 30, 22)
+                + seabed(svg, w, h, 23, height=110)
+                + weed(40, h - 60, 180, "#3aa85a", 14) + weed(760, h - 60, 200, "#2f8f4c", -16)
+                + coral(130, h - 40, 0.7, "#ff8f8f") + coral(660, h - 40, 0.8, "#ffa95e"))
+    return document(w, h, draw)
+
+
+def shared_background():
+    """The pool floor seen from above, so it looks the same from every side of the device."""
+    w, h = WIDTH, HEIGHT
+    rng = Rng(31)
+
+    def draw(svg):
+        floor = svg.radial([(0, "#b8eef0", 1), (0.65, "#7fcde0", 1), (1, "#4aa6c8", 1)],
+                           cx=0.5, cy=0.5, r=0.75)
+        parts = [tag("rect", x=0, y=0, width=w, height=h, fill=floor)]
+        for _ in range(90):
+            cx, cy = rng.uniform(0, w), rng.uniform(0, h)
+            r = rng.uniform(24, 70)
+            parts.append(tag("ellipse", cx=f"{cx:.0f}", cy=f"{cy:.0f}", rx=f"{r:.0f}",
+                             ry=f"{r * rng.uniform(0.5, 0.9):.0f}", fill="none",
+                             stroke="#ffffff", stroke_opacity=f"{rng.uniform(0.08, 0.16):.2f}",
+                             stroke_width=f"{rng.uniform(3, 7):.1f}",
+                             transform=f"rotate({rng.uniform(0, 180):.0f} {cx:.0f} {cy:.0f})"))
+        for cx, cy in ((0, 0), (w, 0), (0, h), (w, h)):
+            parts.append(pebbles(cx, cy, rng))
+        return "".join(parts)
+    return document(w, h, draw)
+
+
+def pebbles(cx, cy, rng):
+    """A few smooth stones in a corner of the pool."""
+    stones = []
+    for _ in range(6):
+        x = cx + rng.uniform(-90, 90)
+        y = cy + rng.uniform(-90, 90)
+        r = rng.uniform(18, 40)
+        stones.append(tag("ellipse", cx=f"{x:.0f}", cy=f"{y:.0f}", rx=f"{r:.0f}",
+                          ry=f"{r * 0.75:.0f}", fill="#5e8c9a", fill_opacity="0.45",
+                          transform=f"rotate({rng.uniform(0, 180):.0f} {x:.0f} {y:.0f})"))
+    return "".join(stones)
+
+
+def splash(art):
+    w, h = WIDTH, SPLASH_HEIGHT
+    mid = h / 2
+    ring = [("salmon1.png", -250, -260), ("starfish1.png", 240, -250), ("jellyfish1.png", 0, -330),
+            ("seahorse1.png", -280, 230), ("crab1.png", 260, 230), ("octopus1.png", 0, 300),
+            ("whale1.png", -200, 430), ("circlefish2.png", 210, 420)]
+
+    def draw(svg):
+        gold = svg.linear([(0, "#fff5a8", 1), (0.55, "#ffcf3f", 1), (1, "#ff9420", 1)])
+        parts = [water(svg, w, h, "#3fb6e0", "#0b3a6e"), sun_rays(svg, w, h, 41),
+                 floating_bubbles(w, 0, h, 70, 42)]
+        for name, dx, dy in ring:
+            parts.append(tag("image", x=w / 2 + dx - 80, y=mid + dy - 80, width=160, height=160,
+                             href=art(name)))
+        parts.append(text("TidePool", w / 2, mid - 20, 150, gold, NAVY, 18, font=TITLE_FONT))
+        parts.append(text("Pair", w / 2 + 90, mid + 110, 130, gold, NAVY, 16, font=TITLE_FONT))
+        parts.append(text("find the twin!", w / 2 - 150, mid + 90, 40, "#ffffff", NAVY, 8))
+        return "".join(parts)
+    return document(w, h, draw)

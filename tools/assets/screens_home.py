@@ -1,0 +1,122 @@
+"""The home menu's pictures: logo, best pad, sound switch, mode bubbles and their labels.
+
+The bubbles are 400 x 400 (one player) and 300 x 300 (two to four players) because their
+entrance grows them about their centre only at those sizes. The round bubble inside leaves
+room for the best pad's digits, which sit just outside the top of the big bubble.
+"""
+
+from svgkit import tag
+from ui import (CORAL, CREAM, GOLD, NAVY, TEAL, TITLE_FONT, bubble_dots, document, round_button,
+                text)
+
+BEST_PAD = (590, 110)
+BUBBLE_RADIUS = 0.875
+LABEL = (230, 84)
+MODE_COLOURS = {1: ("#ffb347", "#f07a1a"), 2: ("#7be08f", "#2a9a4a"),
+                3: ("#8fc8ff", "#2f6fd6"), 4: ("#ff9ad0", "#d9488a")}
+# (x, y, size) of each icon as fractions of the bubble picture.
+ICON_PLACES = {1: [(0.5, 0.3, 0.5)],
+               2: [(0.31, 0.33, 0.36), (0.69, 0.33, 0.36)],
+               3: [(0.24, 0.38, 0.3), (0.5, 0.22, 0.3), (0.76, 0.38, 0.3)],
+               4: [(0.33, 0.22, 0.27), (0.67, 0.22, 0.27), (0.2, 0.46, 0.27), (0.8, 0.44, 0.25)]}
+MODE_FISH = {1: ["salmon1.png"], 2: ["circlefish2.png", "circlefish5.png"],
+             3: ["starfish3.png", "starfish4.png", "starfish6.png"],
+             4: ["jellyfish1.png", "crab2.png", "seaturtle.png", "octopus1.png"]}
+
+
+def best_pad():
+    w, h = BEST_PAD
+
+    def draw(svg):
+        fill = svg.linear([(0, "#fffdf5", 1), (1, "#ffe9b8", 1)])
+        return (tag("rect", x=4, y=4, width=w - 8, height=h - 8, rx=(h - 8) / 2, fill=fill,
+                    stroke=TEAL, stroke_width=7)
+                + text("LAST", 78, 67, 36, TEAL)
+                + text("BEST", 518, 67, 36, TEAL)
+                + tag("rect", x=128, y=36, width=72, height=38, rx=12, fill=TEAL,
+                      fill_opacity="0.12")
+                + tag("rect", x=386, y=36, width=72, height=38, rx=12, fill=TEAL,
+                      fill_opacity="0.12"))
+    return document(w, h, draw)
+
+
+def logo():
+    def draw(svg):
+        gold = svg.linear([(0, "#fff5a8", 1), (0.55, GOLD, 1), (1, "#ff9420", 1)])
+        wave = ("M30,222 C90,196 150,246 210,222 C270,198 330,246 390,222 C450,198 510,246 "
+                "610,218")
+        return (tag("path", d=wave, fill="none", stroke="#ffffff", stroke_width=14,
+                    stroke_linecap="round", stroke_opacity="0.9")
+                + tag("path", d=wave, fill="none", stroke=TEAL, stroke_width=6,
+                      stroke_linecap="round")
+                + text("TidePool", 320, 112, 118, gold, NAVY, 16, font=TITLE_FONT)
+                + text("Pair", 420, 196, 96, gold, NAVY, 14, font=TITLE_FONT)
+                + text("find the twin!", 190, 182, 34, "#ffffff", NAVY, 7)
+                + bubble_dots([(560, 40, 12), (590, 76, 7), (40, 60, 9), (66, 30, 5)]))
+    return document(640, 260, draw)
+
+
+def sound_switch(on):
+    def draw(svg):
+        speaker = "M30,42 L44,42 L60,28 L60,72 L44,58 L30,58 Z"
+        parts = round_button(svg, 50, 50, 46, "#8fd8ff", "#2a7fc0") + tag(
+            "path", d=speaker, fill="#ffffff", stroke=NAVY, stroke_width=4,
+            stroke_linejoin="round")
+        if on:
+            for r in (10, 20):
+                parts += tag("path", d=f"M{62 + r * 0.3},{50 - r} A{r},{r} 0 0,1 "
+                                       f"{62 + r * 0.3},{50 + r}", fill="none",
+                             stroke="#ffffff", stroke_width=5, stroke_linecap="round")
+        else:
+            parts += tag("path", d="M66,38 L84,62 M84,38 L66,62", stroke=CORAL,
+                         stroke_width=7, stroke_linecap="round")
+        return parts
+    return document(100, 100, draw)
+
+
+def mode_bubble(mode, art):
+    size = 400 if mode == 1 else 300
+    c = size / 2
+    r = c * BUBBLE_RADIUS
+
+    def draw(svg):
+        body = svg.radial([(0, "#ffffff", 0.05), (0.7, "#bfefff", 0.25), (0.93, "#ffffff", 0.6),
+                           (1, "#ffffff", 0.9)], cx=0.5, cy=0.5, r=0.5)
+        icons = fish_icons(mode, size, art)
+        return (tag("circle", cx=c, cy=c, r=r, fill=body, stroke="#ffffff", stroke_width=4)
+                + icons
+                + tag("ellipse", cx=c - r * 0.42, cy=c - r * 0.55, rx=r * 0.3, ry=r * 0.13,
+                      fill="#ffffff", fill_opacity="0.7", transform=f"rotate(-35 "
+                                                                    f"{c - r * 0.42} "
+                                                                    f"{c - r * 0.55})")
+                + tag("circle", cx=c + r * 0.62, cy=c + r * 0.5, r=r * 0.05, fill="#ffffff",
+                      fill_opacity="0.8")
+                + tag("circle", cx=c, cy=c, r=size * 0.022, fill=GOLD, stroke=NAVY,
+                      stroke_width=3))
+    return document(size, size, draw)
+
+
+def fish_icons(mode, size, art):
+    """The mode's creatures above and left of the middle, where the label does not hang."""
+    parts = []
+    for name, (fx, fy, fs) in zip(MODE_FISH[mode], ICON_PLACES[mode]):
+        icon = size * fs
+        parts.append(tag("image", x=size * fx - icon / 2, y=size * fy - icon / 2, width=icon,
+                         height=icon, href=art(name)))
+    return "".join(parts)
+
+
+def mode_label(mode):
+    w, h = LABEL
+    light, dark = MODE_COLOURS[mode]
+    words = "1 PLAYER" if mode == 1 else f"{mode} PLAYERS"
+
+    def draw(svg):
+        fill = svg.linear([(0, light, 1), (1, dark, 1)])
+        return (tag("path", d=f"M10,8 L{w - 10},8 L{w - 30},{h / 2} L{w - 10},{h - 8} L10,{h - 8} "
+                              f"Z", fill=fill, stroke=NAVY, stroke_width=6,
+                    stroke_linejoin="round")
+                + tag("circle", cx=26, cy=h / 2, r=6, fill=CREAM, stroke=NAVY, stroke_width=3)
+                + text(words, w / 2 - 2, h / 2 + 14, 40, "#ffffff", NAVY, 7))
+    return document(w, h, draw)
+
