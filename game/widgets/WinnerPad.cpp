@@ -1,0 +1,41 @@
+#include "game/widgets/WinnerPad.h"
+
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "game/shell/ImageManager.h"
+
+namespace {
+
+constexpr const char* kPadPicture = "winner_bg.png";
+constexpr const char* kButtonPicture = "winner_next.png";
+// In the pad's own space: centred under the picture, 47 points below its lower edge.
+constexpr engine::Vec2 kButtonSpot{230.0f, -47.0f};
+
+}  // namespace
+
+engine::RefPtr<WinnerPad> WinnerPad::create()
+{
+    engine::RefPtr<WinnerPad> pad(new WinnerPad());
+    return pad->init() ? pad : nullptr;
+}
+
+bool WinnerPad::init()
+{
+    if (!engine::Sprite::init()) {
+        return false;
+    }
+    setSpriteFrame(ImageManager::frameForImageName(kPadPicture));
+    nextItem_ = engine::MenuItemImage::create(ImageManager::frameForImageName(kButtonPicture),
+                                              ImageManager::frameForImageName(kButtonPicture), nullptr);
+    nextItem_->setPosition(kButtonSpot);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create({nextItem_});
+    menu->setAnchorPoint({0.0f, 0.0f});
+    menu->setPosition(0.0f, 0.0f);
+    addChild(menu);
+    return true;
+}
+
+std::string WinnerPad::getTypeName() const
+{
+    return "WinnerPad";
+}
