@@ -1,0 +1,23 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/runtime/Director.h"
+
+namespace engine {
+
+RefPtr<Scene> Scene::create()
+{
+    return make(new Scene());
+}
+
+Scene::Scene() = default;
+
+bool Scene::init()
+{
+    if (!Node::init()) {
+        return false;
+    }
+    setContentSize(Director::getInstance()->getWinSize());
+    return true;
+}
+
+}  // namespace engine
