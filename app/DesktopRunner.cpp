@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <thread>
 
@@ -56,6 +55,10 @@ int DesktopRunner::run()
 {
     if (options_.headless && options_.scriptPath.empty()) {
         std::cerr << "tidepoolpair: --headless needs --script FILE|- (see --help)\n";
+        return kExitBadInput;
+    }
+    if (std::string problem = openScript(); !problem.empty()) {
+        std::cerr << "tidepoolpair: " << problem << "\n";
         return kExitBadInput;
     }
     if (std::string problem = setUpServices(); !problem.empty()) {
@@ -125,17 +128,19 @@ std::string DesktopRunner::createView()
     return "";
 }
 
+// Before anything starts, so a wrong name costs nothing and is the only thing said.
+std::string DesktopRunner::openScript()
+{
+    if (options_.scriptPath.empty() || options_.scriptPath == "-") {
+        return "";
+    }
+    scriptFile_.open(options_.scriptPath);
+    return scriptFile_ ? "" : "cannot read the script '" + options_.scriptPath + "'";
+}
+
 int DesktopRunner::runScript()
 {
-    std::ifstream file;
-    if (options_.scriptPath != "-") {
-        file.open(options_.scriptPath);
-        if (!file) {
-            std::cerr << "tidepoolpair: cannot read the script '" << options_.scriptPath << "'\n";
-            return kExitBadInput;
-        }
-    }
-    std::istream& input = options_.scriptPath == "-" ? std::cin : file;
+    std::istream& input = options_.scriptPath == "-" ? std::cin : scriptFile_;
     ScriptDriver driver(*this, std::cout);
     ScriptDriver::Outcome outcome = driver.run(input);
     if (!outcome.ok) {

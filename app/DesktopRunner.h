@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <string>
 
 #include "app/Options.h"
@@ -41,6 +42,7 @@ public:
 
 private:
     // An error text, or "" when every service is ready.
+    std::string openScript();
     std::string setUpServices();
     std::string createView();
     int runScript();
@@ -54,6 +56,7 @@ private:
     Options options_;
     AppShell app_;
     engine::RefPtr<engine::SdlView> view_;
+    std::ifstream scriptFile_;
     bool quit_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
 };
