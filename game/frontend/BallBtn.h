@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
+#include "engine/scene/Sprite.h"
+
+// One of the home menu's four mode bubbles: a bubble picture with a player-count label hanging from
+// it, held by a menu of one item. Once created it pops up and swings its label in by itself.
+class BallBtn : public engine::Menu {
+public:
+    // Bubble n (1 to 4 players), already running its entrance; null for any other n.
+    static engine::RefPtr<BallBtn> createWithNum(int num);
+
+    // The only item, so the owner can set its press call-back and tag.
+    engine::MenuItemSprite* getItem() const { return item.get(); }
+    // Click sound; the label swings away and the bubble shrinks to nothing in kLeaveSeconds.
+    void onClick();
+
+    int getNum() const { return num_; }
+    engine::Sprite* getBallSprite() const { return ballSprite.get(); }
+    engine::Sprite* getPlayerSprite() const { return playerSprite.get(); }
+
+    std::string getTypeName() const override { return "BallBtn"; }
+    void describeProps(engine::NodeProps& props) const override;
+
+    static constexpr float kLeaveSeconds = 0.6f;
+
+private:
+    BallBtn() = default;
+    bool initWithNum(int num);
+    void runEntrance();
+
+    int num_ = 0;
+    engine::RefPtr<engine::Sprite> ballSprite;
+    engine::RefPtr<engine::Sprite> playerSprite;
+    engine::RefPtr<engine::MenuItemSprite> item;
+};
