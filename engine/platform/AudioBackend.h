@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Where AudioEngine sends its calls: a real mixer or the silent recorder. Volumes are in [0, 1].
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+
+    virtual void playMusic(const std::string& name, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+    virtual void preloadMusic(const std::string& name) = 0;
+    virtual void setMusicVolume(float volume) = 0;
+
+    // Returns an id above 0, or 0 when the effect cannot play.
+    virtual unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) = 0;
+    virtual void stopAllEffects() = 0;
+    virtual void preloadEffect(const std::string& name) = 0;
+    virtual void setEffectsVolume(float volume) = 0;
+};
+
+}  // namespace engine

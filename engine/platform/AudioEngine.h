@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AudioBackend;
+class RecordingBackend;
+
+// Background music and sound effects by bare file name (resolved through FileSystem).
+// It starts on the silent recording backend, which plays nothing and records every call with the
+// clock's time (by default the Director's total virtual time); the app shell switches to real sound
+// with useMixerBackend(), which falls back to recording, with a log line, when no device opens.
+// Volumes are clamped to [0, 1].
+class AudioEngine {
+public:
+    using Clock = std::function<double()>;
+
+    static AudioEngine* getInstance();
+
+    // Silent; with a logPath each call is also appended to that file as it happens (--audio-log).
+    void useRecordingBackend(const std::string& logPath = "");
+    // Real output on SDL_mixer; returns false when it fell back to recording.
+    bool useMixerBackend();
+    bool isRecording() const;
+    // The recorded lines, e.g. "0.50 effect error.wav"; empty on the real backend.
+    std::vector<std::string> recordedCalls() const;
+    void clearRecordedCalls();
+    // Where recorded times come from; an empty clock restores the Director's total time.
+    void setClock(Clock clock);
+    // Closes the device and goes back to a fresh recording backend with full volumes.
+    void end();
+
+    void playBackgroundMusic(const std::string& name, bool loop);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic();
+    void preloadBackgroundMusic(const std::string& name);
+    void setBackgroundMusicVolume(float volume);
+    float getBackgroundMusicVolume() const;
+
+    // Returns an id above 0, or 0 when nothing plays (missing or undecodable file).
+    unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain);
+    void stopAllEffects();
+    void preloadEffect(const std::string& name);
+    void setEffectsVolume(float volume);
+    float getEffectsVolume() const;
+
+private:
+    AudioEngine();
+    ~AudioEngine();
+    double now() const;
+
+    std::unique_ptr<AudioBackend> backend_;
+    RecordingBackend* recording_ = nullptr;
+    Clock clock_;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/platform/AudioBackend.h"
+
+namespace engine {
+
+// Real sound through SDL_mixer: WAV and MP3, read through FileSystem by bare name and kept decoded
+// once loaded. A missing or undecodable file logs one line and stays silent. SDL_mixer cannot
+// change pitch, so the pitch argument is accepted and ignored.
+class SdlMixerBackend : public AudioBackend {
+public:
+    // Opens the default audio device; null (and the reason) when none opens.
+    static std::unique_ptr<SdlMixerBackend> open(std::string& failure);
+    ~SdlMixerBackend() override;
+
+    void playMusic(const std::string& name, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic() override;
+    void preloadMusic(const std::string& name) override;
+    void setMusicVolume(float volume) override;
+
+    unsigned playEffect(const std::string& name, bool loop, float pitch, float pan, float gain) override;
+    void stopAllEffects() override;
+    void preloadEffect(const std::string& name) override;
+    void setEffectsVolume(float volume) override;
+
+private:
+    SdlMixerBackend();
+
+    struct Sounds;
+    std::unique_ptr<Sounds> sounds_;
+    float effectsVolume_ = 1.0f;
+    unsigned nextEffectId_ = 1;
+};
+
+}  // namespace engine
