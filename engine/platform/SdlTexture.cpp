@@ -1,0 +1,109 @@
+#include "engine/platform/SdlTexture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// One pixel layout for every picture: the software renderer blits it without conversion.
+constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<const bool>& wanted)
+{
+    return !held.expired() && !held.owner_before(wanted) && !wanted.owner_before(held);
+}
+
+}  // namespace
+
+RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
+                                                 std::string& failure)
+{
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
+    if (!decoded) {
+        failure = IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, kPixelFormat, 0);
+    SDL_FreeSurface(decoded);
+    if (!converted) {
+        failure = SDL_GetError();
+        return nullptr;
+    }
+    return RefPtr<SdlTexture>(new SdlTexture(name, converted));
+}
+
+RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int width, int height,
+                                                const std::vector<Color4B>& pixels)
+{
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+    if (!surface) {
+        return nullptr;
+    }
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < width; ++x) {
+            const Color4B& pixel = pixels[static_cast<std::size_t>(y * width + x)];
+            row[x] = SDL_MapRGBA(surface->format, pixel.r, pixel.g, pixel.b, pixel.a);
+        }
+    }
+    return RefPtr<SdlTexture>(new SdlTexture(name, surface));
+}
+
+SdlTexture::SdlTexture(std::string name, SDL_Surface* surface) : name_(std::move(name)), surface_(surface)
+{
+    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
+}
+
+SdlTexture::~SdlTexture()
+{
+    if (uploaded_ && !uploadedFor_.expired()) {
+        SDL_DestroyTexture(uploaded_);
+    }
+    SDL_FreeSurface(surface_);
+}
+
+int SdlTexture::pixelsWide() const
+{
+    return surface_->w;
+}
+
+int SdlTexture::pixelsHigh() const
+{
+    return surface_->h;
+}
+
+const std::string& SdlTexture::getName() const
+{
+    return name_;
+}
+
+std::size_t SdlTexture::byteSize() const
+{
+    return static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h);
+}
+
+SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const
+{
+    if (uploaded_ && sameOwner(uploadedFor_, rendererAlive)) {
+        return uploaded_;
+    }
+    if (uploaded_ && !uploadedFor_.expired()) {
+        SDL_DestroyTexture(uploaded_);
+    }
+    uploaded_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    uploadedFor_ = rendererAlive;
+    if (uploaded_) {
+        SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
+    }
+    return uploaded_;
+}
+
+}  // namespace engine

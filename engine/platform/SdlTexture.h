@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Texture.h"
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+
+namespace engine {
+
+// The platform's picture: the decoded pixels (32-bit, straight alpha) are kept in memory, so a
+// texture loads with no window at all; the renderer uploads it lazily at its first draw.
+// Platform-internal: the game sees only Texture.
+class SdlTexture : public Texture {
+public:
+    // Decodes PNG or JPEG bytes; null when they are not a picture (SDL_image's reason in `failure`).
+    static RefPtr<SdlTexture> createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
+                                                std::string& failure);
+    // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
+    static RefPtr<SdlTexture> createFromPixels(const std::string& name, int width, int height,
+                                               const std::vector<Color4B>& pixels);
+    ~SdlTexture() override;
+
+    int pixelsWide() const override;
+    int pixelsHigh() const override;
+    const std::string& getName() const override;
+    // Bytes of decoded pixels held in memory.
+    std::size_t byteSize() const;
+
+    // The uploaded copy for this renderer, made on first use. `rendererAlive` expires when the
+    // renderer is destroyed (which frees its textures), so a stale handle is never touched.
+    SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const;
+
+private:
+    SdlTexture(std::string name, SDL_Surface* surface);
+
+    std::string name_;
+    SDL_Surface* surface_;
+    mutable SDL_Texture* uploaded_ = nullptr;
+    mutable std::weak_ptr<const bool> uploadedFor_;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Texture.h"
+
+namespace engine {
+
+// One texture per bare file name, loaded (PNG or JPEG) through FileSystem. Loading needs no window:
+// pictures are decoded into memory and uploaded when first drawn. A missing or undecodable picture
+// gives null and one log line naming the file; nothing is cached for it, so a later call tries again.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+
+    // The cached texture, or the newly loaded one; null when it cannot be loaded.
+    RefPtr<Texture> addImage(const std::string& name);
+    // Decodes encoded picture bytes (an embedded particle picture) and caches them under `key`;
+    // a texture already cached under the key is returned as it is.
+    RefPtr<Texture> addImageFromData(const std::string& key, const std::vector<unsigned char>& bytes);
+    RefPtr<Texture> getTextureForKey(const std::string& name) const;
+    // A name that is not cached changes nothing. Sprites that still hold the texture keep it alive.
+    void removeTextureForKey(const std::string& name);
+    void removeAllTextures();
+    std::size_t count() const;
+
+    // One line per texture ("name" W x H, KB) and a total line, for the log.
+    std::string getCachedTextureInfo() const;
+    // A one-line summary: the number of textures.
+    std::string description() const;
+
+private:
+    TextureCache() = default;
+    RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes);
+
+    std::map<std::string, RefPtr<Texture>> textures_;
+};
+
+}  // namespace engine
