@@ -18,6 +18,10 @@ namespace {
 enum class ValueType : int { Integer = 0, Boolean = 1 };
 
 constexpr int kBusyTimeoutMs = 5000;
+// Switching to WAL and the first read of a file another process is creating can report "locked"
+// without waiting on the busy handler; those steps are retried this often, kRetryPauseMs apart.
+constexpr int kOpenRetries = 250;
+constexpr int kRetryPauseMs = 20;
 
 // One prepared statement, finalised on every path out.
 class Statement {
@@ -33,6 +37,22 @@ public:
 private:
     sqlite3_stmt* statement_ = nullptr;
 };
+
+bool isBusy(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+int execPatiently(sqlite3* db, const char* sql)
+{
+    int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    for (int retry = 0; isBusy(code) && retry < kOpenRetries; ++retry) {
+        sqlite3_sleep(kRetryPauseMs);
+        code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    }
+    return code;
+}
 
 bool isCorruption(int code)
 {
@@ -168,14 +188,14 @@ private:
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         // WAL with full syncs: a committed set is on disk before the call returns.
         for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-            const int code = sqlite3_exec(db_, setup, nullptr, nullptr, nullptr);
+            const int code = execPatiently(db_, setup);
             if (code != SQLITE_OK) {
                 reason = lastError();
                 return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unusable;
             }
         }
-        if (!passesQuickCheck(reason)) {
-            return OpenResult::Corrupt;
+        if (const OpenResult verdict = quickCheck(reason); verdict != OpenResult::Ready) {
+            return verdict;
         }
         const int code = createTable();
         if (code != SQLITE_OK) {
@@ -185,28 +205,31 @@ private:
         return OpenResult::Ready;
     }
 
-    bool passesQuickCheck(std::string& reason) const
+    // Only a verdict other than "ok", or a corruption error, counts as corrupt: a file that is merely
+    // busy must never be set aside.
+    OpenResult quickCheck(std::string& reason) const
     {
         Statement check(db_, "PRAGMA quick_check");
-        if (!check) {
-            reason = lastError();
-            return false;
+        int code = check ? sqlite3_step(check.get()) : sqlite3_errcode(db_);
+        for (int retry = 0; check && isBusy(code) && retry < kOpenRetries; ++retry) {
+            sqlite3_sleep(kRetryPauseMs);
+            sqlite3_reset(check.get());
+            code = sqlite3_step(check.get());
         }
-        if (sqlite3_step(check.get()) != SQLITE_ROW) {
+        if (code != SQLITE_ROW) {
             reason = lastError();
-            return false;
+            return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unusable;
         }
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         reason = verdict ? verdict : "no verdict";
-        return reason == "ok";
+        return reason == "ok" ? OpenResult::Ready : OpenResult::Corrupt;
     }
 
     int createTable()
     {
-        return sqlite3_exec(db_,
-                            "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                            "value INTEGER NOT NULL) WITHOUT ROWID",
-                            nullptr, nullptr, nullptr);
+        return execPatiently(db_,
+                             "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                             "value INTEGER NOT NULL) WITHOUT ROWID");
     }
 
     sqlite3* db_ = nullptr;

@@ -1,0 +1,283 @@
+#include "engine/platform/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/platform/SdlTexture.h"
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kGlZero = 0;
+constexpr std::uint32_t kGlOne = 1;
+constexpr std::uint32_t kGlDstColor = 0x306;
+// Below this many square pixels a quad cannot show.
+constexpr float kMinimumPixelArea = 1e-4f;
+// Relative cosine between the mapped axes under which they count as perpendicular.
+constexpr float kOrthogonalTolerance = 1e-4f;
+constexpr float kAngleToleranceDegrees = 1e-3f;
+constexpr float kAxisTolerance = 1e-5f;
+// The software renderer rotates through a temporary surface of the whole destination size, so a
+// rotated copy larger than this many frames goes through triangles instead.
+constexpr float kLargestRotatedCopyInFrames = 4.0f;
+
+// The GL factor pairs particle files use, mapped to what SDL's renderers all support.
+SDL_BlendMode blendModeFor(const BlendFunc& blend)
+{
+    if (blend.destination == kGlOne) {
+        return SDL_BLENDMODE_ADD;
+    }
+    if (blend.source == kGlDstColor && blend.destination == kGlZero) {
+        return SDL_BLENDMODE_MOD;
+    }
+    if (blend.source == kGlOne && blend.destination == kGlZero) {
+        return SDL_BLENDMODE_NONE;
+    }
+    return SDL_BLENDMODE_BLEND;
+}
+
+SDL_Rect roundedRect(const Rect& rect)
+{
+    return {static_cast<int>(std::lround(rect.origin.x)), static_cast<int>(std::lround(rect.origin.y)),
+            static_cast<int>(std::lround(rect.size.width)), static_cast<int>(std::lround(rect.size.height))};
+}
+
+bool near(float value, float target, float tolerance)
+{
+    return std::fabs(value - target) <= tolerance;
+}
+
+}  // namespace
+
+// A quad's corners in pixels, in the order of its local (0,0), (w,0), (w,h), (0,h).
+struct Renderer::Corners {
+    SDL_FPoint points[4];
+
+    Corners(const Size& size, const AffineTransform& toPixels)
+    {
+        const Vec2 local[4] = {{0.0f, 0.0f}, {size.width, 0.0f}, {size.width, size.height}, {0.0f, size.height}};
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 pixel = toPixels.apply(local[i]);
+            points[i] = {pixel.x, pixel.y};
+        }
+    }
+
+    Rect bounds() const
+    {
+        float minX = points[0].x;
+        float maxX = points[0].x;
+        float minY = points[0].y;
+        float maxY = points[0].y;
+        for (const SDL_FPoint& point : points) {
+            minX = std::min(minX, point.x);
+            maxX = std::max(maxX, point.x);
+            minY = std::min(minY, point.y);
+            maxY = std::max(maxY, point.y);
+        }
+        return {minX, minY, maxX - minX, maxY - minY};
+    }
+};
+
+// Consecutive triangle quads that share a texture and a blend mode go out in one RenderGeometry call.
+struct Renderer::Batch {
+    SDL_Texture* texture = nullptr;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
+Renderer::Renderer(SDL_Renderer* renderer)
+    : renderer_(renderer), alive_(std::make_shared<const bool>(true)), batch_(std::make_unique<Batch>())
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
+}
+
+Renderer::~Renderer()
+{
+    // Textures check this token before destroying their uploaded copy; SDL frees them with the renderer.
+    alive_.reset();
+    SDL_DestroyRenderer(renderer_);
+}
+
+void Renderer::setGeometry(const ViewGeometry& geometry)
+{
+    geometry_ = geometry;
+}
+
+void Renderer::draw(const DrawList& frame)
+{
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const SDL_Rect viewport = roundedRect(geometry_.getViewport());
+    const Color4B& clear = frame.clearColor;
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &viewport);
+    SDL_RenderSetClipRect(renderer_, &viewport);
+    for (const DrawCommand& command : frame.commands) {
+        drawCommand(command);
+    }
+    flushBatch();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void Renderer::drawCommand(const DrawCommand& command)
+{
+    if (command.color.a == 0 || command.size.isEmpty()) {
+        return;
+    }
+    const AffineTransform toPixels = command.transform.then(geometry_.designToPixelTransform());
+    const float determinant = toPixels.a * toPixels.d - toPixels.b * toPixels.c;
+    if (std::fabs(determinant) * command.size.width * command.size.height < kMinimumPixelArea) {
+        return;
+    }
+    const Corners corners(command.size, toPixels);
+    if (!corners.bounds().intersectsRect(geometry_.getViewport())) {
+        return;
+    }
+    if (command.kind == DrawCommand::Kind::ColorQuad) {
+        drawColorQuad(command, toPixels, corners);
+        return;
+    }
+    const auto* picture = dynamic_cast<const SdlTexture*>(command.texture);
+    SDL_Texture* texture = picture ? picture->textureFor(renderer_, alive_) : nullptr;
+    if (!texture || command.textureRect.size.isEmpty()) {
+        return;
+    }
+    if (!drawAsCopy(command, texture, toPixels)) {
+        addToBatch(command, texture, corners);
+    }
+}
+
+void Renderer::drawColorQuad(const DrawCommand& command, const AffineTransform& toPixels, const Corners& corners)
+{
+    const bool axisAligned = (near(toPixels.b, 0.0f, kAxisTolerance) && near(toPixels.c, 0.0f, kAxisTolerance)) ||
+                             (near(toPixels.a, 0.0f, kAxisTolerance) && near(toPixels.d, 0.0f, kAxisTolerance));
+    if (!axisAligned) {
+        addToBatch(command, nullptr, corners);
+        return;
+    }
+    flushBatch();
+    const Rect bounds = corners.bounds();
+    const SDL_FRect box{bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
+    const Color4B& colour = command.color;
+    SDL_SetRenderDrawBlendMode(renderer_, blendModeFor(command.blend));
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(renderer_, &box);
+}
+
+bool Renderer::drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels)
+{
+    // The picture's right and downward axes in pixels; RenderCopyEx can only draw them perpendicular.
+    const Vec2 axisRight{toPixels.a, toPixels.b};
+    const Vec2 axisDown{-toPixels.c, -toPixels.d};
+    const float lengthRight = axisRight.length();
+    const float lengthDown = axisDown.length();
+    const float dot = axisRight.x * axisDown.x + axisRight.y * axisDown.y;
+    if (std::fabs(dot) > kOrthogonalTolerance * lengthRight * lengthDown) {
+        return false;
+    }
+    const float radians = std::atan2(axisRight.y, axisRight.x);
+    const float downScale = -std::sin(radians) * axisDown.x + std::cos(radians) * axisDown.y;
+    double degrees = radians * 180.0f / std::numbers::pi_v<float>;
+    SDL_RendererFlip flip = downScale < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    if (flip == SDL_FLIP_VERTICAL && near(static_cast<float>(std::fabs(degrees)), 180.0f, kAngleToleranceDegrees)) {
+        // Half a turn plus a vertical flip is a plain mirror, which needs no rotation.
+        degrees = 0.0;
+        flip = SDL_FLIP_HORIZONTAL;
+    }
+    const bool rotated = !near(static_cast<float>(degrees), 0.0f, kAngleToleranceDegrees);
+    const float width = command.size.width * lengthRight;
+    const float height = command.size.height * lengthDown;
+    const Vec2 centre = toPixels.apply(Vec2(command.size.width / 2.0f, command.size.height / 2.0f));
+    const SDL_FRect target{centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
+
+    const SDL_Rect source = roundedRect(command.textureRect);
+    if (software_) {
+        const float frameArea = static_cast<float>(geometry_.getFrameWidth() * geometry_.getFrameHeight());
+        if (rotated && width * height > kLargestRotatedCopyInFrames * frameArea) {
+            return false;
+        }
+        // It also scales through a temporary surface of the whole destination when that crosses the edge.
+        const bool scaled = !near(width, static_cast<float>(source.w), 0.5f) ||
+                            !near(height, static_cast<float>(source.h), 0.5f);
+        const bool inside = target.x >= 0.0f && target.y >= 0.0f &&
+                            target.x + target.w <= static_cast<float>(geometry_.getFrameWidth()) &&
+                            target.y + target.h <= static_cast<float>(geometry_.getFrameHeight());
+        if (scaled && !inside) {
+            return false;
+        }
+    }
+    flushBatch();
+    const Color4B& colour = command.color;
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    SDL_SetTextureBlendMode(texture, blendModeFor(command.blend));
+    if (!rotated && flip == SDL_FLIP_NONE) {
+        SDL_RenderCopyF(renderer_, texture, &source, &target);
+    } else {
+        SDL_RenderCopyExF(renderer_, texture, &source, &target, degrees, nullptr, flip);
+    }
+    return true;
+}
+
+void Renderer::addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners)
+{
+    const SDL_BlendMode blend = blendModeFor(command.blend);
+    if (batch_->texture != texture || batch_->blend != blend) {
+        flushBatch();
+        batch_->texture = texture;
+        batch_->blend = blend;
+    }
+    float left = 0.0f;
+    float right = 0.0f;
+    float top = 0.0f;
+    float bottom = 0.0f;
+    int textureWidth = 0;
+    int textureHeight = 0;
+    if (texture && SDL_QueryTexture(texture, nullptr, nullptr, &textureWidth, &textureHeight) == 0) {
+        const Rect& rect = command.textureRect;
+        left = rect.getMinX() / static_cast<float>(textureWidth);
+        right = rect.getMaxX() / static_cast<float>(textureWidth);
+        top = rect.getMinY() / static_cast<float>(textureHeight);
+        bottom = rect.getMaxY() / static_cast<float>(textureHeight);
+    }
+    // Local y is up, texture rows go down: the quad's bottom edge samples the rect's last row.
+    const SDL_FPoint textureCorners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    const SDL_Color colour{command.color.r, command.color.g, command.color.b, command.color.a};
+    const int first = static_cast<int>(batch_->vertices.size());
+    for (int i = 0; i < 4; ++i) {
+        batch_->vertices.push_back({corners.points[i], colour, textureCorners[i]});
+    }
+    for (int offset : {0, 1, 2, 0, 2, 3}) {
+        batch_->indices.push_back(first + offset);
+    }
+}
+
+void Renderer::flushBatch()
+{
+    if (batch_->vertices.empty()) {
+        return;
+    }
+    if (batch_->texture) {
+        // The tint travels in the vertex colours.
+        SDL_SetTextureColorMod(batch_->texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(batch_->texture, 255);
+        SDL_SetTextureBlendMode(batch_->texture, batch_->blend);
+    } else {
+        SDL_SetRenderDrawBlendMode(renderer_, batch_->blend);
+    }
+    SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(), static_cast<int>(batch_->vertices.size()),
+                       batch_->indices.data(), static_cast<int>(batch_->indices.size()));
+    batch_->vertices.clear();
+    batch_->indices.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/platform/ViewGeometry.h"
+#include "engine/scene/DrawList.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+
+// Draws a frame's DrawList with an SDL renderer, mapping design points to pixels through the view
+// geometry. A quad whose transform is a rotation and a scale (with flips) is one RenderCopy(Ex),
+// the cheapest path in SDL's software renderer; any other transform (skew, non-uniform scale under
+// rotation), and on the software renderer a scaled quad that would cross the target's edge, goes
+// into batched RenderGeometry triangles. Commands that cannot show (alpha 0, no area, off screen)
+// are skipped. Platform-internal: owned by SdlView.
+class Renderer {
+public:
+    // Takes ownership of the SDL renderer.
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void setGeometry(const ViewGeometry& geometry);
+    const ViewGeometry& getGeometry() const { return geometry_; }
+    // Clears the whole target (bars black, design area in the list's clear colour) and draws the list.
+    void draw(const DrawList& frame);
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+
+private:
+    struct Corners;
+    void drawCommand(const DrawCommand& command);
+    void drawColorQuad(const DrawCommand& command, const AffineTransform& toPixels, const Corners& corners);
+    bool drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels);
+    void addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners);
+    void flushBatch();
+
+    SDL_Renderer* renderer_;
+    std::shared_ptr<const bool> alive_;
+    bool software_ = false;
+    ViewGeometry geometry_;
+
+    struct Batch;
+    std::unique_ptr<Batch> batch_;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/AffineTransform.h"
+#include "engine/core/Rect.h"
+#include "engine/core/Size.h"
+#include "engine/core/Vec2.h"
+
+namespace engine {
+
+// Where the design area sits in a frame of pixels: scaled to fit whole, centred, with bars on the
+// two sides that are left over (letterbox). Pixels have their origin top left, y down; design
+// points bottom left, y up.
+class ViewGeometry {
+public:
+    ViewGeometry() = default;
+    ViewGeometry(const Size& designSize, int frameWidth, int frameHeight);
+
+    // Fixed width: the design width spans the frame, the height follows the frame's aspect.
+    static Size fixedWidthDesignSize(float designWidth, int frameWidth, int frameHeight);
+
+    const Size& getDesignSize() const { return designSize_; }
+    int getFrameWidth() const { return frameWidth_; }
+    int getFrameHeight() const { return frameHeight_; }
+    // Pixels per design point.
+    float getScale() const { return scale_; }
+    // The design area in frame pixels (origin top left).
+    const Rect& getViewport() const { return viewport_; }
+
+    Vec2 pixelToDesign(const Vec2& pixel) const;
+    Vec2 designToPixel(const Vec2& point) const;
+    // The same map as designToPixel, to chain after a node's world transform.
+    AffineTransform designToPixelTransform() const;
+
+private:
+    Size designSize_{800.0f, 1280.0f};
+    int frameWidth_ = 800;
+    int frameHeight_ = 1280;
+    float scale_ = 1.0f;
+    Rect viewport_{0.0f, 0.0f, 800.0f, 1280.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,250 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color4B kClear{10, 20, 30, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kGreen{0, 255, 0, 255};
+constexpr Color4B kBlue{0, 0, 255, 255};
+constexpr Color4B kYellow{255, 255, 0, 255};
+
+// Local quad space to world: the anchor goes to `position`, then scale, a clockwise turn, placement.
+AffineTransform placed(Vec2 position, Size size, float degrees = 0.0f, float scaleX = 1.0f, float scaleY = 1.0f)
+{
+    return AffineTransform::identity()
+        .translated(-size.width / 2.0f, -size.height / 2.0f)
+        .scaled(scaleX, scaleY)
+        .rotatedClockwise(degrees)
+        .translated(position.x, position.y);
+}
+
+DrawCommand sprite(const RefPtr<Texture>& texture, Size size, const AffineTransform& transform,
+                   Color4B colour = kWhite, BlendFunc blend = BlendFunc::alphaBlend())
+{
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::TexturedQuad;
+    command.texture = texture.get();
+    command.textureRect = Rect({0, 0}, texture->getContentSize());
+    command.size = size;
+    command.transform = transform;
+    command.color = colour;
+    command.blend = blend;
+    return command;
+}
+
+DrawCommand colourQuad(Size size, const AffineTransform& transform, Color4B colour,
+                       BlendFunc blend = BlendFunc::alphaBlend())
+{
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::ColorQuad;
+    command.size = size;
+    command.transform = transform;
+    command.color = colour;
+    command.blend = blend;
+    return command;
+}
+
+::testing::AssertionResult near(Color4B actual, Color4B expected, int tolerance = 3)
+{
+    const int deltas[] = {actual.r - expected.r, actual.g - expected.g, actual.b - expected.b};
+    for (int delta : deltas) {
+        if (std::abs(delta) > tolerance) {
+            return ::testing::AssertionFailure() << "got (" << int(actual.r) << "," << int(actual.g) << ","
+                                                 << int(actual.b) << ") wanted (" << int(expected.r) << ","
+                                                 << int(expected.g) << "," << int(expected.b) << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FileSystem* files = FileSystem::getInstance();
+        files->reset();
+        files->setResourceRoot(platformtest::fixtureRoot());
+        files->addSearchPath("pictures");
+        view = SdlView::createHeadless(800, 1280);
+        ASSERT_TRUE(view);
+        frame.clearColor = kClear;
+    }
+    void TearDown() override
+    {
+        TextureCache::getInstance()->removeAllTextures();
+        FileSystem::getInstance()->reset();
+    }
+
+    RefPtr<Texture> picture(const char* name) { return TextureCache::getInstance()->addImage(name); }
+
+    // The colour at a design point of the 800 x 1280 frame.
+    Color4B at(float x, float y)
+    {
+        if (pixels.pixels.empty()) {
+            view->present(frame);
+            pixels = view->readFrame();
+        }
+        return pixels.at(static_cast<int>(x), static_cast<int>(1280.0f - y));
+    }
+
+    RefPtr<SdlView> view;
+    DrawList frame;
+    SdlView::Frame pixels;
+};
+
+TEST_F(RendererTest, ATintedSpriteShowsItsColourWhereItIsPlaced)
+{
+    frame.commands.push_back(sprite(picture("white.png"), {16, 16}, placed({100, 200}, {16, 16}), kRed));
+    EXPECT_TRUE(near(at(100, 200), kRed));
+    EXPECT_TRUE(near(at(93, 193), kRed));
+    EXPECT_TRUE(near(at(110, 200), kClear));
+    EXPECT_TRUE(near(at(100, 210), kClear));
+    EXPECT_TRUE(near(at(400, 640), kClear));
+}
+
+TEST_F(RendererTest, OpacityBlendsOverWhatIsBelow)
+{
+    frame.commands.push_back(colourQuad({800, 1280}, AffineTransform::identity(), kBlue));
+    frame.commands.push_back(sprite(picture("white.png"), {100, 100}, placed({400, 640}, {100, 100}), {255, 0, 0, 128}));
+    EXPECT_TRUE(near(at(400, 640), {128, 0, 127, 255}));
+    EXPECT_TRUE(near(at(300, 640), kBlue));
+}
+
+TEST_F(RendererTest, PicturesKeepTheirOrientationAndSubRects)
+{
+    RefPtr<Texture> halves = picture("halves.png");  // red left, blue right
+    RefPtr<Texture> tophalf = picture("tophalf.png");  // green top, yellow bottom
+    frame.commands.push_back(sprite(halves, {200, 100}, placed({200, 300}, {200, 100})));
+    frame.commands.push_back(sprite(tophalf, {100, 200}, placed({600, 300}, {100, 200})));
+    DrawCommand rightHalf = sprite(halves, {100, 100}, placed({200, 800}, {100, 100}));
+    rightHalf.textureRect = Rect(10, 0, 10, 10);
+    frame.commands.push_back(rightHalf);
+    frame.commands.push_back(sprite(halves, {200, 100}, placed({600, 800}, {200, 100}, 0.0f, -1.0f, 1.0f)));
+    frame.commands.push_back(sprite(tophalf, {100, 200}, placed({400, 1100}, {100, 200}, 0.0f, 1.0f, -1.0f)));
+
+    EXPECT_TRUE(near(at(150, 300), kRed));
+    EXPECT_TRUE(near(at(250, 300), kBlue));
+    EXPECT_TRUE(near(at(600, 350), kGreen));
+    EXPECT_TRUE(near(at(600, 250), kYellow));
+    EXPECT_TRUE(near(at(170, 800), kBlue));
+    EXPECT_TRUE(near(at(230, 800), kBlue));
+    // Mirrored left to right, then top to bottom.
+    EXPECT_TRUE(near(at(550, 800), kBlue));
+    EXPECT_TRUE(near(at(650, 800), kRed));
+    EXPECT_TRUE(near(at(400, 1150), kYellow));
+    EXPECT_TRUE(near(at(400, 1050), kGreen));
+}
+
+TEST_F(RendererTest, ARotatedSpriteCoversTheTurnedRectangle)
+{
+    // 200 x 40 bars turned a quarter and a twelfth of a turn clockwise.
+    frame.commands.push_back(sprite(picture("white.png"), {200, 40}, placed({200, 400}, {200, 40}, 90.0f)));
+    frame.commands.push_back(sprite(picture("white.png"), {200, 40}, placed({550, 900}, {200, 40}, 30.0f)));
+
+    EXPECT_TRUE(near(at(200, 310), kWhite));
+    EXPECT_TRUE(near(at(200, 490), kWhite));
+    EXPECT_TRUE(near(at(290, 400), kClear));
+    EXPECT_TRUE(near(at(110, 400), kClear));
+    // Along the turned axis (cos 30, -sin 30) and across it.
+    EXPECT_TRUE(near(at(550 + 80 * 0.866f, 900 - 80 * 0.5f), kWhite));
+    EXPECT_TRUE(near(at(550 - 80 * 0.866f, 900 + 80 * 0.5f), kWhite));
+    EXPECT_TRUE(near(at(550 + 80, 900), kClear));
+    EXPECT_TRUE(near(at(550 + 30 * 0.5f, 900 + 30 * 0.866f), kClear));
+}
+
+TEST_F(RendererTest, SkewedAndStretchedTurnsDrawAsTriangles)
+{
+    AffineTransform skew = AffineTransform::identity();
+    skew.c = 0.5f;  // x moves by half of y
+    skew.tx = 100;
+    skew.ty = 100;
+    frame.commands.push_back(sprite(picture("white.png"), {100, 100}, skew, kGreen));
+    // Turned first and then stretched 2 x 0.5, as a turned child of a stretched parent is.
+    const AffineTransform turnedThenStretched =
+        AffineTransform::identity().translated(-50, -50).rotatedClockwise(45).scaled(2.0f, 0.5f).translated(500, 700);
+    frame.commands.push_back(sprite(picture("white.png"), {100, 100}, turnedThenStretched, kRed));
+
+    EXPECT_TRUE(near(at(100 + 50 + 45, 190), kGreen));
+    EXPECT_TRUE(near(at(105, 190), kClear));
+    // A sheared diamond: 40 points along the turned x axis is inside, the plain square's corner is not.
+    EXPECT_TRUE(near(at(500 + 40 * 1.414f, 700 - 40 * 0.354f), kRed));
+    EXPECT_TRUE(near(at(500 + 45, 700 + 45), kClear));
+}
+
+TEST_F(RendererTest, ColourLayersBlendNormallyOrAdditively)
+{
+    frame.clearColor = {0, 0, 0, 255};
+    frame.commands.push_back(colourQuad({300, 300}, placed({300, 300}, {300, 300}), kRed));
+    frame.commands.push_back(colourQuad({300, 300}, placed({450, 300}, {300, 300}), kGreen, BlendFunc::additive()));
+    frame.commands.push_back(colourQuad({300, 300}, placed({300, 800}, {300, 300}), kRed));
+    frame.commands.push_back(colourQuad({300, 300}, placed({450, 800}, {300, 300}), {0, 255, 0, 255}));
+    frame.commands.push_back(
+        sprite(picture("white.png"), {60, 60}, placed({200, 350}, {60, 60}), kBlue, BlendFunc::additive()));
+
+    EXPECT_TRUE(near(at(380, 300), kYellow));
+    EXPECT_TRUE(near(at(200, 250), kRed));
+    EXPECT_TRUE(near(at(380, 800), kGreen));
+    EXPECT_TRUE(near(at(200, 350), {255, 0, 255, 255}));
+}
+
+TEST_F(RendererTest, CommandsThatCannotShowAreSkipped)
+{
+    // Drawn, any of these would overwrite the frame: the blend replaces what is below.
+    const BlendFunc replace{1, 0};
+    frame.commands.push_back(colourQuad({800, 1280}, AffineTransform::identity(), {255, 0, 0, 0}, replace));
+    frame.commands.push_back(colourQuad({800, 1280}, placed({400, 640}, {800, 1280}, 0.0f, 0.0f, 0.0f), kRed, replace));
+    frame.commands.push_back(colourQuad({800, 1280}, placed({2000, 640}, {800, 1280}), kRed, replace));
+    DrawCommand noPicture = sprite(picture("white.png"), {800, 1280}, AffineTransform::identity());
+    noPicture.texture = nullptr;
+    frame.commands.push_back(noPicture);
+    EXPECT_TRUE(near(at(400, 640), kClear));
+    EXPECT_TRUE(near(at(5, 5), kClear));
+}
+
+TEST_F(RendererTest, AHugeScaledPictureFillsTheFrameCheaply)
+{
+    // A small picture blown up a thousand times, as the one-player warning flash is, turned and not.
+    frame.commands.push_back(sprite(picture("white.png"), {16, 16}, placed({400, 640}, {16, 16}, 0.0f, 1000, 1000), kRed));
+    EXPECT_TRUE(near(at(1, 1), kRed));
+    EXPECT_TRUE(near(at(799, 1279), kRed));
+    frame.commands.back() = sprite(picture("white.png"), {16, 16}, placed({400, 640}, {16, 16}, 10.0f, 1000, 1000), kGreen);
+    pixels = {};
+    EXPECT_TRUE(near(at(1, 1), kGreen));
+    EXPECT_TRUE(near(at(799, 1279), kGreen));
+}
+
+TEST_F(RendererTest, LetterboxBarsStayBlackOutsideTheDesignArea)
+{
+    view->resizeFrame(1000, 1280);
+    frame.commands.push_back(colourQuad({800, 1280}, AffineTransform::identity(), kRed));
+    frame.commands.push_back(sprite(picture("white.png"), {16, 16}, placed({0, 640}, {16, 16}, 0.0f, 4, 4), kGreen));
+    view->present(frame);
+    const SdlView::Frame wide = view->readFrame();
+    ASSERT_EQ(wide.width, 1000);
+    EXPECT_TRUE(near(wide.at(50, 640), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(wide.at(950, 640), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(wide.at(500, 640), kRed));
+    // The sprite half over the left edge is cut at the bar.
+    EXPECT_TRUE(near(wide.at(110, 640), kGreen));
+    EXPECT_TRUE(near(wide.at(90, 640), {0, 0, 0, 255}));
+
+    view->resizeFrame(400, 1280);
+    view->present(frame);
+    const SdlView::Frame tall = view->readFrame();
+    EXPECT_TRUE(near(tall.at(200, 100), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(tall.at(200, 1200), {0, 0, 0, 255}));
+    EXPECT_TRUE(near(tall.at(200, 640), kRed));
+    EXPECT_EQ(view->getDesignResolutionSize(), Size(800, 1280));
+}
+
+}  // namespace
