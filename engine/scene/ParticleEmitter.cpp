@@ -1,0 +1,344 @@
+#include "engine/scene/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/EmbeddedImage.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/PropertyList.h"
+#include "engine/platform/TextureCache.h"
+
+namespace engine {
+namespace {
+
+// Guards against a file that asks for millions of particles a frame.
+constexpr int kMostParticles = 10000;
+constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
+
+using Config = ParticleEmitter::Config;
+
+// Every numeric key of the file and where it goes; integers and reals are read alike.
+struct NumberKey {
+    const char* key;
+    float* (*field)(Config&);
+};
+
+const NumberKey kNumberKeys[] = {
+    {"duration", [](Config& c) { return &c.duration; }},
+    {"angle", [](Config& c) { return &c.angle; }},
+    {"angleVariance", [](Config& c) { return &c.angleVariance; }},
+    {"speed", [](Config& c) { return &c.speed; }},
+    {"speedVariance", [](Config& c) { return &c.speedVariance; }},
+    {"gravityx", [](Config& c) { return &c.gravity.x; }},
+    {"gravityy", [](Config& c) { return &c.gravity.y; }},
+    {"radialAcceleration", [](Config& c) { return &c.radialAcceleration; }},
+    {"radialAccelVariance", [](Config& c) { return &c.radialAccelerationVariance; }},
+    {"tangentialAcceleration", [](Config& c) { return &c.tangentialAcceleration; }},
+    {"tangentialAccelVariance", [](Config& c) { return &c.tangentialAccelerationVariance; }},
+    {"sourcePositionx", [](Config& c) { return &c.sourcePosition.x; }},
+    {"sourcePositiony", [](Config& c) { return &c.sourcePosition.y; }},
+    {"sourcePositionVariancex", [](Config& c) { return &c.sourcePositionVariance.x; }},
+    {"sourcePositionVariancey", [](Config& c) { return &c.sourcePositionVariance.y; }},
+    {"particleLifespan", [](Config& c) { return &c.lifespan; }},
+    {"particleLifespanVariance", [](Config& c) { return &c.lifespanVariance; }},
+    {"startParticleSize", [](Config& c) { return &c.startSize; }},
+    {"startParticleSizeVariance", [](Config& c) { return &c.startSizeVariance; }},
+    {"finishParticleSize", [](Config& c) { return &c.finishSize; }},
+    // Particle Designer writes this one with a capital F.
+    {"FinishParticleSizeVariance", [](Config& c) { return &c.finishSizeVariance; }},
+    {"finishParticleSizeVariance", [](Config& c) { return &c.finishSizeVariance; }},
+    {"rotationStart", [](Config& c) { return &c.rotationStart; }},
+    {"rotationStartVariance", [](Config& c) { return &c.rotationStartVariance; }},
+    {"rotationEnd", [](Config& c) { return &c.rotationEnd; }},
+    {"rotationEndVariance", [](Config& c) { return &c.rotationEndVariance; }},
+    {"startColorRed", [](Config& c) { return &c.startColor.r; }},
+    {"startColorGreen", [](Config& c) { return &c.startColor.g; }},
+    {"startColorBlue", [](Config& c) { return &c.startColor.b; }},
+    {"startColorAlpha", [](Config& c) { return &c.startColor.a; }},
+    {"startColorVarianceRed", [](Config& c) { return &c.startColorVariance.r; }},
+    {"startColorVarianceGreen", [](Config& c) { return &c.startColorVariance.g; }},
+    {"startColorVarianceBlue", [](Config& c) { return &c.startColorVariance.b; }},
+    {"startColorVarianceAlpha", [](Config& c) { return &c.startColorVariance.a; }},
+    {"finishColorRed", [](Config& c) { return &c.finishColor.r; }},
+    {"finishColorGreen", [](Config& c) { return &c.finishColor.g; }},
+    {"finishColorBlue", [](Config& c) { return &c.finishColor.b; }},
+    {"finishColorAlpha", [](Config& c) { return &c.finishColor.a; }},
+    {"finishColorVarianceRed", [](Config& c) { return &c.finishColorVariance.r; }},
+    {"finishColorVarianceGreen", [](Config& c) { return &c.finishColorVariance.g; }},
+    {"finishColorVarianceBlue", [](Config& c) { return &c.finishColorVariance.b; }},
+    {"finishColorVarianceAlpha", [](Config& c) { return &c.finishColorVariance.a; }},
+    {"maxRadius", [](Config& c) { return &c.maxRadius; }},
+    {"maxRadiusVariance", [](Config& c) { return &c.maxRadiusVariance; }},
+    {"minRadius", [](Config& c) { return &c.minRadius; }},
+    {"minRadiusVariance", [](Config& c) { return &c.minRadiusVariance; }},
+    {"rotatePerSecond", [](Config& c) { return &c.rotatePerSecond; }},
+    {"rotatePerSecondVariance", [](Config& c) { return &c.rotatePerSecondVariance; }},
+};
+
+// Uniform in [-1, 1], from the game's random source so seeded runs repeat.
+float spread()
+{
+    return static_cast<float>(Random::next()) / 4294967295.0f * 2.0f - 1.0f;
+}
+
+float varied(float base, float variance)
+{
+    return base + variance * spread();
+}
+
+Color4F variedColour(const Color4F& base, const Color4F& variance)
+{
+    return {std::clamp(varied(base.r, variance.r), 0.0f, 1.0f), std::clamp(varied(base.g, variance.g), 0.0f, 1.0f),
+            std::clamp(varied(base.b, variance.b), 0.0f, 1.0f), std::clamp(varied(base.a, variance.a), 0.0f, 1.0f)};
+}
+
+Color4F perSecond(const Color4F& from, const Color4F& to, float life)
+{
+    return {(to.r - from.r) / life, (to.g - from.g) / life, (to.b - from.b) / life, (to.a - from.a) / life};
+}
+
+std::uint8_t channel(float unit, std::uint8_t scale)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * static_cast<float>(scale)));
+}
+
+}  // namespace
+
+RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName)
+{
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    return emitter->initWithFile(plistName) ? emitter : nullptr;
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
+{
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    return emitter->initWithConfig(config, "a particle config") ? emitter : nullptr;
+}
+
+// A bad file still gives an emitter: an inactive, empty one that leaves at its first frame.
+bool ParticleEmitter::initWithFile(const std::string& plistName)
+{
+    std::optional<std::string> text = FileSystem::getInstance()->getStringFromFile(plistName);
+    std::string failure = "not found";
+    std::optional<PropertyList> list = text ? PropertyList::parse(*text, failure) : std::nullopt;
+    if (!list) {
+        Log::write("ParticleEmitter: cannot use %s (%s)", plistName.c_str(), failure.c_str());
+        if (!Node::init()) {
+            return false;
+        }
+        scheduleUpdate();
+        return true;
+    }
+    return initWithConfig(configFrom(*list), plistName);
+}
+
+bool ParticleEmitter::initWithConfig(const Config& config, const std::string& sourceName)
+{
+    if (!Node::init()) {
+        return false;
+    }
+    config_ = config;
+    config_.maxParticles = std::clamp(config_.maxParticles, 0, kMostParticles);
+    setPosition(config_.sourcePosition);
+    particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
+    loadTexture(sourceName);
+    active_ = true;
+    scheduleUpdate();
+    return true;
+}
+
+ParticleEmitter::Config ParticleEmitter::configFrom(const PropertyList& list)
+{
+    Config config;
+    for (const NumberKey& entry : kNumberKeys) {
+        if (std::optional<double> value = list.number(entry.key)) {
+            *entry.field(config) = static_cast<float>(*value);
+        }
+    }
+    config.maxParticles = static_cast<int>(std::clamp(list.number("maxParticles").value_or(0.0), 0.0,
+                                                      static_cast<double>(kMostParticles)));
+    config.mode = list.number("emitterType").value_or(0.0) == 1.0 ? Mode::Radius : Mode::Gravity;
+    config.blend.source = static_cast<std::uint32_t>(list.number("blendFuncSource").value_or(config.blend.source));
+    config.blend.destination =
+        static_cast<std::uint32_t>(list.number("blendFuncDestination").value_or(config.blend.destination));
+    config.textureFileName = list.text("textureFileName").value_or("");
+    config.textureImageData = list.text("textureImageData").value_or("");
+    return config;
+}
+
+// The file's picture when it ships beside the plist, else the picture embedded in the plist.
+void ParticleEmitter::loadTexture(const std::string& sourceName)
+{
+    const std::string& name = config_.textureFileName;
+    TextureCache* cache = TextureCache::getInstance();
+    if (!name.empty() && (cache->getTextureForKey(name) || FileSystem::getInstance()->isFileExist(name))) {
+        texture_ = cache->addImage(name);
+        return;
+    }
+    if (config_.textureImageData.empty()) {
+        if (!name.empty()) {
+            texture_ = cache->addImage(name);
+        }
+        return;
+    }
+    std::optional<std::vector<unsigned char>> bytes = EmbeddedImage::decode(config_.textureImageData);
+    if (!bytes) {
+        Log::write("ParticleEmitter: %s has unreadable textureImageData", sourceName.c_str());
+        return;
+    }
+    texture_ = cache->addImageFromData(name.empty() ? sourceName + "#textureImageData" : name, *bytes);
+}
+
+float ParticleEmitter::getEmissionRate() const
+{
+    return config_.lifespan > 0.0f ? static_cast<float>(config_.maxParticles) / config_.lifespan : 0.0f;
+}
+
+void ParticleEmitter::stopSystem()
+{
+    active_ = false;
+}
+
+void ParticleEmitter::resetSystem()
+{
+    particles_.clear();
+    elapsed_ = 0.0f;
+    emitCounter_ = 0.0f;
+    active_ = true;
+}
+
+void ParticleEmitter::update(float dt)
+{
+    if (active_) {
+        elapsed_ += dt;
+        emit(dt);
+        if (isFinite() && elapsed_ >= config_.duration) {
+            active_ = false;
+        }
+    }
+    for (Particle& particle : particles_) {
+        particle.timeToLive -= dt;
+        if (particle.timeToLive > 0.0f) {
+            moveParticle(particle, dt);
+        }
+    }
+    std::erase_if(particles_, [](const Particle& particle) { return particle.timeToLive <= 0.0f; });
+    if (!active_ && particles_.empty() && getParent()) {
+        // The parent may hold the last reference; keep this alive until the call returns.
+        RefPtr<Node> keepAlive(this);
+        removeFromParent();
+    }
+}
+
+void ParticleEmitter::emit(float dt)
+{
+    const float rate = getEmissionRate();
+    if (rate <= 0.0f) {
+        return;
+    }
+    const float interval = 1.0f / rate;
+    emitCounter_ += dt;
+    const std::size_t most = static_cast<std::size_t>(config_.maxParticles);
+    while (particles_.size() < most && emitCounter_ >= interval) {
+        spawnParticle();
+        emitCounter_ -= interval;
+    }
+    // A full emitter does not save up a burst for when particles die.
+    emitCounter_ = std::min(emitCounter_, interval);
+}
+
+void ParticleEmitter::spawnParticle()
+{
+    Particle particle;
+    particle.timeToLive = varied(config_.lifespan, config_.lifespanVariance);
+    if (particle.timeToLive <= 0.0f) {
+        return;
+    }
+    const float life = particle.timeToLive;
+    particle.start = {config_.sourcePositionVariance.x * spread(), config_.sourcePositionVariance.y * spread()};
+    particle.position = particle.start;
+
+    particle.color = variedColour(config_.startColor, config_.startColorVariance);
+    particle.colorPerSecond = perSecond(particle.color, variedColour(config_.finishColor, config_.finishColorVariance), life);
+    particle.size = std::max(0.0f, varied(config_.startSize, config_.startSizeVariance));
+    const float finishSize =
+        config_.finishSize == -1.0f ? particle.size : std::max(0.0f, varied(config_.finishSize, config_.finishSizeVariance));
+    particle.sizePerSecond = (finishSize - particle.size) / life;
+    particle.rotation = varied(config_.rotationStart, config_.rotationStartVariance);
+    particle.rotationPerSecond = (varied(config_.rotationEnd, config_.rotationEndVariance) - particle.rotation) / life;
+
+    const float direction = varied(config_.angle, config_.angleVariance) * kDegreesToRadians;
+    if (config_.mode == Mode::Gravity) {
+        const float speed = varied(config_.speed, config_.speedVariance);
+        particle.velocity = Vec2(std::cos(direction), std::sin(direction)) * speed;
+        particle.radialAcceleration = varied(config_.radialAcceleration, config_.radialAccelerationVariance);
+        particle.tangentialAcceleration = varied(config_.tangentialAcceleration, config_.tangentialAccelerationVariance);
+    } else {
+        particle.angle = direction;
+        particle.radius = varied(config_.maxRadius, config_.maxRadiusVariance);
+        particle.radiusPerSecond = (varied(config_.minRadius, config_.minRadiusVariance) - particle.radius) / life;
+        particle.degreesPerSecond = varied(config_.rotatePerSecond, config_.rotatePerSecondVariance);
+        particle.position = particle.start + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
+    }
+    particles_.push_back(particle);
+}
+
+void ParticleEmitter::moveParticle(Particle& particle, float dt) const
+{
+    if (config_.mode == Mode::Gravity) {
+        const float distance = particle.position.length();
+        const Vec2 outward = distance > 0.0f ? particle.position / distance : Vec2();
+        const Vec2 acceleration = outward * particle.radialAcceleration +
+                                  Vec2(-outward.y, outward.x) * particle.tangentialAcceleration + config_.gravity;
+        particle.velocity += acceleration * dt;
+        particle.position += particle.velocity * dt;
+    } else {
+        particle.angle += particle.degreesPerSecond * kDegreesToRadians * dt;
+        particle.radius += particle.radiusPerSecond * dt;
+        particle.position = particle.start + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
+    }
+    const Color4F& change = particle.colorPerSecond;
+    particle.color = {particle.color.r + change.r * dt, particle.color.g + change.g * dt,
+                      particle.color.b + change.b * dt, particle.color.a + change.a * dt};
+    particle.size = std::max(0.0f, particle.size + particle.sizePerSecond * dt);
+    particle.rotation += particle.rotationPerSecond * dt;
+}
+
+// One quad per particle, centred on it, as wide (on its longer side) as the particle's size.
+void ParticleEmitter::draw(DrawList& list, const AffineTransform& world)
+{
+    const Size picture = texture_ ? texture_->getContentSize() : Size(1.0f, 1.0f);
+    const float longerSide = std::max(picture.width, picture.height);
+    const Color3B& tint = getColor();
+    for (const Particle& particle : particles_) {
+        DrawCommand command;
+        command.kind = texture_ ? DrawCommand::Kind::TexturedQuad : DrawCommand::Kind::ColorQuad;
+        command.texture = texture_.get();
+        command.textureRect = Rect(Vec2(), picture);
+        command.size = picture;
+        const float scale = longerSide > 0.0f ? particle.size / longerSide : 0.0f;
+        command.transform = AffineTransform::identity()
+                                .translated(-picture.width / 2.0f, -picture.height / 2.0f)
+                                .scaled(scale, scale)
+                                .rotatedClockwise(particle.rotation)
+                                .translated(particle.position.x, particle.position.y)
+                                .then(world);
+        command.color = {channel(particle.color.r, tint.r), channel(particle.color.g, tint.g),
+                         channel(particle.color.b, tint.b), channel(particle.color.a, getOpacity())};
+        command.blend = config_.blend;
+        list.commands.push_back(command);
+    }
+}
+
+void ParticleEmitter::describeProps(NodeProps& props) const
+{
+    props.set("particleCount", static_cast<int>(particles_.size()));
+    props.set("active", active_);
+}
+
+}  // namespace engine
