@@ -172,7 +172,8 @@ def check_catalogue(res, decoded, report):
         report.fail("fish.xml: lists a name twice")
     for same in pixels.values():
         if len(same) > 1:
-            report.fail(f"pictures {', '.join(same)} are identical but filed as different creatures")
+            report.fail(f"pictures {', '.join(same)} are identical but filed as different "
+                        "creatures")
     for count in BOARD_COUNTS:
         for key in categories_for(count):
             if len(lists[key]) < count - 1:

@@ -135,7 +135,8 @@ def point_problem(mode, x, stage_y):
                 return f"({x}, {stage_y}) leaves its region at H={h:.0f}"
             for box in furniture(mode, h):
                 if box.overlaps_circle(px, py, r):
-                    return f"({x}, {stage_y}) covers furniture at ({box.x:.0f}, {box.y:.0f}) at H={h:.0f}"
+                    return (f"({x}, {stage_y}) covers furniture at ({box.x:.0f}, {box.y:.0f}) "
+                            f"at H={h:.0f}")
     return None
 
 

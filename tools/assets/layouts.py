@@ -22,7 +22,8 @@ def layout(mode, rng):
         for _ in range(count):
             best, best_gap = None, -1.0
             for _ in range(CANDIDATES):
-                p = (left + rng.below(int(right - left) + 1), bottom + rng.below(int(top - bottom) + 1))
+                p = (left + rng.below(int(right - left) + 1),
+                     bottom + rng.below(int(top - bottom) + 1))
                 if point_problem(mode, *p):
                     continue
                 gap = min((separation(p, q) for q in points), default=1e9)

@@ -23,7 +23,9 @@ class Painter:
     def body(self, d, angle=0, centre=(100, 100), fill=None, shaded=True, patterned=True):
         """A surface in the family colour, carrying the pattern and the shading."""
         clip = self.svg.clip(tag("path", d=d))
-        inner = pattern_shapes(self.pattern, self.family.pattern, angle, centre) if patterned else ""
+        inner = ""
+        if patterned:
+            inner = pattern_shapes(self.pattern, self.family.pattern, angle, centre)
         if shaded:
             inner += tag("rect", x="0", y="0", width=SIZE, height=SIZE, fill=self.shade)
         self.parts.append(tag("path", d=d, fill=fill or self.family.base))

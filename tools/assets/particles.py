@@ -39,7 +39,7 @@ def emitter(**values):
 def celebration():
     """A short golden burst where a pair was found; it ends by itself after 1.5 s."""
     values = emitter(
-        configName="ture_pao", maxParticles=70, duration=0.25, angleVariance=180.0,
+        configName="ture_pao", maxParticles=240, duration=0.3, angleVariance=180.0,
         speed=320.0, speedVariance=120.0, gravityy=-420.0, particleLifespan=0.9,
         particleLifespanVariance=0.3, startParticleSize=44.0, startParticleSizeVariance=16.0,
         finishParticleSize=10.0, rotationEnd=360.0, rotationEndVariance=180.0,
@@ -48,7 +48,7 @@ def celebration():
     values.update(colour("startColor", 1.0, 0.86, 0.3, 1.0))
     values.update(colour("startColorVariance", 0.0, 0.14, 0.3, 0.0))
     values.update(colour("finishColor", 1.0, 0.45, 0.2, 0.0))
-    values["emissionRate"] = values["maxParticles"] / values["duration"]
+    values["emissionRate"] = values["maxParticles"] / values["particleLifespan"]
     return values
 
 

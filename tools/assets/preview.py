@@ -8,12 +8,13 @@ import os
 
 import catalogue
 import media
+from geometry import screen_y
 from raster import embedded, render_all
 from rng import Rng
 from svgkit import Svg, tag
 from ui import NAVY, document, text
 
-SHEET_CELL = 120
+SHEET_GAP = 10
 
 
 class Stage:
@@ -40,7 +41,7 @@ class Stage:
         inner = tag("image", x=-anchor[0] * w, y=-(1 - anchor[1]) * h, width=w, height=h,
                     href=embedded(self.files(name)), filter=self.tint(tint))
         for child in children:
-            inner += tag("g", child, transform=f"translate({-anchor[0] * w} {(1 - anchor[1]) * h})")
+            inner += tag("g", child, transform=f"translate({-anchor[0] * w} {anchor[1] * h})")
         return (x, y, rotation, sx, sy, opacity, inner)
 
     def tint(self, colour):
@@ -53,11 +54,10 @@ class Stage:
                                                             f"0 0 0 1 0"))
         return self.tints[colour]
 
-    def place(self, node, parent_h=None):
+    def place(self, node):
         x, y, rotation, sx, sy, opacity, inner = node
-        top = self.h if parent_h is None else 0
-        ty = top - y
-        return tag("g", inner, transform=f"translate({x} {ty}) rotate({rotation}) scale({sx} {sy})",
+        return tag("g", inner, transform=f"translate({x} {self.h - y}) rotate({rotation}) "
+                                         f"scale({sx} {sy})",
                    opacity=None if opacity == 1 else opacity)
 
     def child(self, node):
@@ -81,7 +81,6 @@ def background(stage, name):
 
 
 def board(stage, rng, layout_points, names, scale_range, mirror):
-    from geometry import screen_y
     for (x, ys), name in zip(layout_points, names):
         y = screen_y(ys, stage.h)
         px, py = mirror(x, y)
@@ -220,20 +219,22 @@ def splash(files, h):
 
 
 def contact_sheets(files):
-    """One sheet of every creature by colour family and one by pattern, at full and at 40 %."""
+    """Every creature by colour family and by pattern, at the largest (80 %) and smallest (40 %)
+    scale the game draws them."""
     sheets = []
     entries = catalogue.creatures()
     for title, families, key in (("colours", catalogue.COLOURS, "colour"),
                                  ("patterns", catalogue.PATTERNS, "pattern")):
         rows = [(f, [c for c in entries if getattr(c, key) == f]) for f in families]
-        for scale in (1.0, 0.4):
+        for scale in (0.8, 0.4):
             sheets.append((f"creatures_by_{title}_{int(scale * 100)}.png",
                            sheet(files, rows, scale)))
     return sheets
 
 
 def sheet(files, rows, scale):
-    cell = SHEET_CELL * scale
+    size = catalogue.CREATURE_SIZE * scale
+    cell = size + SHEET_GAP
     cols = max(len(r[1]) for r in rows)
     label_w = 150
     w, h = label_w + cols * cell, len(rows) * (cell + 8)
@@ -242,9 +243,8 @@ def sheet(files, rows, scale):
         y = i * (cell + 8)
         parts.append(text(family, 10, y + cell / 2 + 8, 22, "#ffffff", NAVY, 4, anchor="start"))
         for j, c in enumerate(members):
-            size = catalogue.CREATURE_SIZE * scale * 0.55
-            parts.append(tag("image", x=label_w + j * cell + (cell - size) / 2,
-                             y=y + (cell - size) / 2, width=size, height=size,
+            parts.append(tag("image", x=label_w + j * cell + SHEET_GAP / 2,
+                             y=y + SHEET_GAP / 2, width=size, height=size,
                              href=embedded(files(c.name))))
     return document(round(w), round(h), "".join(parts))
 

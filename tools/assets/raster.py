@@ -9,7 +9,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 @functools.lru_cache(maxsize=None)
 def embedded(path):
-    """A data URI of a drawn picture: rsvg-convert reads SVG from a pipe, so it may not open files."""
+    """A data URI of a drawn picture; rsvg-convert reads SVG from a pipe and opens no files."""
     kind = "jpeg" if path.endswith(".jpg") else "png"
     with open(path, "rb") as f:
         return f"data:image/{kind};base64," + base64.b64encode(f.read()).decode()

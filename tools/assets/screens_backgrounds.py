@@ -45,7 +45,8 @@ def seabed(svg, w, h, seed, height=170):
     top = h - height
     d = f"M0,{top + 30} "
     for x in range(0, w + 1, 100):
-        d += f"Q{x + 50},{top + rng.uniform(-10, 40):.0f} {x + 100},{top + rng.uniform(10, 40):.0f} "
+        crest, end = top + rng.uniform(-10, 40), top + rng.uniform(10, 40)
+        d += f"Q{x + 50},{crest:.0f} {x + 100},{end:.0f} "
     d += f"L{w},{h} L0,{h} Z"
     specks = "".join(tag("circle", cx=f"{rng.uniform(0, w):.0f}",
                          cy=f"{rng.uniform(top + 50, h):.0f}", r=f"{rng.uniform(1.5, 4):.1f}",

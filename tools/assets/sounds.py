@@ -1,5 +1,6 @@
 """The game's sound effects and its two music loops, synthesised from fixed seeds."""
 
+import math
 import os
 import subprocess
 import tempfile
@@ -8,7 +9,7 @@ from rng import Rng
 from synth import Buffer, noise, note_frequency, voice
 
 BELL = ((1, 1.0), (2.76, 0.35), (5.4, 0.12))
-MARIMBA = ((1, 1.0), (4.0, 0.25), (10.0, 0.05))
+MARIMBA = ((1, 1.0), (4.0, 0.2), (6.3, 0.04))
 PAD = ((1, 1.0), (2, 0.3), (3, 0.12))
 PLUCK = ((1, 1.0), (2, 0.5), (3, 0.25), (4, 0.12))
 BRASS = ((1, 1.0), (2, 0.7), (3, 0.5), (4, 0.3), (5, 0.2))
@@ -80,19 +81,24 @@ TRIADS = {"maj": (0, 4, 7), "min": (0, 3, 7)}
 
 
 def melody_notes(rng, chords, beats_per_bar, steps_per_beat, low, high):
-    """A wandering melody: chord tones on the beat, neighbouring scale steps between."""
+    """A melody that follows a slow rising and falling line: chord tones on the beat,
+    scale steps towards the next beat between, and some rests."""
     notes, current = [], (low + high) // 2
-    for root, quality in chords:
+    steps_per_bar = beats_per_bar * steps_per_beat
+    total = len(chords) * steps_per_bar
+    for bar, (root, quality) in enumerate(chords):
         tones = [root + t + 12 * o for o in (-1, 0, 1, 2) for t in TRIADS[quality]]
         tones = [t for t in tones if low <= t <= high]
-        for step in range(beats_per_bar * steps_per_beat):
+        for step in range(steps_per_bar):
+            k = bar * steps_per_bar + step
+            target = (low + high) / 2 + (high - low) * 0.4 * math.sin(2 * math.pi * 3 * k / total)
             if step % steps_per_beat == 0:
-                current = min(tones, key=lambda t: abs(t - current) + rng.uniform(0, 5))
+                current = min(tones, key=lambda t: abs(t - target) + rng.uniform(0, 4))
                 notes.append(current)
-            elif rng.uniform() < 0.45:
+            elif rng.uniform() < 0.4:
                 notes.append(None)
             else:
-                current = min(high, max(low, current + rng.choice((-2, -1, 1, 2))))
+                current = min(high, max(low, current + (2 if target > current else -2)))
                 notes.append(current)
     return notes
 

@@ -57,6 +57,8 @@ def voice(freq, seconds, partials=((1, 1.0),), attack=0.005, decay=None, release
     """
     count = int(seconds * RATE)
     out = [0.0] * count
+    # Partials above the Nyquist limit would fold back as harsh, out-of-tune whistles.
+    partials = tuple((m, a) for m, a in partials if freq * m < 0.45 * RATE)
     phase = [0.0] * len(partials)
     for i in range(count):
         t = i / RATE
