@@ -49,26 +49,35 @@ TEST_F(Dump, DesignHeightFollowsTheFrameAspect)
     EXPECT_DOUBLE_EQ(dumps[0]["size"].array()[1].number(), 1066.667);
 }
 
-// Taps land wherever the board happens to be; the point is that the same input and seed give the
-// same bytes.
+// The one-player bubble starts a game; the later taps land wherever the seeded boards put things.
+// The same input and seed give the same bytes; another seed deals other boards.
 TEST_F(Dump, ReplayedScriptGivesTheSameDumps)
 {
-    std::string script;
-    for (int round = 0; round < 6; ++round) {
-        script += "wait 0.7\ntap " + std::to_string(120 + 100 * round) + " " + std::to_string(300 + 90 * round) +
-                  "\ndump -\n";
+    std::string script = "wait 1\ntap 406 612\nwait 3.5\n";
+    for (int round = 0; round < 8; ++round) {
+        script += "tap " + std::to_string(100 + 80 * round) + " " + std::to_string(200 + 110 * round) +
+                  "\nwait 0.5\ndump -\n";
     }
-    script += "wait 5\ndump " + path("last.json") + "\n";
-    GameProcess::Result first = runScript(script);
-    std::string firstFile = readFile(path("last.json"));
-    std::filesystem::remove_all(path("data"));
-    GameProcess::Result second = runScript(script);
-    ASSERT_EQ(first.status, 0) << first.err;
-    ASSERT_EQ(second.status, 0) << second.err;
-    EXPECT_EQ(dumpsIn(first.out).size(), 6u);
-    EXPECT_EQ(first.out, second.out);
-    EXPECT_EQ(linesOf(firstFile).size(), 1u);
-    EXPECT_EQ(firstFile, readFile(path("last.json")));
+    script += "dump " + path("last.json") + "\n";
+    auto replay = [&](const std::string& seed) {
+        std::filesystem::remove_all(path("data"));
+        GameProcess::Result result = runScript(script, {"--seed", seed});
+        EXPECT_EQ(result.status, 0) << result.err;
+        return std::make_pair(result.out, readFile(path("last.json")));
+    };
+    auto first = replay("7");
+    auto second = replay("7");
+    auto otherSeed = replay("8");
+
+    std::vector<JsonValue> dumps = dumpsIn(first.first);
+    ASSERT_EQ(dumps.size(), 8u);
+    EXPECT_FALSE(findNodes(dumps.back(), [](const JsonValue& node) { return node["type"].string() == "SeaSprite"; })
+                     .empty())
+        << "the one-player game did not start";
+    EXPECT_EQ(first.first, second.first);
+    EXPECT_EQ(linesOf(first.second).size(), 1u);
+    EXPECT_EQ(first.second, second.second);
+    EXPECT_NE(first.first, otherSeed.first);
 }
 
 // The reader sees each dump before it writes the next line.

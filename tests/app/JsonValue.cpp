@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -33,7 +34,7 @@ private:
         }
         if (first == '"') {
             auto text = parseString();
-            return text ? std::optional<JsonValue>(JsonValue{*text}) : std::nullopt;
+            return text ? std::optional<JsonValue>(JsonValue{std::move(*text)}) : std::nullopt;
         }
         if (consume("true")) {
             return JsonValue{true};
@@ -53,7 +54,7 @@ private:
         JsonValue::Object members;
         skipBlanks();
         if (consume("}")) {
-            return JsonValue{members};
+            return JsonValue{std::move(members)};
         }
         do {
             skipBlanks();
@@ -66,10 +67,10 @@ private:
             if (!value) {
                 return std::nullopt;
             }
-            members.emplace_back(*key, *value);
+            members.emplace_back(std::move(*key), std::move(*value));
             skipBlanks();
         } while (consume(","));
-        return consume("}") ? std::optional<JsonValue>(JsonValue{members}) : std::nullopt;
+        return consume("}") ? std::optional<JsonValue>(JsonValue{std::move(members)}) : std::nullopt;
     }
 
     std::optional<JsonValue> parseArray()
@@ -78,17 +79,17 @@ private:
         JsonValue::Array items;
         skipBlanks();
         if (consume("]")) {
-            return JsonValue{items};
+            return JsonValue{std::move(items)};
         }
         do {
             auto value = parseValue();
             if (!value) {
                 return std::nullopt;
             }
-            items.push_back(*value);
+            items.push_back(std::move(*value));
             skipBlanks();
         } while (consume(","));
-        return consume("]") ? std::optional<JsonValue>(JsonValue{items}) : std::nullopt;
+        return consume("]") ? std::optional<JsonValue>(JsonValue{std::move(items)}) : std::nullopt;
     }
 
     std::optional<std::string> parseString()
