@@ -1,0 +1,91 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
+#include "engine/core/Size.h"
+#include "game/content/MyPoint.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}  // namespace tinyxml2
+
+// Creature picture names, each the bare file name of its picture.
+using NameList = std::vector<std::string>;
+
+// The content model: the creature catalogue from "fish.xml", sorted by colour and pattern, and the
+// board layouts from "stage.xml". Made and loaded by the first getInstance(); lives for the run.
+class DataModel : public engine::Ref {
+public:
+    // The name lists, in the order the model keeps (and shuffles) them.
+    enum class NameKind {
+        Red, Blue, Purple, Green, Pink, Yellow, OliveGreen, Orange,
+        Solid, Dot, Dash, Stripe, Ripple, Line,
+        All,
+    };
+    static constexpr int kNameKindCount = 15;
+    // Categories a board may draw its names from (see setNames).
+    static constexpr int kCategoryCount = 14;
+
+    static DataModel* getInstance();
+    // Drops the model so that the next getInstance() reads the content files again (tests only).
+    static void destroyInstance();
+
+    // Run by start-up, fish first: a missing or broken file leaves its lists empty.
+    void loadFish();
+    void loadStage();
+
+    // Shuffles every list, then returns a whole list: the catalogue one time in ten (always above
+    // 20 names), else one colour or pattern category open to `count`; nothing below 3.
+    NameList createNameWithNum(int count);
+    // Appends the category's list in its current order; an unknown category appends nothing.
+    void setNames(NameList& result, int category) const;
+
+    // Up to `count` distinct points, in random order, of one random layout of the family: fewer
+    // when the layout is short, none when the family is empty.
+    PointSet createSingleWithNum(int count) const;
+    PointSet createDoubleWithNum(int count) const;
+    PointSet createQuatWithNum(int count) const;
+
+    const engine::Size& getWindowSize() const { return windowSize_; }
+    const NameList& getNames(NameKind kind) const;
+    const std::vector<PointSet>& getSingleStages() const { return singleStages_; }
+    const std::vector<PointSet>& getDoubleStages() const { return doubleStages_; }
+    const std::vector<PointSet>& getQuatStages() const { return quatStages_; }
+    int getSingleStageCount() const { return singleStageCount_; }
+    int getDoubleStageCount() const { return doubleStageCount_; }
+    int getQuatStageCount() const { return quatStageCount_; }
+
+private:
+    DataModel() = default;
+    void startUp();
+    static NameList DataModel::*listFor(NameKind kind);
+    void addCreature(const std::string& name, const std::string& colour, const std::string& pattern);
+    PointSet readLayout(const tinyxml2::XMLElement& stage) const;
+    static PointSet drawPoints(const std::vector<PointSet>& layouts, int count);
+
+    engine::Size windowSize_;
+    NameList redNames_;
+    NameList blueNames_;
+    NameList purpleNames_;
+    NameList greenNames_;
+    NameList pinkNames_;
+    NameList yellowNames_;
+    NameList oliveGreenNames_;
+    NameList orangeNames_;
+    NameList solidNames_;
+    NameList dotNames_;
+    NameList dashNames_;
+    NameList stripeNames_;
+    NameList rippleNames_;
+    NameList lineNames_;
+    NameList allNames_;
+    std::vector<PointSet> singleStages_;
+    int singleStageCount_ = 0;
+    std::vector<PointSet> doubleStages_;
+    int doubleStageCount_ = 1;
+    std::vector<PointSet> quatStages_;
+    int quatStageCount_ = 1;
+};
