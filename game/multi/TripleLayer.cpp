@@ -1,0 +1,256 @@
+#include "game/multi/TripleLayer.h"
+
+#include <array>
+#include <iterator>
+
+#include "engine/core/Random.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/scene/NodeProps.h"
+#include "game/content/DataModel.h"
+#include "game/play/GameScene.h"
+#include "game/shell/StoredKeys.h"
+
+namespace {
+
+constexpr float kWonTwinScale = 0.8f;
+constexpr bool kPauseStopsEffects = false;
+constexpr int kMaxPerQuadrant = 6;
+
+constexpr float kLeftX = 200.0f;
+constexpr float kRightX = 600.0f;
+constexpr float kCounterLeftX = 34.0f;
+constexpr float kCounterRightX = 766.0f;
+constexpr float kCounterInset = 26.0f;
+constexpr float kTextDrift = 100.0f;
+constexpr float kPadRestInset = 386.0f;
+constexpr float kPadDrop = 1000.0f;
+
+// Which source list gives the decoy and which lists take it, by the random case.
+struct DecoyRule {
+    int source;
+    std::array<int, 2> into;
+    int intoCount;
+};
+
+constexpr int UL = TripleLayer::kUpLeft;
+constexpr int DL = TripleLayer::kDownLeft;
+constexpr int DR = TripleLayer::kDownRight;
+constexpr int UR = TripleLayer::kUpRight;
+
+constexpr DecoyRule kThreePlayerDecoys[] = {
+    {DL, {DR, 0}, 1},
+    {DL, {UL, 0}, 1},
+    {DR, {UL, 0}, 1},
+};
+
+// Never in all four quadrants: cases 6 to 9 copy the decoy into two others.
+constexpr DecoyRule kFourPlayerDecoys[] = {
+    {DL, {DR, 0}, 1}, {DL, {UL, 0}, 1}, {DR, {UL, 0}, 1}, {UR, {UL, 0}, 1}, {UR, {DL, 0}, 1},
+    {UR, {DR, 0}, 1}, {UR, {DR, DL}, 2}, {UR, {DR, UL}, 2}, {UR, {DL, UL}, 2}, {DL, {DR, UL}, 2},
+};
+
+// Each quadrant's layout is a fresh lower-left one mirrored into it; the sets are drawn in this order.
+using Mirror = engine::RefPtr<MyPoint> (MyPoint::*)() const;
+struct PointSource {
+    int player;
+    Mirror mirror;
+};
+
+const std::vector<PointSource> kThreePlayerPoints = {
+    {DL, nullptr}, {DR, &MyPoint::quadDownRight}, {UL, &MyPoint::quadUpLeft}};
+const std::vector<PointSource> kFourPlayerPoints = {
+    {DL, nullptr}, {UL, &MyPoint::quadUpLeft}, {DR, &MyPoint::quadDownRight}, {UR, &MyPoint::quadUpRight}};
+
+PointSet mirrored(const PointSet& drawn, Mirror mirror)
+{
+    if (!mirror) {
+        return drawn;
+    }
+    PointSet result;
+    for (const engine::RefPtr<MyPoint>& point : drawn) {
+        result.push_back(((*point).*mirror)());
+    }
+    return result;
+}
+
+}  // namespace
+
+TripleLayer::TripleLayer() : MultiLayer(Rules{kWonTwinScale, kPauseStopsEffects, kMaxPerQuadrant}) {}
+
+engine::RefPtr<TripleLayer> TripleLayer::create()
+{
+    engine::RefPtr<TripleLayer> layer(new TripleLayer());
+    return layer->init() ? layer : nullptr;
+}
+
+void TripleLayer::initData()
+{
+    fourPlayers_ = engine::KeyValueStore::getInstance()->getBoolForKey(StoredKeys::kIsQuat, StoredKeys::kIsQuatDefault);
+    MultiLayer::initData();
+}
+
+std::vector<MultiLayer::SeatLayout> TripleLayer::seatLayouts() const
+{
+    const float w = winSize().width;
+    const float h = winSize().height;
+    // Every twin copy is placed by the upper-left rule; the quadrant comes from its point set.
+    // The upper-right seat stands at 215 degrees, not 225, and wins in silence with the music playing.
+    std::vector<SeatLayout> layouts = {
+        {{kLeftX, 3.0f * h / 4.0f}, 135.0f, {kCounterLeftX, h - kCounterInset}, 135.0f, {w / 4.0f, 3.0f * h / 4.0f},
+         {kTextDrift, -kTextDrift}, 135.0f, {-800.0f, h - kPadRestInset + kPadDrop}, 135.0f, {kPadDrop, -kPadDrop},
+         false, true, 1, &SeaSprite::initWithNameUpLeft, &SeaSprite::initWithNameUpLeft},
+        {{kLeftX, h / 4.0f}, 45.0f, {kCounterLeftX, kCounterInset}, 45.0f, {w / 4.0f, h / 4.0f},
+         {kTextDrift, kTextDrift}, 45.0f, {-800.0f, kPadRestInset - kPadDrop}, 45.0f, {kPadDrop, kPadDrop},
+         false, true, 1, &SeaSprite::initWithNameDownLeft, &SeaSprite::initWithNameUpLeft},
+        {{kRightX, h / 4.0f}, 315.0f, {kCounterRightX, kCounterInset}, 315.0f, {3.0f * w / 4.0f, h / 4.0f},
+         {-kTextDrift, kTextDrift}, -45.0f, {1600.0f, kPadRestInset - kPadDrop}, -45.0f, {-kPadDrop, kPadDrop},
+         false, true, 1, &SeaSprite::initWithNameDownRight, &SeaSprite::initWithNameUpLeft},
+    };
+    if (fourPlayers_) {
+        layouts.push_back(
+            {{kRightX, 3.0f * h / 4.0f}, 215.0f, {kCounterRightX, h - kCounterInset}, 215.0f,
+             {3.0f * w / 4.0f, 3.0f * h / 4.0f}, {-kTextDrift, -kTextDrift}, -135.0f,
+             {1600.0f, h - kPadRestInset + kPadDrop}, -135.0f, {-kPadDrop, -kPadDrop}, false, false, 0,
+             &SeaSprite::initWithNameUpRight, &SeaSprite::initWithNameUpLeft});
+    }
+    return layouts;
+}
+
+void TripleLayer::setupBg()
+{
+    addHorizontalLine();
+    addVerticalLine();
+    addPauseButton();
+    for (const int player : {kUpLeft, kDownLeft, kDownRight}) {
+        addStartNum(player);
+    }
+    for (const int player : {kUpLeft, kDownLeft, kDownRight}) {
+        beginStartNum(player);
+    }
+    if (fourPlayers_) {
+        addStartNum(kUpRight);
+        beginStartNum(kUpRight);
+        addScore(kUpRight);
+    }
+    for (const int player : {kUpLeft, kDownLeft, kDownRight}) {
+        addScore(player);
+    }
+    armFirstBoard();
+    addPauseFurniture();
+}
+
+void TripleLayer::initSprites()
+{
+    drawTargetId();
+    for (int player = 1; player <= playerCount(); ++player) {
+        seat(player)->names.clear();
+    }
+    const int n = boardSize();
+    const std::vector<int> dealOrder = fourPlayers_ ? std::vector<int>{UL, DL, DR, UR} : std::vector<int>{UL, DL, DR};
+    dealNames(DataModel::getInstance()->createNameWithNum(n), n, dealOrder);
+
+    for (const PointSource& source : fourPlayers_ ? kFourPlayerPoints : kThreePlayerPoints) {
+        seat(source.player)->points = mirrored(DataModel::getInstance()->createQuatWithNum(n / playerCount()), source.mirror);
+    }
+}
+
+void TripleLayer::createSprite(float)
+{
+    NameList& lowerLeftNames = seat(kDownLeft)->names;
+    // A broken catalogue can leave a board without names: no twin then, and no crash.
+    const bool hasTwin = !lowerLeftNames.empty();
+    std::string twinName;
+    if (hasTwin) {
+        const auto twin =
+            lowerLeftNames.begin() + engine::Random::below(static_cast<std::uint32_t>(lowerLeftNames.size()));
+        twinName = *twin;
+        dropLastName(kDownRight);
+        for (const int player : {kUpLeft, kDownLeft, kDownRight}) {
+            addTwinCopy(player, twinName);
+        }
+        lowerLeftNames.erase(twin);
+    }
+    if (fourPlayers_) {
+        dropLastName(kUpRight);
+    }
+    setRandom(fourPlayers_ ? 4 : 3);
+    for (const int player : {kUpLeft, kDownLeft, kDownRight}) {
+        for (const std::string& name : seat(player)->names) {
+            addOwnCreature(player, name);
+        }
+    }
+    if (fourPlayers_) {
+        if (hasTwin) {
+            addTwinCopy(kUpRight, twinName);
+        }
+        for (const std::string& name : seat(kUpRight)->names) {
+            addOwnCreature(kUpRight, name);
+        }
+    }
+    spinSomeCreatures();
+    setTouchEnabled(true);
+}
+
+void TripleLayer::setRandom(int players)
+{
+    const bool three = players == 3;
+    const std::uint32_t cases = three ? std::size(kThreePlayerDecoys) : std::size(kFourPlayerDecoys);
+    const DecoyRule& rule = (three ? kThreePlayerDecoys : kFourPlayerDecoys)[engine::Random::next() % cases];
+    Seat* source = seat(rule.source);
+    if (!source || source->names.empty()) {
+        return;
+    }
+    const std::string decoy =
+        source->names[engine::Random::below(static_cast<std::uint32_t>(source->names.size()))];
+    for (int i = 0; i < rule.intoCount; ++i) {
+        replaceLastName(rule.into[static_cast<std::size_t>(i)], decoy);
+    }
+}
+
+void TripleLayer::replaceLastName(int player, const std::string& decoy)
+{
+    Seat* receiver = seat(player);
+    // An empty list has no place to give up, so it shows no decoy.
+    if (!receiver || receiver->names.empty()) {
+        return;
+    }
+    receiver->names.back() = decoy;
+}
+
+void TripleLayer::dropLastName(int player)
+{
+    NameList& names = seat(player)->names;
+    if (!names.empty()) {
+        names.pop_back();
+    }
+}
+
+int TripleLayer::playerAt(const engine::Vec2& p) const
+{
+    const float midX = winSize().width / 2.0f;
+    const float midY = winSize().height / 2.0f;
+    if (p.x == midX || p.y == midY) {
+        return 0;
+    }
+    if (p.y > midY) {
+        return p.x < midX ? kUpLeft : (fourPlayers_ ? kUpRight : 0);
+    }
+    return p.x < midX ? kDownLeft : kDownRight;
+}
+
+void TripleLayer::restartOn(GameScene& scene)
+{
+    // The new layer reads the stored flag again, so four players stay four.
+    scene.setupTripleLayer();
+}
+
+std::string TripleLayer::getTypeName() const
+{
+    return "TripleLayer";
+}
+
+void TripleLayer::describeProps(engine::NodeProps& props) const
+{
+    MultiLayer::describeProps(props);
+    props.set("fourPlayers", fourPlayers_);
+}
