@@ -1,0 +1,85 @@
+#include "game/shell/ImageManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/Texture.h"
+
+namespace {
+
+constexpr const char* kPicture = "creature120x90.png";
+
+class ImageManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        engine::FileSystem::getInstance()->reset();
+        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
+        engine::FileSystem::getInstance()->addSearchPath("content");
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
+    }
+
+    void TearDown() override
+    {
+        engine::Log::setSink({});
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+    }
+
+    std::vector<std::string> logLines_;
+};
+
+TEST_F(ImageManagerTest, FramesCoverTheWholeCachedPicture)
+{
+    const engine::RefPtr<engine::SpriteFrame> first = ImageManager::frameForImageName(kPicture);
+    const engine::RefPtr<engine::SpriteFrame> second = ImageManager::frameForImageName(kPicture);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->getRect(), engine::Rect(0.0f, 0.0f, 120.0f, 90.0f));
+    ASSERT_TRUE(first->getTexture());
+    EXPECT_EQ(first->getTexture().get(), second->getTexture().get());
+    EXPECT_EQ(first->getTexture().get(), ImageManager::textureForName(kPicture).get());
+    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 1u);
+}
+
+TEST_F(ImageManagerTest, MissingPictureGivesAnEmptyFrameAndALogLine)
+{
+    const engine::RefPtr<engine::SpriteFrame> frame = ImageManager::frameForImageName("nowhere.png");
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->getTexture());
+    EXPECT_EQ(frame->getRect(), engine::Rect());
+    EXPECT_EQ(logLines_.size(), 1u);
+    EXPECT_FALSE(ImageManager::textureForName("../content/creature120x90.png"));
+}
+
+TEST_F(ImageManagerTest, LoadingTwiceKeepsOneTextureAndUnloadingAStrangerChangesNothing)
+{
+    ImageManager::loadTexture(kPicture);
+    const engine::Texture* loaded = engine::TextureCache::getInstance()->getTextureForKey(kPicture).get();
+    ImageManager::loadTexture(kPicture);
+    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 1u);
+    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(kPicture).get(), loaded);
+
+    ImageManager::unloadTexture("never-loaded.png");
+    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 1u);
+    ImageManager::unloadTexture(kPicture);
+    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 0u);
+}
+
+TEST_F(ImageManagerTest, DescriptionLogsSummaryThenDescription)
+{
+    ImageManager::loadTexture(kPicture);
+    logLines_.clear();
+    ImageManager::description();
+    const engine::TextureCache* cache = engine::TextureCache::getInstance();
+    EXPECT_EQ(logLines_, (std::vector<std::string>{cache->getCachedTextureInfo(), cache->description()}));
+}
+
+}  // namespace
