@@ -4,6 +4,8 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
+#include "game/frontend/HomeScene.h"
+#include "game/frontend/LogoScene.h"
 #include "game/shell/ImageManager.h"
 #include "game/shell/ResourceNames.h"
 
@@ -14,7 +16,7 @@ constexpr int kHomePictures[] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
 
 engine::RefPtr<engine::Scene> buildLogoScene()
 {
-    return engine::Scene::create();
+    return LogoScene::createScene();
 }
 
 engine::RefPtr<engine::Scene> buildHomeScene()
@@ -23,7 +25,7 @@ engine::RefPtr<engine::Scene> buildHomeScene()
     for (int entry : kHomePictures) {
         ImageManager::loadTexture(ResourceNames[entry]);
     }
-    return engine::Scene::create();
+    return HomeScene::createScene();
 }
 
 }  // namespace

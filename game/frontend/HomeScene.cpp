@@ -1,0 +1,367 @@
+#include "game/frontend/HomeScene.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/EaseBounceOut.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Spawn.h"
+#include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/FadeTransition.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/Sprite.h"
+#include "game/frontend/BallBtn.h"
+#include "game/play/GameScene.h"
+#include "game/shell/GC.h"
+#include "game/shell/ImageManager.h"
+#include "game/shell/ResourceNames.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/StoredKeys.h"
+
+namespace {
+
+constexpr float kDesignHeight = 1280.0f;
+// Windows lower than this move the bubbles, the logo and the pad down to keep them clear.
+constexpr float kShortWindowHeight = 1100.0f;
+constexpr float kShortWindowShift = 100.0f;
+
+constexpr int kBackgroundZ = -100;
+constexpr int kParticlesZ = -1;
+constexpr int kFirstBubbleZ = 10;
+constexpr int kBubbleCount = 4;
+
+constexpr engine::Vec2 kLogoStart{394, 1650};
+constexpr engine::Vec2 kLogoTarget{394, 980};
+constexpr float kLogoDropSeconds = 0.5f;
+
+constexpr engine::Vec2 kPadRest{410, 780};
+// The pad rises this far into its resting place, and sinks as far when bubble 1 leaves.
+constexpr float kPadRise = 168.0f;
+constexpr float kPadSeconds = 0.5f;
+
+// Digit slots on the pad picture: hundreds, tens and ones, 20 points apart.
+constexpr float kPresentHundredsX = 142.0f;
+constexpr float kBestHundredsX = 400.0f;
+constexpr float kDigitSpacing = 20.0f;
+constexpr float kDigitY = 55.0f;
+constexpr float kDigitScale = 0.5f;
+constexpr engine::Color3B kDigitColor{33, 110, 142};
+// The pad has three slots and there are only the digit pictures 0 to 9.
+constexpr int kLargestShownStage = 999;
+
+constexpr engine::Vec2 kSoundSwitchOrigin{104, 88};
+
+const char* const kBackground = "home_bg.jpg";
+const char* const kLogo = "home_logo.png";
+const char* const kBestPad = "home_best.png";
+const char* const kSoundOn = "home_sound_on.png";
+const char* const kSoundOff = "home_sound_off.png";
+const char* const kParticles = "home_pao.plist";
+const char* const kMusic = "home.wav";
+
+// The home pictures by table position, unloaded in the order the home scene loaded them.
+constexpr std::array<int, 13> kHomePictures = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+
+// A mode's game set-up by player count minus one.
+constexpr std::array<void (GameScene::*)(), kBubbleCount> kModeSetups = {
+    &GameScene::setupSingleLayer,
+    &GameScene::setupDoubleLayer,
+    &GameScene::setupTripleLayer,
+    &GameScene::setupQuadrupleLayer,
+};
+
+struct PadDigit {
+    int slot;  // 0 hundreds, 1 tens, 2 ones
+    int digit;
+};
+
+// The ones digit always shows; tens show when they or the hundreds are non-zero. Ones come first,
+// then hundreds and tens, which is the order the sprites are added in.
+std::vector<PadDigit> padDigits(int number)
+{
+    const int shown = std::clamp(number, 0, kLargestShownStage);
+    const int hundreds = shown / 100;
+    const int tens = shown / 10 % 10;
+    std::vector<PadDigit> digits{{2, shown % 10}};
+    if (hundreds != 0) {
+        digits.push_back({0, hundreds});
+        digits.push_back({1, tens});
+    } else if (tens != 0) {
+        digits.push_back({1, tens});
+    }
+    return digits;
+}
+
+engine::RefPtr<engine::Sprite> spriteOf(const std::string& picture)
+{
+    return engine::Sprite::create(ImageManager::frameForImageName(picture));
+}
+
+std::string digitPicture(int digit)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "t%d.png", digit);
+    return name;
+}
+
+engine::KeyValueStore* store()
+{
+    return engine::KeyValueStore::getInstance();
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> HomeScene::createScene()
+{
+    engine::RefPtr<HomeScene> layer = create();
+    if (!layer) {
+        return nullptr;
+    }
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+engine::RefPtr<HomeScene> HomeScene::create()
+{
+    return make(new HomeScene());
+}
+
+bool HomeScene::init()
+{
+    if (!Layer::init()) {
+        return false;
+    }
+    initData();
+    setupNodes();
+    return true;
+}
+
+void HomeScene::initData()
+{
+    store()->setBoolForKey(StoredKeys::kIsQuat, false);
+    store()->flush();
+    soundOn = true;
+}
+
+void HomeScene::setupNodes()
+{
+    const float shift = GC::winsize().height < kShortWindowHeight ? kShortWindowShift : 0.0f;
+    addBackground();
+    addBubbles(shift);
+    addLogo(shift);
+    addBestPad(shift);
+    addSoundSwitch();
+    addParticles();
+}
+
+void HomeScene::addBackground()
+{
+    const engine::Size visible = GC::visible_size();
+    engine::RefPtr<engine::Sprite> background = spriteOf(kBackground);
+    background->setScaleY(visible.height / kDesignHeight);
+    background->setPosition(visible.width / 2.0f, visible.height / 2.0f);
+    addChild(background, kBackgroundZ);
+}
+
+void HomeScene::addBubbles(float shift)
+{
+    for (int num = 1; num <= kBubbleCount; ++num) {
+        engine::RefPtr<BallBtn> bubble = BallBtn::createWithNum(num);
+        if (!bubble) {
+            continue;
+        }
+        bubble->getItem()->setCallback([this](engine::Ref* sender) { btnCallback(sender); });
+        const int tag = num - 1;
+        bubble->setTag(tag);
+        bubble->getItem()->setTag(tag);
+        bubble->setPositionY(bubble->getPositionY() - shift);
+        addChild(bubble, num == 1 ? kFirstBubbleZ : 0);
+    }
+}
+
+void HomeScene::addLogo(float shift)
+{
+    engine::RefPtr<engine::Sprite> logo = spriteOf(kLogo);
+    logo->setPosition(kLogoStart);
+    addChild(logo);
+    const engine::Vec2 target = kLogoTarget - engine::Vec2(0.0f, shift);
+    logo->runAction(engine::EaseBounceOut::create(engine::MoveTo::create(kLogoDropSeconds, target)));
+}
+
+void HomeScene::addBestPad(float shift)
+{
+    const int present = store()->getIntegerForKey(StoredKeys::kPresentStage, StoredKeys::kPresentStageDefault);
+    const int best = store()->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
+    std::printf("%d,%d\n", present, best);
+    std::fflush(stdout);
+
+    engine::RefPtr<engine::Sprite> pad = spriteOf(kBestPad);
+    pad->setPosition(kPadRest - engine::Vec2(0.0f, shift + kPadRise));
+    addChild(pad, 0, kBestPadTag);
+    addDigits(pad.get(), present, kPresentHundredsX);
+    addDigits(pad.get(), best, kBestHundredsX);
+
+    pad->setOpacity(0);
+    pad->runAction(engine::Sequence::create({
+        engine::DelayTime::create(0.0f),
+        engine::Spawn::create({
+            engine::ScaleTo::create(kPadSeconds, 1.0f),
+            engine::FadeIn::create(kPadSeconds),
+            engine::MoveBy::create(kPadSeconds, {0.0f, kPadRise}),
+        }),
+    }));
+    for (const engine::RefPtr<engine::Node>& digit : pad->getChildren()) {
+        digit->setOpacity(0);
+        digit->runAction(engine::Sequence::create({
+            engine::DelayTime::create(0.0f),
+            engine::FadeIn::create(kPadSeconds),
+        }));
+    }
+}
+
+void HomeScene::addDigits(engine::Node* pad, int number, float hundredsX)
+{
+    for (const PadDigit& place : padDigits(number)) {
+        engine::RefPtr<engine::Sprite> digit = spriteOf(digitPicture(place.digit));
+        digit->setScale(kDigitScale);
+        digit->setColor(kDigitColor);
+        digit->setPosition(hundredsX + place.slot * kDigitSpacing, kDigitY);
+        pad->addChild(digit);
+    }
+}
+
+void HomeScene::addSoundSwitch()
+{
+    auto imageItem = [](const char* picture) -> engine::RefPtr<engine::MenuItem> {
+        return engine::MenuItemImage::create(ImageManager::frameForImageName(picture),
+                                             ImageManager::frameForImageName(picture), nullptr);
+    };
+    engine::RefPtr<engine::MenuItemToggle> toggle = engine::MenuItemToggle::create(
+        [this](engine::Ref* sender) { btnCallback(sender); }, {imageItem(kSoundOn), imageItem(kSoundOff)});
+    toggle->setTag(kSoundSwitchTag);
+    toggle->setPosition(0.0f, 0.0f);
+    engine::RefPtr<engine::Menu> menu = engine::Menu::create({toggle});
+    menu->setAnchorPoint({0.0f, 0.0f});
+    menu->setPosition(kSoundSwitchOrigin);
+    addChild(menu);
+}
+
+void HomeScene::addParticles()
+{
+    engine::RefPtr<engine::ParticleEmitter> bubbles = engine::ParticleEmitter::create(kParticles);
+    if (bubbles) {
+        addChild(bubbles, kParticlesZ);
+    }
+}
+
+void HomeScene::btnCallback(engine::Ref* sender)
+{
+    const auto* node = dynamic_cast<const engine::Node*>(sender);
+    const int tag = node ? node->getTag() : -1;
+    if (tag >= 0 && tag < kBubbleCount) {
+        pressBubble(tag);
+    } else if (tag == kSoundSwitchTag) {
+        switchSound();
+    }
+}
+
+void HomeScene::pressBubble(int tag)
+{
+    if (startPressed) {
+        return;
+    }
+    startPressed = true;
+    if (auto* bubble = dynamic_cast<BallBtn*>(getChildByTag(tag))) {
+        bubble->onClick();
+    }
+    const int players = tag + 1;
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kStartDelay),
+        engine::CallFunc::create([this, players] { startMode(players); }),
+    }));
+    if (players == 1) {
+        sendPadAway();
+    }
+}
+
+void HomeScene::sendPadAway()
+{
+    engine::Node* pad = getChildByTag(kBestPadTag);
+    if (!pad) {
+        return;
+    }
+    pad->runAction(engine::Spawn::create({
+        engine::ScaleTo::create(kPadSeconds, 1.0f),
+        engine::FadeOut::create(kPadSeconds),
+        engine::MoveBy::create(kPadSeconds, {0.0f, -kPadRise}),
+    }));
+    for (const engine::RefPtr<engine::Node>& digit : pad->getChildren()) {
+        digit->runAction(engine::FadeOut::create(kPadSeconds));
+    }
+}
+
+void HomeScene::switchSound()
+{
+    soundOn = !soundOn;
+    if (soundOn) {
+        SoundManager::setMusicVolume(1.0f);
+        SoundManager::setSoundVolume(1.0f);
+    } else {
+        SoundManager::setSoundVolume(0.0f);
+        SoundManager::setMusicVolume(0.0f);
+    }
+}
+
+void HomeScene::startMode(int players)
+{
+    store()->setBoolForKey(StoredKeys::kIsQuat, players == kBubbleCount);
+    store()->flush();
+    engine::RefPtr<GameScene> game = GameScene::create();
+    if (!game) {
+        engine::Log::write("HomeScene: the game scene could not be built; staying home");
+        return;
+    }
+    (game.get()->*kModeSetups[players - 1])();
+    engine::Director::getInstance()->replaceScene(
+        engine::FadeTransition::create(kFadeSeconds, game, engine::Color3B::white()));
+}
+
+void HomeScene::onEnter()
+{
+    Layer::onEnter();
+    SoundManager::playBackgroundMusic(kMusic, true);
+    ImageManager::description();
+    engine::Log::write("Home Scene onEnter");
+}
+
+void HomeScene::cleanup()
+{
+    Layer::cleanup();
+    for (int entry : kHomePictures) {
+        ImageManager::unloadTexture(ResourceNames[entry]);
+    }
+    ImageManager::description();
+    engine::Log::write("Home Scene cleanup");
+}
+
+void HomeScene::describeProps(engine::NodeProps& props) const
+{
+    Layer::describeProps(props);
+    props.set("startPressed", startPressed);
+    props.set("soundOn", soundOn);
+}

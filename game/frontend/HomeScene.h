@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+// The home menu between games: the last and best one-player stage, four mode bubbles, a sound
+// switch and drifting bubbles. A mode bubble press starts that mode's game after its leaving
+// animation, with a white fade.
+class HomeScene : public engine::Layer {
+public:
+    // A new scene whose only child is a new home layer; null when the layer cannot be built.
+    static engine::RefPtr<engine::Scene> createScene();
+    static engine::RefPtr<HomeScene> create();
+
+    // The single press handler of the mode bubbles (tags 0 to 3) and the sound switch (tag 4).
+    void btnCallback(engine::Ref* sender);
+
+    bool isStartPressed() const { return startPressed; }
+    bool isSoundOn() const { return soundOn; }
+
+    void onEnter() override;
+    void cleanup() override;
+    std::string getTypeName() const override { return "HomeScene"; }
+    void describeProps(engine::NodeProps& props) const override;
+
+    static constexpr int kBestPadTag = 123;
+    static constexpr int kSoundSwitchTag = 4;
+    // The mode starts this long after its bubble was pressed: the bubble's leaving animation.
+    static constexpr float kStartDelay = 0.6f;
+    static constexpr float kFadeSeconds = 1.0f;
+
+private:
+    HomeScene() = default;
+    bool init() override;
+    void initData();
+    void setupNodes();
+
+    void addBackground();
+    void addBubbles(float shift);
+    void addLogo(float shift);
+    void addBestPad(float shift);
+    void addDigits(engine::Node* pad, int number, float hundredsX);
+    void addSoundSwitch();
+    void addParticles();
+
+    void pressBubble(int tag);
+    void sendPadAway();
+    void switchSound();
+    void startMode(int players);
+
+    bool startPressed = false;
+    bool soundOn = true;
+};

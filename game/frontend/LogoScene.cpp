@@ -1,0 +1,113 @@
+#include "game/frontend/LogoScene.h"
+
+#include <array>
+
+#include "engine/actions/CallFunc.h"
+#include "engine/actions/DelayTime.h"
+#include "engine/actions/Sequence.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Sprite.h"
+#include "game/shell/GC.h"
+#include "game/shell/ImageManager.h"
+#include "game/shell/ResourceNames.h"
+#include "game/shell/SceneManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace {
+
+const char* const kLogo = "logobg.jpg";
+
+// Table ranges preloaded as pictures: the creatures with the bonus clock, then the game, result,
+// winner and pause pictures. The boards then find them all in the cache.
+struct EntryRange {
+    int first;
+    int last;
+};
+constexpr EntryRange kCreaturePictures{45, 169};
+constexpr EntryRange kScreenPictures{14, 35};
+
+// Table positions of the effects and the two music files, in their loading order.
+constexpr std::array<int, 7> kEffects = {41, 44, 42, 38, 40, 43, 39};
+constexpr std::array<int, 2> kMusic = {37, 36};
+
+void loadPictures(EntryRange range)
+{
+    for (int entry = range.first; entry <= range.last; ++entry) {
+        ImageManager::loadTexture(ResourceNames[entry]);
+    }
+}
+
+}  // namespace
+
+engine::RefPtr<engine::Scene> LogoScene::createScene()
+{
+    engine::RefPtr<LogoScene> layer = create();
+    if (!layer) {
+        return nullptr;
+    }
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(layer);
+    return scene;
+}
+
+engine::RefPtr<LogoScene> LogoScene::create()
+{
+    return make(new LogoScene());
+}
+
+bool LogoScene::init()
+{
+    if (!Layer::init()) {
+        return false;
+    }
+    loadTextures();
+    setupNodes();
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kPreloadDelay),
+        engine::CallFunc::create([this] { preloadAndMoveOn(); }),
+    }));
+    return true;
+}
+
+void LogoScene::loadTextures()
+{
+    ImageManager::description();
+    ImageManager::loadTexture(kLogo);
+    ImageManager::description();
+}
+
+void LogoScene::setupNodes()
+{
+    const engine::Size window = GC::winsize();
+    engine::RefPtr<engine::Sprite> logo = engine::Sprite::create(ImageManager::frameForImageName(kLogo));
+    logo->setPosition(window.width / 2.0f, window.height / 2.0f);
+    addChild(logo);
+}
+
+void LogoScene::preloadAndMoveOn()
+{
+    loadPictures(kCreaturePictures);
+    for (int entry : kEffects) {
+        SoundManager::preloadEffect(ResourceNames[entry]);
+    }
+    for (int entry : kMusic) {
+        SoundManager::preloadBackgroundMusic(ResourceNames[entry]);
+    }
+    loadPictures(kScreenPictures);
+    preloaded = true;
+    SceneManager::enter(SceneManager::kHomeScene);
+}
+
+void LogoScene::cleanup()
+{
+    Layer::cleanup();
+    ImageManager::unloadTexture(kLogo);
+    ImageManager::description();
+    engine::Log::write("Logo Scene cleanup");
+}
+
+void LogoScene::describeProps(engine::NodeProps& props) const
+{
+    Layer::describeProps(props);
+    props.set("preloaded", preloaded);
+}

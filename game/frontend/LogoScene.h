@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/RefPtr.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+// The launch splash: shows the logo, then, half a second later, loads every game picture and sound
+// in one frame and moves on to the home menu.
+class LogoScene : public engine::Layer {
+public:
+    // A new scene whose only child is a new splash layer.
+    static engine::RefPtr<engine::Scene> createScene();
+    static engine::RefPtr<LogoScene> create();
+
+    void loadTextures();
+    void setupNodes();
+
+    void cleanup() override;
+    std::string getTypeName() const override { return "LogoScene"; }
+    void describeProps(engine::NodeProps& props) const override;
+
+    // How long the logo shows before the loading frame.
+    static constexpr float kPreloadDelay = 0.5f;
+
+private:
+    LogoScene() = default;
+    bool init() override;
+    void preloadAndMoveOn();
+
+    bool preloaded = false;
+};

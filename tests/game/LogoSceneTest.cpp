@@ -1,0 +1,108 @@
+#include "game/frontend/LogoScene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "game/frontend/HomeScene.h"
+#include "game/shell/ResourceNames.h"
+#include "game/shell/SceneManager.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+const char* const kSearchPaths[] = {"res",      "res/fishes", "res/sound", "res/home",
+                                    "res/game", "res/number", "res/win",   "res/pause"};
+
+class LogoSceneTest : public support::EngineHarness {
+protected:
+    void SetUp() override
+    {
+        EngineHarness::SetUp();
+        engine::FileSystem* files = engine::FileSystem::getInstance();
+        files->reset();
+        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        for (const char* folder : kSearchPaths) {
+            files->addSearchPath(folder);
+        }
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::AudioEngine::getInstance()->useRecordingBackend();
+        engine::KeyValueStore::getInstance()->close();
+    }
+
+    void showSplash()
+    {
+        testing::internal::CaptureStdout();
+        runScene(SceneManager::sceneForName(SceneManager::kLogoScene));
+    }
+    // Ends the capture of the home menu's printed line.
+    static std::string printed() { return testing::internal::GetCapturedStdout(); }
+
+    static bool cached(const char* name) { return engine::TextureCache::getInstance()->getTextureForKey(name) != nullptr; }
+
+    static std::vector<std::string> preloads()
+    {
+        std::vector<std::string> found;
+        for (std::string call : engine::AudioEngine::getInstance()->recordedCalls()) {
+            call.erase(0, call.find(' ') + 1);
+            if (call.starts_with("preload ")) {
+                found.push_back(call.substr(8));
+            }
+        }
+        return found;
+    }
+};
+
+class LogoSceneWindow : public LogoSceneTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LogoSceneWindow, ShowsTheLogoCentredAtItsOwnSize)
+{
+    setDesignSize(800.0f, GetParam());
+    showSplash();
+    printed();
+    auto* splash = find<LogoScene>();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(runningScene()->getChildrenCount(), 1u);
+    ASSERT_EQ(splash->getChildrenCount(), 1u);
+    auto* logo = dynamic_cast<engine::Sprite*>(splash->getChildren().front().get());
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getImageName(), "logobg.jpg");
+    EXPECT_FLOAT_EQ(logo->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(logo->getScaleY(), 1.0f);
+    EXPECT_EQ(logo->getPosition(), engine::Vec2(400.0f, GetParam() / 2.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P(LogoScene, LogoSceneWindow, ::testing::Values(800.0f * 16 / 9, 1280.0f, 800.0f * 4 / 3));
+
+TEST_F(LogoSceneTest, HalfASecondLaterPreloadsEverythingAndGoesHome)
+{
+    showSplash();
+    step(LogoScene::kPreloadDelay - kFrame);
+    EXPECT_NE(find<LogoScene>(), nullptr);
+    EXPECT_TRUE(preloads().empty());
+    EXPECT_FALSE(cached("barracuda1.png"));
+    EXPECT_EQ(printed(), "");
+
+    testing::internal::CaptureStdout();
+    stepFrames(1);
+    EXPECT_EQ(printed(), "0,0\n");
+    EXPECT_NE(find<HomeScene>(), nullptr);
+    EXPECT_EQ(find<LogoScene>(), nullptr);
+
+    EXPECT_EQ(preloads(), (std::vector<std::string>{"error.wav", "win.wav", "pause.wav", "homebtn.wav", "correct.wav",
+                                                    "start321.wav", "addtime.wav", "game.mp3", "home.wav"}));
+    for (int entry = 1; entry < static_cast<int>(ResourceNamesCount); ++entry) {
+        const bool sound = entry >= 36 && entry <= 44;
+        EXPECT_EQ(cached(ResourceNames[entry]), !sound) << ResourceNames[entry];
+    }
+    EXPECT_FALSE(cached("logobg.jpg"));
+    EXPECT_TRUE(logged("Logo Scene cleanup"));
+}
+
+}  // namespace
