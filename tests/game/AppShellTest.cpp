@@ -1,0 +1,75 @@
+#include "game/shell/AppShell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
+#include "game/frontend/LogoScene.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+struct Screen {
+    int frameWidth;
+    int frameHeight;
+    float designHeight;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.frameWidth << 'x' << screen.frameHeight;
+}
+
+class AppShellLaunch : public support::EngineHarness, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override
+    {
+        EngineHarness::SetUp();
+        engine::FileSystem::getInstance()->reset();
+        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::AudioEngine::getInstance()->useRecordingBackend();
+    }
+
+    void TearDown() override
+    {
+        EngineHarness::TearDown();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+    }
+};
+
+// The host's view stays (no second window); the width is 800 points and the height follows the
+// screen's aspect.
+TEST_P(AppShellLaunch, KeepsTheHostViewAndSetsUpTheDisplay)
+{
+    engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(GetParam().frameWidth, GetParam().frameHeight);
+    ASSERT_TRUE(view);
+    director()->setOpenGLView(view);
+    director()->setDisplayStats(true);
+    director()->setAnimationInterval(0.5);
+
+    AppShell app;
+    EXPECT_TRUE(app.applicationDidFinishLaunching());
+
+    EXPECT_EQ(director()->getOpenGLView(), view.get());
+    EXPECT_EQ(director()->getWinSize().width, 800.0f);
+    EXPECT_NEAR(director()->getWinSize().height, GetParam().designHeight, 0.01f);
+    EXPECT_FALSE(director()->isDisplayStats());
+    EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
+    const std::vector<std::string> expected = {"res",      "res/fishes", "res/sound", "res/home",
+                                               "res/game", "res/number", "res/win",   "res/pause"};
+    EXPECT_EQ(engine::FileSystem::getInstance()->getSearchPaths(), expected);
+    EXPECT_TRUE(find<LogoScene>(runningScene()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, AppShellLaunch,
+                         ::testing::Values(Screen{800, 1280, 1280.0f}, Screen{600, 800, 1066.667f},
+                                           Screen{450, 800, 1422.222f}));
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "game/shell/SceneManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TextureCache.h"
+#include "game/frontend/HomeScene.h"
+#include "game/shell/ResourceNames.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+class SceneManagerTest : public support::EngineHarness {
+protected:
+    void SetUp() override
+    {
+        EngineHarness::SetUp();
+        engine::FileSystem::getInstance()->reset();
+        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        engine::FileSystem::getInstance()->addSearchPath("res");
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::AudioEngine::getInstance()->useRecordingBackend();
+        engine::KeyValueStore::getInstance()->close();
+    }
+
+    void TearDown() override
+    {
+        EngineHarness::TearDown();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+    }
+
+    static long homeFolders()
+    {
+        const auto& paths = engine::FileSystem::getInstance()->getSearchPaths();
+        return std::count(paths.begin(), paths.end(), "res/home");
+    }
+};
+
+TEST_F(SceneManagerTest, UnknownNumberKeepsTheRunningScene)
+{
+    runScene(engine::Scene::create());
+    engine::Scene* running = runningScene();
+
+    EXPECT_FALSE(SceneManager::sceneForName(7));
+    SceneManager::enter(-1);
+    stepFrames(2);
+
+    EXPECT_EQ(runningScene(), running);
+    EXPECT_TRUE(logged("SceneManager: no scene numbered 7"));
+    EXPECT_TRUE(logged("SceneManager: no scene numbered -1"));
+}
+
+// Every build adds the home folder again and finds the home pictures in the cache, one per name.
+TEST_F(SceneManagerTest, HomeSceneAddsItsFolderAndLoadsItsPicturesEachTime)
+{
+    testing::internal::CaptureStdout();
+    engine::RefPtr<engine::Scene> first = SceneManager::sceneForName(SceneManager::kHomeScene);
+    engine::RefPtr<engine::Scene> second = SceneManager::sceneForName(SceneManager::kHomeScene);
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(homeFolders(), 2);
+    EXPECT_TRUE(find<HomeScene>(first.get()));
+    for (int entry = 1; entry <= 13; ++entry) {
+        EXPECT_TRUE(engine::TextureCache::getInstance()->getTextureForKey(ResourceNames[entry])) << ResourceNames[entry];
+    }
+}
+
+TEST_F(SceneManagerTest, EnterReplacesTheRunningSceneWithoutATransition)
+{
+    runScene(engine::Scene::create());
+    testing::internal::CaptureStdout();
+    SceneManager::enter(SceneManager::kHomeScene);
+    stepFrames(1);
+    testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(find<HomeScene>(runningScene()));
+}
+
+}  // namespace
