@@ -48,21 +48,13 @@ bool Node::init()
 
 void Node::addChild(RefPtr<Node> child)
 {
-    if (child) {
-        const int z = child->localZOrder_;
-        addChild(std::move(child), z);
-    } else {
-        addChild(nullptr, 0);
-    }
+    const int z = child ? child->localZOrder_ : 0;
+    addChild(std::move(child), z);
 }
 
 void Node::addChild(RefPtr<Node> child, int localZOrder)
 {
-    if (!child) {
-        Log::write("Node::addChild: null child ignored");
-        return;
-    }
-    const int tag = child->tag_;
+    const int tag = child ? child->tag_ : -1;
     addChild(std::move(child), localZOrder, tag);
 }
 
@@ -460,16 +452,26 @@ void Node::visit(DrawList& list, const AffineTransform& parentToWorld)
         return;
     }
     const AffineTransform world = getNodeToParentTransform().then(parentToWorld);
-    std::size_t index = 0;
-    for (; index < children_.size() && children_[index]->localZOrder_ < 0; ++index) {
-        children_[index]->visit(list, world);
+    // A snapshot: a picture that changes the tree while it draws cannot break the walk, and what it
+    // removes lives on until the walk is over.
+    const std::vector<RefPtr<Node>> children = children_;
+    auto child = children.begin();
+    for (; child != children.end() && (*child)->localZOrder_ < 0; ++child) {
+        visitChild(**child, list, world);
     }
     // Opacity is not passed on, so a transparent node still shows its children.
     if (opacity_ > 0) {
         draw(list, world);
     }
-    for (; index < children_.size(); ++index) {
-        children_[index]->visit(list, world);
+    for (; child != children.end(); ++child) {
+        visitChild(**child, list, world);
+    }
+}
+
+void Node::visitChild(Node& child, DrawList& list, const AffineTransform& world)
+{
+    if (child.parent_ == this) {
+        child.visit(list, world);
     }
 }
 

@@ -163,6 +163,7 @@ private:
     void detachChild(Node* child, bool cleanup);
     bool isAncestorOf(const Node* node) const;
     void applyPauseState();
+    void visitChild(Node& child, DrawList& list, const AffineTransform& world);
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;

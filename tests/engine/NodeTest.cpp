@@ -202,6 +202,22 @@ TEST_F(NodeTest, ChildRemovedByASiblingDuringAWalkIsNotEntered)
     EXPECT_EQ(journal, (std::vector<std::string>{"victim cleanup"}));
 }
 
+TEST_F(NodeTest, NodeRemovedWhileTheTreeDrawsIsSkippedAndOutlivesTheWalk)
+{
+    struct Remover : Node {
+        static RefPtr<Remover> create() { return make(new Remover()); }
+        void draw(DrawList&, const AffineTransform&) override { getParent()->removeChildByTag(2); }
+    };
+    RefPtr<Node> parent = Node::create();
+    parent->addChild(Remover::create());
+    parent->addChild(spriteOf("victim"), 0, 2);
+    parent->addChild(spriteOf("after"));
+    DrawList list;
+    parent->visit(list, AffineTransform::identity());
+    EXPECT_EQ(drawnNames(list), (std::vector<std::string>{"after"}));
+    EXPECT_EQ(parent->getChildrenCount(), 2u);
+}
+
 TEST_F(NodeTest, NodesThatCannotShowAreSkipped)
 {
     struct Case {
