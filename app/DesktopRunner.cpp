@@ -7,6 +7,7 @@
 
 #include "app/ResourceRoot.h"
 #include "app/ScriptDriver.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DisplayInfo.h"
@@ -85,10 +86,15 @@ std::string DesktopRunner::setUpServices()
     if (options_.seed) {
         engine::Random::seed(*options_.seed);
     }
-    std::string root = options_.resRoot.empty() ? ResourceRoot::locate(ResourceRoot::currentExecutable())
-                                                : options_.resRoot;
     std::error_code error;
-    if (!std::filesystem::is_directory(root, error)) {
+    std::string root = options_.resRoot;
+    if (root.empty()) {
+        root = ResourceRoot::locate(ResourceRoot::currentExecutable());
+        // Without its pictures the game still runs, and every missing file says so.
+        if (!std::filesystem::is_directory(std::filesystem::path(root) / "res", error)) {
+            engine::Log::write("DesktopRunner: no res folder in '%s'; pass --res DIR", root.c_str());
+        }
+    } else if (!std::filesystem::is_directory(root, error)) {
         return "the resource folder '" + root + "' does not exist";
     }
     engine::FileSystem::getInstance()->setResourceRoot(root);

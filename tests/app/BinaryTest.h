@@ -14,33 +14,7 @@
 
 // Each test runs the real binary headless and seeded, with its own fresh data folder.
 class BinaryTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        char folder[] = "/tmp/tidepool-app-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        dir_ = folder;
-    }
-
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
-
-    std::vector<std::string> headless(const std::vector<std::string>& extra = {}) const
-    {
-        std::vector<std::string> arguments = {"--headless", "--seed", "7", "--data-dir", path("data")};
-        arguments.insert(arguments.end(), extra.begin(), extra.end());
-        return arguments;
-    }
-
-    // The script arrives on standard input.
-    GameProcess::Result runScript(const std::string& script, const std::vector<std::string>& extra = {}) const
-    {
-        std::vector<std::string> arguments = headless(extra);
-        arguments.insert(arguments.end(), {"--script", "-"});
-        return GameProcess::run(arguments, script);
-    }
-
+public:
     static std::vector<std::string> linesOf(const std::string& text)
     {
         std::vector<std::string> lines;
@@ -104,6 +78,33 @@ protected:
     {
         std::ifstream file(name, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/tidepool-app-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dir_ = folder;
+    }
+
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+
+    std::vector<std::string> headless(const std::vector<std::string>& extra = {}) const
+    {
+        std::vector<std::string> arguments = {"--headless", "--seed", "7", "--data-dir", path("data")};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
+        return arguments;
+    }
+
+    // The script arrives on standard input.
+    GameProcess::Result runScript(const std::string& script, const std::vector<std::string>& extra = {}) const
+    {
+        std::vector<std::string> arguments = headless(extra);
+        arguments.insert(arguments.end(), {"--script", "-"});
+        return GameProcess::run(arguments, script);
     }
 
     std::filesystem::path dir_;

@@ -44,14 +44,15 @@ GameProcess::Result GameProcess::run(const std::vector<std::string>& arguments, 
     return result;
 }
 
-GameProcess::GameProcess(const std::vector<std::string>& arguments, const std::string& errorFile)
+GameProcess::GameProcess(const std::vector<std::string>& arguments, const std::string& errorFile,
+                         const std::string& executable)
 {
     int toChild[2];
     int fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    std::vector<std::string> argv = {TIDEPOOL_BINARY};
+    std::vector<std::string> argv = {executable};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv) {

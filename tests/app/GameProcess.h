@@ -18,7 +18,9 @@ public:
     // Runs to the end with `input` on standard input.
     static Result run(const std::vector<std::string>& arguments, const std::string& input = "");
 
-    GameProcess(const std::vector<std::string>& arguments, const std::string& errorFile);
+    // Runs the built binary unless another executable is named.
+    GameProcess(const std::vector<std::string>& arguments, const std::string& errorFile,
+                const std::string& executable = TIDEPOOL_BINARY);
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;

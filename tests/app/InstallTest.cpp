@@ -1,0 +1,29 @@
+#include "BinaryTest.h"
+
+#include <cstdlib>
+
+namespace {
+
+using Install = BinaryTest;
+
+// The installed binary lives away from the build tree and must find the res/ installed beside it.
+TEST_F(Install, InstalledBinaryFindsItsAssetsAndShipsItsDesktopEntry)
+{
+    std::string prefix = path("prefix");
+    std::string command = "cmake --install '" TIDEPOOL_BINARY_DIR "' --prefix '" + prefix + "' >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(std::filesystem::exists(prefix + "/share/applications/tidepoolpair.desktop"));
+    EXPECT_TRUE(std::filesystem::exists(prefix + "/share/icons/hicolor/256x256/apps/tidepoolpair.png"));
+
+    std::vector<std::string> arguments = {"--headless", "--data-dir", path("data"), "--script", "-"};
+    GameProcess game(arguments, path("stderr.txt"), prefix + "/bin/tidepoolpair");
+    game.send("frames 1\ndump -\nquit\n");
+    std::optional<JsonValue> dump = nextDump(game);
+    EXPECT_EQ(game.wait(), 0);
+    ASSERT_TRUE(dump);
+    auto logos = findNodes(*dump, [](const JsonValue& node) { return node["image"].string() == "logobg.jpg"; });
+    ASSERT_EQ(logos.size(), 1u) << readFile(path("stderr.txt"));
+    EXPECT_GT((*logos[0])["size"].array()[0].number(), 0);
+}
+
+}  // namespace
