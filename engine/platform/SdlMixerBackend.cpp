@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -29,6 +30,10 @@ std::vector<unsigned char> readSound(const std::string& name)
     std::optional<std::vector<unsigned char>> data = FileSystem::getInstance()->getDataFromFile(name);
     if (!data) {
         Log::write("AudioEngine: missing sound %s", name.c_str());
+        return {};
+    }
+    if (data->size() > static_cast<std::size_t>(INT_MAX)) {
+        Log::write("AudioEngine: sound %s is too large", name.c_str());
         return {};
     }
     return std::move(*data);

@@ -3,13 +3,51 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <climits>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 namespace engine {
 namespace {
 
 // One pixel layout for every picture: the software renderer blits it without conversion.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+
+// Larger pictures are refused before decoding, so a tiny file cannot ask for gigabytes.
+constexpr int kLargestSide = 8192;
+
+int bigEndian16(const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    return (bytes[at] << 8) | bytes[at + 1];
+}
+
+long bigEndian32(const std::vector<unsigned char>& bytes, std::size_t at)
+{
+    return (static_cast<long>(bigEndian16(bytes, at)) << 16) | bigEndian16(bytes, at + 2);
+}
+
+// Width and height from a PNG's IHDR or a JPEG's start-of-frame marker, when they can be read.
+std::optional<std::pair<long, long>> declaredSize(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
+        return std::make_pair(bigEndian32(bytes, 16), bigEndian32(bytes, 20));
+    }
+    if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8) {
+        return std::nullopt;
+    }
+    std::size_t at = 2;
+    while (at + 9 <= bytes.size() && bytes[at] == 0xff) {
+        const unsigned char marker = bytes[at + 1];
+        const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (startOfFrame) {
+            return std::make_pair(static_cast<long>(bigEndian16(bytes, at + 7)), static_cast<long>(bigEndian16(bytes, at + 5)));
+        }
+        at += 2 + static_cast<std::size_t>(bigEndian16(bytes, at + 2));
+    }
+    return std::nullopt;
+}
 
 bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<const bool>& wanted)
 {
@@ -21,6 +59,12 @@ bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<cons
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                  std::string& failure)
 {
+    const std::optional<std::pair<long, long>> size = declaredSize(bytes);
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
+        (size && (size->first > kLargestSide || size->second > kLargestSide))) {
+        failure = "larger than " + std::to_string(kLargestSide) + " pixels a side";
+        return nullptr;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
     if (!decoded) {

@@ -43,6 +43,18 @@ void queueOnDirector(TouchPhase phase, int id, const Vec2& point)
     }
 }
 
+// The app's GL attributes, for the accelerated renderer's context.
+void applyContextAttributes()
+{
+    const GLView::ContextAttributes& attributes = GLView::getContextAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.redBits);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.greenBits);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blueBits);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attributes.alphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attributes.depthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attributes.stencilBits);
+}
+
 }  // namespace
 
 struct SdlView::Impl {
@@ -326,6 +338,8 @@ RefPtr<SdlView> SdlView::createWindowed(const std::string& title, int width, int
     RefPtr<SdlView> view(new SdlView);
     Impl& impl = *view->impl_;
     impl.ownsVideo = true;
+    applyContextAttributes();
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!impl.window) {

@@ -108,4 +108,18 @@ TEST_F(TextureCacheTest, EncodedBytesAreCachedUnderTheirKey)
     EXPECT_TRUE(log.contains("garbage"));
 }
 
+TEST_F(TextureCacheTest, APictureDeclaringAHugeSizeIsRefusedBeforeDecoding)
+{
+    // Just the headers: a PNG and a JPEG that claim 60000 x 60000 pixels.
+    const std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                                            0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60, 8, 6, 0, 0, 0};
+    const std::vector<unsigned char> jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 4, 0, 0, 0xff, 0xc0, 0, 11, 8,
+                                             0xea, 0x60, 0xea, 0x60, 3, 1, 0x22, 0};
+    for (const auto* bytes : {&png, &jpeg}) {
+        LogCapture log;
+        EXPECT_FALSE(cache->addImageFromData("huge", *bytes));
+        EXPECT_TRUE(log.contains("larger than 8192 pixels")) << (log.lines.empty() ? "" : log.lines[0]);
+    }
+}
+
 }  // namespace
