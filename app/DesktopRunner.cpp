@@ -71,6 +71,7 @@ int DesktopRunner::run()
         std::cerr << "tidepoolpair: " << problem << "\n";
         return kExitCannotStart;
     }
+    chooseAudio();
     app_.applicationDidFinishLaunching();
     lastFrame_ = Clock::now();
     int status = options_.scriptPath.empty() ? 0 : runScript();
@@ -106,15 +107,18 @@ std::string DesktopRunner::setUpServices()
         }
     }
     engine::KeyValueStore::getInstance()->open(options_.dataDir);
+    return "";
+}
 
-    // Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too.
+// Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too.
+void DesktopRunner::chooseAudio()
+{
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (options_.headless || !options_.audioLogPath.empty()) {
         audio->useRecordingBackend(options_.audioLogPath);
     } else {
         audio->useMixerBackend();
     }
-    return "";
 }
 
 std::string DesktopRunner::createView()
@@ -122,7 +126,7 @@ std::string DesktopRunner::createView()
     if (options_.headless) {
         Options::WindowSize frame = options_.window.value_or(kHeadlessFrame);
         view_ = engine::SdlView::createHeadless(frame.width, frame.height);
-    } else {
+    } else if (engine::DisplayInfo::hasVisibleDisplay()) {
         Options::WindowSize window = options_.window.value_or(defaultWindowSize());
         view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height);
     }

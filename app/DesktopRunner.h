@@ -45,6 +45,7 @@ private:
     std::string openScript();
     std::string setUpServices();
     std::string createView();
+    void chooseAudio();
     int runScript();
     void playUntilClosed();
     void runFrame();

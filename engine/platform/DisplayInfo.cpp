@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <string>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,6 +23,16 @@ std::optional<Size> DisplayInfo::usableSize()
     // Balanced with the init above; the window opened later starts video for itself.
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return size;
+}
+
+bool DisplayInfo::hasVisibleDisplay()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return driver != "offscreen" && driver != "dummy";
 }
 
 }  // namespace engine

@@ -14,6 +14,9 @@ public:
     // The main display's area left free by panels and docks, in screen points; nothing when no
     // video driver works.
     static std::optional<Size> usableSize();
+    // True when windows would be seen: SDL falls back to its offscreen driver when no display
+    // answers, and a window there would play on invisibly.
+    static bool hasVisibleDisplay();
 };
 
 }  // namespace engine

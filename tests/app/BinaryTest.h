@@ -64,12 +64,14 @@ public:
         }
     }
 
-    // Every node of a dump's scene that satisfies `wanted`, in tree order.
-    static std::vector<const JsonValue*> findNodes(const JsonValue& dump, const std::function<bool(const JsonValue&)>& wanted)
+    // Every node that satisfies `wanted`, in tree order, under a dump's scene or under a node.
+    static std::vector<const JsonValue*> findNodes(const JsonValue& dumpOrNode,
+                                                   const std::function<bool(const JsonValue&)>& wanted)
     {
         std::vector<const JsonValue*> found;
-        if (dump["scene"].isObject()) {
-            collect(dump["scene"], wanted, found);
+        const JsonValue& root = dumpOrNode.has("scene") ? dumpOrNode["scene"] : dumpOrNode;
+        if (root.isObject()) {
+            collect(root, wanted, found);
         }
         return found;
     }

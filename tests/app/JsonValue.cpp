@@ -149,6 +149,19 @@ std::optional<JsonValue> JsonValue::parse(const std::string& text)
     return Parser(text).parseDocument();
 }
 
+bool JsonValue::has(const std::string& key) const
+{
+    if (!isObject()) {
+        return false;
+    }
+    for (const auto& member : object()) {
+        if (member.first == key) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const JsonValue& JsonValue::operator[](const std::string& key) const
 {
     for (const auto& [name, value] : object()) {

@@ -24,6 +24,7 @@ struct JsonValue {
     double number() const { return std::get<double>(data); }
     bool boolean() const { return std::get<bool>(data); }
     const std::string& string() const { return std::get<std::string>(data); }
+    bool has(const std::string& key) const;
     // The member's value; throws when it is missing.
     const JsonValue& operator[](const std::string& key) const;
     std::vector<std::string> keys() const;
