@@ -1,7 +1,7 @@
 #include "game/multi/TripleLayer.h"
 
 #include <array>
-#include <iterator>
+#include <span>
 
 #include "engine/core/Random.h"
 #include "engine/platform/KeyValueStore.h"
@@ -193,9 +193,9 @@ void TripleLayer::createSprite(float)
 
 void TripleLayer::setRandom(int players)
 {
-    const bool three = players == 3;
-    const std::uint32_t cases = three ? std::size(kThreePlayerDecoys) : std::size(kFourPlayerDecoys);
-    const DecoyRule& rule = (three ? kThreePlayerDecoys : kFourPlayerDecoys)[engine::Random::next() % cases];
+    const std::span<const DecoyRule> rules =
+        players == 3 ? std::span<const DecoyRule>(kThreePlayerDecoys) : std::span<const DecoyRule>(kFourPlayerDecoys);
+    const DecoyRule& rule = rules[engine::Random::next() % rules.size()];
     Seat* source = seat(rule.source);
     if (!source || source->names.empty()) {
         return;
