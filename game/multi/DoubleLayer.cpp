@@ -35,12 +35,40 @@ std::vector<MultiLayer::SeatLayout> DoubleLayer::seatLayouts() const
     const float h = winSize().height;
     // The upper player's win stops the music and plays the fanfare twice over; the lower's once.
     return {
-        {{kMiddleX, 3.0f * h / 4.0f}, 180.0f, {kMiddleX, h - kCounterInset}, 180.0f, {w / 2.0f, 3.0f * h / 4.0f},
-         {0.0f, -kTextDrift}, 180.0f, {kPadX, h - kPadRestInset + kPadDrop}, 180.0f, {0.0f, -kPadDrop},
-         true, true, 2, &SeaSprite::initWithNameUp, &SeaSprite::initWithNameUp},
-        {{kMiddleX, h / 4.0f}, 0.0f, {kMiddleX, kCounterInset}, 0.0f, {w / 2.0f, h / 4.0f},
-         {0.0f, kTextDrift}, 0.0f, {kPadX, kPadRestInset - kPadDrop}, 0.0f, {0.0f, kPadDrop},
-         true, true, 1, &SeaSprite::initWithNameDown, &SeaSprite::initWithNameDown},
+        {
+            .countdownSpot = {kMiddleX, 3.0f * h / 4.0f},
+            .countdownTurn = 180.0f,
+            .counterSpot = {kMiddleX, h - kCounterInset},
+            .counterTurn = 180.0f,
+            .centre = {w / 2.0f, 3.0f * h / 4.0f},
+            .textDrift = {0.0f, -kTextDrift},
+            .textTurn = 180.0f,
+            .padStart = {kPadX, h - kPadRestInset + kPadDrop},
+            .padTurn = 180.0f,
+            .padMove = {0.0f, -kPadDrop},
+            .winStopsMusic = true,
+            .winPausesMusic = true,
+            .winSounds = 2,
+            .ownPlacement = &SeaSprite::initWithNameUp,
+            .twinPlacement = &SeaSprite::initWithNameUp,
+        },
+        {
+            .countdownSpot = {kMiddleX, h / 4.0f},
+            .countdownTurn = 0.0f,
+            .counterSpot = {kMiddleX, kCounterInset},
+            .counterTurn = 0.0f,
+            .centre = {w / 2.0f, h / 4.0f},
+            .textDrift = {0.0f, kTextDrift},
+            .textTurn = 0.0f,
+            .padStart = {kPadX, kPadRestInset - kPadDrop},
+            .padTurn = 0.0f,
+            .padMove = {0.0f, kPadDrop},
+            .winStopsMusic = true,
+            .winPausesMusic = true,
+            .winSounds = 1,
+            .ownPlacement = &SeaSprite::initWithNameDown,
+            .twinPlacement = &SeaSprite::initWithNameDown,
+        },
     };
 }
 

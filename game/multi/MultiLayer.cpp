@@ -385,8 +385,11 @@ void MultiLayer::flyText(engine::Sprite& text, const engine::Vec2& p)
 void MultiLayer::particle(int player)
 {
     const Seat* owner = seat(player);
+    if (!owner) {
+        return;
+    }
     engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::create(kCelebration);
-    if (!owner || !effect) {
+    if (!effect) {
         return;
     }
     effect->setPosition(owner->layout.centre);

@@ -94,24 +94,78 @@ std::vector<MultiLayer::SeatLayout> TripleLayer::seatLayouts() const
     const float w = winSize().width;
     const float h = winSize().height;
     // Every twin copy is placed by the upper-left rule; the quadrant comes from its point set.
-    // The upper-right seat stands at 215 degrees, not 225, and wins in silence with the music playing.
     std::vector<SeatLayout> layouts = {
-        {{kLeftX, 3.0f * h / 4.0f}, 135.0f, {kCounterLeftX, h - kCounterInset}, 135.0f, {w / 4.0f, 3.0f * h / 4.0f},
-         {kTextDrift, -kTextDrift}, 135.0f, {-800.0f, h - kPadRestInset + kPadDrop}, 135.0f, {kPadDrop, -kPadDrop},
-         false, true, 1, &SeaSprite::initWithNameUpLeft, &SeaSprite::initWithNameUpLeft},
-        {{kLeftX, h / 4.0f}, 45.0f, {kCounterLeftX, kCounterInset}, 45.0f, {w / 4.0f, h / 4.0f},
-         {kTextDrift, kTextDrift}, 45.0f, {-800.0f, kPadRestInset - kPadDrop}, 45.0f, {kPadDrop, kPadDrop},
-         false, true, 1, &SeaSprite::initWithNameDownLeft, &SeaSprite::initWithNameUpLeft},
-        {{kRightX, h / 4.0f}, 315.0f, {kCounterRightX, kCounterInset}, 315.0f, {3.0f * w / 4.0f, h / 4.0f},
-         {-kTextDrift, kTextDrift}, -45.0f, {1600.0f, kPadRestInset - kPadDrop}, -45.0f, {-kPadDrop, kPadDrop},
-         false, true, 1, &SeaSprite::initWithNameDownRight, &SeaSprite::initWithNameUpLeft},
+        {
+            .countdownSpot = {kLeftX, 3.0f * h / 4.0f},
+            .countdownTurn = 135.0f,
+            .counterSpot = {kCounterLeftX, h - kCounterInset},
+            .counterTurn = 135.0f,
+            .centre = {w / 4.0f, 3.0f * h / 4.0f},
+            .textDrift = {kTextDrift, -kTextDrift},
+            .textTurn = 135.0f,
+            .padStart = {kLeftX - kPadDrop, h - kPadRestInset + kPadDrop},
+            .padTurn = 135.0f,
+            .padMove = {kPadDrop, -kPadDrop},
+            .winStopsMusic = false,
+            .winPausesMusic = true,
+            .winSounds = 1,
+            .ownPlacement = &SeaSprite::initWithNameUpLeft,
+            .twinPlacement = &SeaSprite::initWithNameUpLeft,
+        },
+        {
+            .countdownSpot = {kLeftX, h / 4.0f},
+            .countdownTurn = 45.0f,
+            .counterSpot = {kCounterLeftX, kCounterInset},
+            .counterTurn = 45.0f,
+            .centre = {w / 4.0f, h / 4.0f},
+            .textDrift = {kTextDrift, kTextDrift},
+            .textTurn = 45.0f,
+            .padStart = {kLeftX - kPadDrop, kPadRestInset - kPadDrop},
+            .padTurn = 45.0f,
+            .padMove = {kPadDrop, kPadDrop},
+            .winStopsMusic = false,
+            .winPausesMusic = true,
+            .winSounds = 1,
+            .ownPlacement = &SeaSprite::initWithNameDownLeft,
+            .twinPlacement = &SeaSprite::initWithNameUpLeft,
+        },
+        {
+            .countdownSpot = {kRightX, h / 4.0f},
+            .countdownTurn = 315.0f,
+            .counterSpot = {kCounterRightX, kCounterInset},
+            .counterTurn = 315.0f,
+            .centre = {3.0f * w / 4.0f, h / 4.0f},
+            .textDrift = {-kTextDrift, kTextDrift},
+            .textTurn = -45.0f,
+            .padStart = {kRightX + kPadDrop, kPadRestInset - kPadDrop},
+            .padTurn = -45.0f,
+            .padMove = {-kPadDrop, kPadDrop},
+            .winStopsMusic = false,
+            .winPausesMusic = true,
+            .winSounds = 1,
+            .ownPlacement = &SeaSprite::initWithNameDownRight,
+            .twinPlacement = &SeaSprite::initWithNameUpLeft,
+        },
     };
     if (fourPlayers_) {
-        layouts.push_back(
-            {{kRightX, 3.0f * h / 4.0f}, 215.0f, {kCounterRightX, h - kCounterInset}, 215.0f,
-             {3.0f * w / 4.0f, 3.0f * h / 4.0f}, {-kTextDrift, -kTextDrift}, -135.0f,
-             {1600.0f, h - kPadRestInset + kPadDrop}, -135.0f, {-kPadDrop, -kPadDrop}, false, false, 0,
-             &SeaSprite::initWithNameUpRight, &SeaSprite::initWithNameUpLeft});
+        // Its furniture stands at 215 degrees, not 225; its winner's pad comes in silence, music playing.
+        layouts.push_back({
+            .countdownSpot = {kRightX, 3.0f * h / 4.0f},
+            .countdownTurn = 215.0f,
+            .counterSpot = {kCounterRightX, h - kCounterInset},
+            .counterTurn = 215.0f,
+            .centre = {3.0f * w / 4.0f, 3.0f * h / 4.0f},
+            .textDrift = {-kTextDrift, -kTextDrift},
+            .textTurn = -135.0f,
+            .padStart = {kRightX + kPadDrop, h - kPadRestInset + kPadDrop},
+            .padTurn = -135.0f,
+            .padMove = {-kPadDrop, -kPadDrop},
+            .winStopsMusic = false,
+            .winPausesMusic = false,
+            .winSounds = 0,
+            .ownPlacement = &SeaSprite::initWithNameUpRight,
+            .twinPlacement = &SeaSprite::initWithNameUpLeft,
+        });
     }
     return layouts;
 }
