@@ -1,0 +1,91 @@
+#include "game/play/GameScene.h"
+
+#include "engine/core/Log.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Sprite.h"
+#include "game/play/SingleLayer.h"
+#include "game/shell/GC.h"
+#include "game/shell/ImageManager.h"
+#include "game/shell/SoundManager.h"
+
+namespace {
+
+constexpr float kDesignHeight = 1280.0f;
+constexpr const char* kCommonBackground = "game_bg2.jpg";
+constexpr const char* kSingleBackground = "game_bg1.jpg";
+constexpr const char* kGameMusic = "game.mp3";
+
+}  // namespace
+
+engine::RefPtr<GameScene> GameScene::create()
+{
+    return make(new GameScene());
+}
+
+bool GameScene::init()
+{
+    if (!engine::Scene::init()) {
+        return false;
+    }
+    setupLayerBg();
+    return true;
+}
+
+void GameScene::setupLayerBg()
+{
+    addBackground(kCommonBackground);
+}
+
+void GameScene::setupSingleLayer()
+{
+    addBackground(kSingleBackground);
+    addChild(SingleLayer::create());
+    startGameMusic();
+}
+
+void GameScene::setupDoubleLayer()
+{
+    addPendingLayer("two-player");
+    startGameMusic();
+}
+
+void GameScene::setupTripleLayer()
+{
+    addPendingLayer("three- and four-player");
+    startGameMusic();
+}
+
+void GameScene::setupQuadrupleLayer()
+{
+    setupTripleLayer();
+}
+
+// Backgrounds keep their own width and stretch with the window's height only.
+void GameScene::addBackground(const char* picture)
+{
+    const engine::Size window = GC::winsize();
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create(ImageManager::frameForImageName(picture));
+    background->setScaleX(1.0f);
+    background->setScaleY(window.height / kDesignHeight);
+    background->setPosition(window.width / 2.0f, window.height / 2.0f);
+    addChild(background);
+}
+
+// Stands in for a multi-player layer until that mode is built.
+void GameScene::addPendingLayer(const char* mode)
+{
+    engine::Log::write("GameScene: the %s game is not built yet; showing an empty layer", mode);
+    addChild(engine::Layer::create());
+}
+
+void GameScene::startGameMusic()
+{
+    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    SoundManager::playBackgroundMusic(kGameMusic, true);
+}
+
+std::string GameScene::getTypeName() const
+{
+    return "GameScene";
+}
