@@ -1,0 +1,222 @@
+#include "game/widgets/GameClock.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SingleLayerFixture.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Layer.h"
+#include "game/shell/StoredKeys.h"
+#include "game/widgets/GameNum.h"
+#include "game/widgets/ScoreLabel.h"
+
+namespace {
+
+// Stands in for the game layer: counts what the clock asks of it and holds a result pad.
+class ClockHost : public engine::Layer, public GameClock::Owner {
+public:
+    static engine::RefPtr<ClockHost> create() { return make(new ClockHost()); }
+
+    void tick5() override { flashesAt.push_back(dynamic_cast<GameClock*>(getChildByTag(0))->getTenths()); }
+    void setTouchEnable(bool enable) override { touchEnabled = enable; }
+    int getStage() const override { return stage; }
+
+    std::vector<int> flashesAt;
+    std::optional<bool> touchEnabled;
+    int stage = 0;
+
+private:
+    ClockHost() = default;
+};
+
+class GameClockTest : public SingleLayerFixture {
+protected:
+    void SetUp() override
+    {
+        SingleLayerFixture::SetUp();
+        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+        host_ = ClockHost::create();
+        scene->addChild(host_);
+        engine::RefPtr<ScoreLabel> pad = ScoreLabel::create();
+        host_->addChild(pad, pad->getLocalZOrder(), 123);
+        clock_ = GameClock::create();
+        host_->addChild(clock_, clock_->getLocalZOrder(), 0);
+        runScene(scene);
+    }
+
+    // The time as the digit pictures show it, e.g. "27.5".
+    std::string shown() const
+    {
+        std::string text;
+        for (GameNum* digit : findAll<GameNum>(clock_.get())) {
+            const std::string image = digit->getImageName();
+            text += image.size() == 6 && image[0] == 't' ? image.substr(1, 1) : "?";
+        }
+        return text.size() == 3 ? text.substr(0, 2) + "." + text.substr(2) : text;
+    }
+
+    void ticks(int count)
+    {
+        for (int i = 0; i < count; ++i) {
+            clock_->tick(0.1f);
+        }
+    }
+
+    ScoreLabel& pad() const { return *dynamic_cast<ScoreLabel*>(host_->getChildByTag(123)); }
+
+    engine::RefPtr<ClockHost> host_;
+    engine::RefPtr<GameClock> clock_;
+};
+
+TEST_F(GameClockTest, ShowsThirtyThenLosesATenthEveryTenthOfASecond)
+{
+    EXPECT_EQ(clock_->getImageName(), "tpoint.png");
+    EXPECT_EQ(clock_->getPosition(), engine::Vec2(416.5f, 1216.5f));
+    EXPECT_EQ(clock_->getLocalZOrder(), 100);
+    clock_->setTime(30);
+    EXPECT_EQ(shown(), "30.0");
+    EXPECT_FLOAT_EQ(clock_->getTime(), 30.0f);
+
+    clock_->start();
+    step(2.5);
+    EXPECT_EQ(clock_->getTenths(), 275);
+    EXPECT_EQ(shown(), "27.5");
+    EXPECT_FLOAT_EQ(clock_->getTime(), 27.5f);
+}
+
+TEST_F(GameClockTest, PenaltyBelowZeroShowsZeroAndEndsAtTheNextTick)
+{
+    clock_->setTime(1);
+    ticks(5);
+    clock_->setTime(-1);
+    EXPECT_EQ(shown(), "00.0");
+    EXPECT_FLOAT_EQ(clock_->getTime(), -0.5f);
+    EXPECT_FALSE(clock_->isEnded());
+
+    ticks(1);
+    EXPECT_TRUE(clock_->isEnded());
+    EXPECT_EQ(host_->touchEnabled, false);
+    EXPECT_EQ(shown(), "00.0");
+}
+
+TEST_F(GameClockTest, TimesOfAHundredSecondsOrMoreShowNinetyNinePointNine)
+{
+    clock_->setTime(30);
+    clock_->setTime(75);
+    EXPECT_EQ(shown(), "99.9");
+    EXPECT_FLOAT_EQ(clock_->getTime(), 105.0f);
+    ticks(50);
+    EXPECT_EQ(shown(), "99.9");
+    ticks(1);
+    EXPECT_EQ(shown(), "99.9");
+    ticks(1);
+    EXPECT_EQ(shown(), "99.8");
+}
+
+// Each step adds seconds (setTime) or ticks the clock (a count of tenths).
+struct FlashCase {
+    const char* name;
+    std::vector<std::pair<int, int>> setTimeThenTicks;
+    std::vector<int> flashesAt;
+};
+
+class GameClockFlashTest : public GameClockTest, public ::testing::WithParamInterface<FlashCase> {};
+
+TEST_P(GameClockFlashTest, RedFlashOnlyWhenATickLandsOnAWholeSecondFromFiveToOne)
+{
+    for (const auto& [seconds, tickCount] : GetParam().setTimeThenTicks) {
+        clock_->setTime(seconds);
+        ticks(tickCount);
+    }
+    EXPECT_EQ(host_->flashesAt, GetParam().flashesAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Passes, GameClockFlashTest,
+    ::testing::Values(FlashCase{"CountdownFromSix", {{6, 60}}, {50, 40, 30, 20, 10}},
+                      // Down to 5.1 s, then an error jumps over 5.0 to 4.1 s.
+                      FlashCase{"PenaltySkipsFive", {{6, 9}, {-1, 41}}, {40, 30, 20, 10}},
+                      // Down to 3.9 s past the flash at 4.0, then a bonus lifts it to 8.9 s.
+                      FlashCase{"BonusRepeatsThem", {{5, 11}, {5, 89}}, {40, 50, 40, 30, 20, 10}}),
+    [](const ::testing::TestParamInfo<FlashCase>& info) { return info.param.name; });
+
+TEST_F(GameClockTest, PausedClockKeepsItsTimeAndResumesFromIt)
+{
+    clock_->setTime(13);
+    clock_->start();
+    step(0.7);
+    ASSERT_EQ(clock_->getTenths(), 123);
+    clock_->pause();
+    step(3.0);
+    EXPECT_EQ(clock_->getTenths(), 123);
+    clock_->resume();
+    step(0.1);
+    EXPECT_EQ(clock_->getTenths(), 122);
+}
+
+TEST_F(GameClockTest, EndLocksDimsFillsAndDropsTheResultPad)
+{
+    host_->stage = 12;
+    clock_->setTime(1);
+    clock_->start();
+    step(1.0);
+    ASSERT_TRUE(clock_->isEnded());
+
+    EXPECT_EQ(host_->touchEnabled, false);
+    auto* dimmer = dynamic_cast<engine::ColorLayer*>(host_->getChildByTag(160));
+    ASSERT_NE(dimmer, nullptr);
+    EXPECT_EQ(dimmer->getLocalZOrder(), 1);
+    EXPECT_EQ(dimmer->getOpacity(), 191);
+    EXPECT_EQ(pad().getScore(), 12);
+    EXPECT_EQ(pad().getBest(), 12);
+    EXPECT_EQ(audioCalls().back(), "pauseMusic");
+    EXPECT_EQ(audioCount("effect win.wav"), 1);
+
+    step(0.5);
+    EXPECT_NEAR(pad().getPositionX(), 396.0f, 1e-3f);
+    EXPECT_NEAR(pad().getPositionY(), 640.0f, 1e-3f);
+    step(1.0);
+    EXPECT_EQ(audioCount("effect win.wav"), 1);
+    EXPECT_EQ(clock_->getTenths(), 0);
+}
+
+struct ResultCase {
+    const char* name;
+    std::optional<int> storedBest;
+    int score;
+    int storedBestAfter;  // -1: still absent
+    bool newRecord;
+    int shownBest;
+};
+
+class GameClockResultTest : public GameClockTest, public ::testing::WithParamInterface<ResultCase> {};
+
+TEST_P(GameClockResultTest, StoresTheStageAndOnlyABetterBest)
+{
+    const ResultCase& row = GetParam();
+    if (row.storedBest) {
+        store()->setIntegerForKey(StoredKeys::kBestStage, *row.storedBest);
+    }
+    host_->stage = row.score;
+    clock_->setTime(1);
+    ticks(10);
+
+    EXPECT_EQ(store()->getIntegerForKey(StoredKeys::kPresentStage, -1), row.score);
+    EXPECT_EQ(store()->getIntegerForKey(StoredKeys::kBestStage, -1), row.storedBestAfter);
+    EXPECT_EQ(pad().hasNewRecord(), row.newRecord);
+    EXPECT_EQ(pad().getScore(), row.score);
+    EXPECT_EQ(pad().getBest(), row.shownBest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Games, GameClockResultTest,
+                         ::testing::Values(ResultCase{"FirstGameScoresNothing", std::nullopt, 0, -1, false, 0},
+                                           ResultCase{"FirstGameScores", std::nullopt, 4, 4, true, 4},
+                                           ResultCase{"BeatsTheBest", 7, 12, 12, true, 12},
+                                           ResultCase{"EqualsTheBest", 7, 7, 7, false, 7},
+                                           ResultCase{"MissesTheBest", 20, 3, 20, false, 20}),
+                         [](const ::testing::TestParamInfo<ResultCase>& info) { return info.param.name; });
+
+}  // namespace

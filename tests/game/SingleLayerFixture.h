@@ -1,0 +1,219 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/MenuItem.h"
+#include "game/board/SeaSprite.h"
+#include "game/content/DataModel.h"
+#include "game/play/GameScene.h"
+#include "game/play/SingleLayer.h"
+#include "game/widgets/GameClock.h"
+#include "game/widgets/PausePad.h"
+#include "game/widgets/ScoreLabel.h"
+#include "support/EngineHarness.h"
+
+// A fresh engine on the shipped res/ tree: seeded, silent recording audio, an empty in-memory store
+// and a content model that reads the files again. Helpers play the one-player game the way a
+// player would, by touches in design points.
+class SingleLayerFixture : public support::EngineHarness {
+protected:
+    static constexpr const char* kSearchPaths[] = {"res", "res/fishes", "res/sound", "res/home",
+                                                   "res/game", "res/number", "res/win", "res/pause"};
+    static constexpr float kPauseButtonX = 89.0f;
+    static constexpr float kPauseButtonY = 1201.0f;
+
+    void SetUp() override
+    {
+        support::EngineHarness::SetUp();
+        useResourceRoot(TIDEPOOL_SOURCE_DIR);
+        engine::AudioEngine::getInstance()->useRecordingBackend();
+        store()->close();
+        DataModel::destroyInstance();
+    }
+
+    void TearDown() override
+    {
+        support::EngineHarness::TearDown();
+        DataModel::destroyInstance();
+        store()->close();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+    }
+
+    static void useResourceRoot(const std::string& root)
+    {
+        engine::FileSystem* files = engine::FileSystem::getInstance();
+        files->reset();
+        files->setResourceRoot(root);
+        for (const char* path : kSearchPaths) {
+            files->addSearchPath(path);
+        }
+    }
+
+    static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
+
+    // A game scene with the one-player layer, running.
+    SingleLayer& startGame()
+    {
+        engine::RefPtr<GameScene> scene = GameScene::create();
+        scene->setupSingleLayer();
+        runScene(scene);
+        return game();
+    }
+
+    SingleLayer& game() const { return *find<SingleLayer>(); }
+    GameClock* clock() const { return dynamic_cast<GameClock*>(game().getChildByTag(SingleLayer::kClockTag)); }
+    PausePad& pausePad() const { return *dynamic_cast<PausePad*>(game().getChildByTag(SingleLayer::kPausePadTag)); }
+    ScoreLabel& resultPad() const
+    {
+        return *dynamic_cast<ScoreLabel*>(game().getChildByTag(SingleLayer::kResultPadTag));
+    }
+    int tenths() const { return clock() ? clock()->getTenths() : 0; }
+
+    // Steps until a board takes touches (at most `limit` seconds).
+    bool waitForBoard(double limit = 5.0)
+    {
+        for (double waited = 0.0; waited <= limit; waited += kFrame) {
+            if (!game().getBoard().empty() && !game().isTouchLocked() && !game().isAdvancing()) {
+                return true;
+            }
+            stepFrames(1);
+        }
+        return false;
+    }
+
+    // Steps to just after a clock tick, so that a tap (two frames) sees no tick of its own.
+    void alignToTick()
+    {
+        const int before = tenths();
+        while (tenths() == before) {
+            stepFrames(1);
+        }
+    }
+
+    std::vector<SeaSprite*> board() const
+    {
+        std::vector<SeaSprite*> creatures;
+        for (const engine::RefPtr<SeaSprite>& creature : game().getBoard()) {
+            creatures.push_back(creature.get());
+        }
+        return creatures;
+    }
+    std::vector<SeaSprite*> twins() const { return withId(game().getTargetId()); }
+    std::vector<SeaSprite*> others() const { return withId(0); }
+
+    // Any visible button under the point takes the touch before the board.
+    bool onButton(const engine::Vec2& spot) const
+    {
+        for (engine::MenuItem* item : findAll<engine::MenuItem>()) {
+            const engine::Rect box = item->getNodeToWorldTransform().apply(
+                engine::Rect({0.0f, 0.0f}, item->getContentSize()));
+            if (item->isVisibleInTree() && box.containsPoint(spot)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A point inside the creature's box that no other creature or button covers.
+    std::optional<engine::Vec2> clearSpotOn(const SeaSprite& creature) const
+    {
+        const engine::Rect box = creature.getBoundingBox();
+        constexpr int kSteps = 8;
+        std::vector<engine::Vec2> candidates{{box.getMidX(), box.getMidY()}};
+        for (int i = 1; i < kSteps; ++i) {
+            for (int j = 1; j < kSteps; ++j) {
+                candidates.push_back({box.getMinX() + box.size.width * static_cast<float>(i) / kSteps,
+                                      box.getMinY() + box.size.height * static_cast<float>(j) / kSteps});
+            }
+        }
+        const std::vector<SeaSprite*> creatures = board();
+        for (const engine::Vec2& spot : candidates) {
+            const bool covered = std::any_of(creatures.begin(), creatures.end(), [&](SeaSprite* other) {
+                return other != &creature && other->getBoundingBox().containsPoint(spot);
+            });
+            if (!covered && !onButton(spot)) {
+                return spot;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void tapCreature(const SeaSprite& creature)
+    {
+        const std::optional<engine::Vec2> spot = clearSpotOn(creature);
+        ASSERT_TRUE(spot) << "no clear spot on " << creature.getImageName();
+        tap(spot->x, spot->y);
+    }
+
+    // Finds the twins of the board on show and touches one of them.
+    void clearBoard()
+    {
+        ASSERT_TRUE(waitForBoard());
+        ASSERT_FALSE(twins().empty());
+        tapCreature(*twins().front());
+    }
+
+    void tapNode(const engine::Node& node)
+    {
+        const engine::Vec2 centre = node.convertToWorldSpace(node.getAnchorPointInPoints());
+        tap(centre.x, centre.y);
+    }
+    void tapPauseButton() { tap(kPauseButtonX, view().getDesignResolutionSize().height - 1280.0f + kPauseButtonY); }
+
+    // Steps until the clock has run out and its end has run (at most `limit` seconds).
+    bool waitForEnd(double limit = 60.0)
+    {
+        for (double waited = 0.0; waited <= limit; waited += kFrame) {
+            if (clock() && clock()->isEnded()) {
+                return true;
+            }
+            stepFrames(1);
+        }
+        return false;
+    }
+
+    // The recorded audio calls without their times.
+    static std::vector<std::string> audioCalls()
+    {
+        std::vector<std::string> calls = engine::AudioEngine::getInstance()->recordedCalls();
+        for (std::string& call : calls) {
+            call.erase(0, call.find(' ') + 1);
+        }
+        return calls;
+    }
+    static long audioCount(const std::string& call)
+    {
+        const std::vector<std::string> calls = audioCalls();
+        return std::count(calls.begin(), calls.end(), call);
+    }
+
+    // Every effect was stopped and then, as the very next sound call, `call` was made.
+    static bool stoppedEffectsThenPlayed(const std::string& call)
+    {
+        const std::vector<std::string> calls = audioCalls();
+        const auto stop = std::find(calls.begin(), calls.end(), "stopEffects");
+        return stop != calls.end() && stop + 1 != calls.end() && *(stop + 1) == call;
+    }
+
+private:
+    std::vector<SeaSprite*> withId(int id) const
+    {
+        std::vector<SeaSprite*> found;
+        for (SeaSprite* creature : board()) {
+            if (creature->getID() == id) {
+                found.push_back(creature);
+            }
+        }
+        return found;
+    }
+};

@@ -1,0 +1,338 @@
+#include "game/play/SingleLayer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "SingleLayerFixture.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/MenuItemImage.h"
+#include "engine/scene/Sprite.h"
+#include "game/shell/StoredKeys.h"
+
+namespace {
+
+constexpr int kBonusId = SingleLayer::kBonusId;
+
+class SingleLayerTest : public SingleLayerFixture {
+protected:
+    engine::Node& dimmer() const { return *game().getChildByTag(SingleLayer::kDimmerTag); }
+
+    // Brings the clock to `tenths` left, just after a tick, by taking whole seconds off it.
+    void setTimeLeft(int wanted)
+    {
+        while (tenths() % 10 != wanted % 10) {
+            stepFrames(1);
+        }
+        clock()->setTime((wanted - tenths()) / 10);
+    }
+
+    void resume()
+    {
+        tapNode(*pausePad().getResetItem());
+        step(0.7);
+    }
+};
+
+TEST_F(SingleLayerTest, FirstBoardOfThreeCreaturesComesTwoPointSevenSecondsAfterEntry)
+{
+    SingleLayer& layer = startGame();
+    step(2.6);
+    stepFrames(5);
+    EXPECT_TRUE(layer.getBoard().empty());
+    EXPECT_EQ(clock(), nullptr);
+    EXPECT_TRUE(layer.isTouchLocked());
+    EXPECT_FALSE(logged("start tick"));
+
+    stepFrames(1);
+    ASSERT_EQ(board().size(), 3u);
+    ASSERT_EQ(twins().size(), 2u);
+    EXPECT_EQ(twins()[0]->getImageName(), twins()[1]->getImageName());
+    EXPECT_NE(others()[0]->getImageName(), twins()[0]->getImageName());
+    EXPECT_GE(layer.getTargetId(), 1);
+    EXPECT_LE(layer.getTargetId(), 123);
+    ASSERT_NE(clock(), nullptr);
+    EXPECT_EQ(tenths(), 300);
+    EXPECT_FALSE(layer.isTouchLocked());
+    EXPECT_TRUE(logged("start tick"));
+    EXPECT_EQ(audioCount("effect start321.wav"), 3);
+}
+
+TEST_F(SingleLayerTest, BoardsGrowWithTheStageEveryFifthIsABonusBoardAndLateBoardsSpin)
+{
+    const std::vector<std::size_t> pictures{3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 8, 8, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9};
+    startGame();
+    std::size_t lateSpinners = 0;
+    for (int stage = 0; stage < static_cast<int>(pictures.size()); ++stage) {
+        ASSERT_TRUE(waitForBoard());
+        ASSERT_EQ(game().getStage(), stage);
+        EXPECT_EQ(board().size(), pictures[stage]) << "stage " << stage;
+        ASSERT_EQ(twins().size(), 2u) << "stage " << stage;
+        EXPECT_EQ(others().size(), pictures[stage] - 2) << "stage " << stage;
+        const bool bonus = stage % 5 == 4;
+        EXPECT_EQ(game().getTargetId() == kBonusId, bonus) << "stage " << stage;
+        std::set<std::string> names;
+        for (SeaSprite* creature : board()) {
+            names.insert(creature->getImageName());
+            if (stage < 21) {
+                EXPECT_EQ(creature->getNumberOfRunningActions(), 0u) << "stage " << stage;
+            } else {
+                lateSpinners += creature->getNumberOfRunningActions();
+            }
+        }
+        EXPECT_EQ(names.size(), pictures[stage] - 1) << "one picture twice, the others once";
+        EXPECT_EQ(names.count("game_time.png"), bonus ? 1u : 0u) << "stage " << stage;
+        clearBoard();
+    }
+    EXPECT_GT(lateSpinners, 0u);
+}
+
+TEST_F(SingleLayerTest, BonusTwinAddsFiveSecondsOnceAndItsPartnerNothingMore)
+{
+    startGame();
+    for (int board = 0; board < 4; ++board) {
+        clearBoard();
+    }
+    ASSERT_TRUE(waitForBoard());
+    ASSERT_EQ(game().getTargetId(), kBonusId);
+    SeaSprite& first = *twins()[0];
+    SeaSprite& second = *twins()[1];
+
+    alignToTick();
+    const int before = tenths();
+    tapCreature(first);
+    EXPECT_EQ(tenths(), before + 50);
+    EXPECT_TRUE(game().isBonusTaken());
+    EXPECT_TRUE(game().isAdvancing());
+    tapNode(second);
+    step(0.1);
+    EXPECT_EQ(game().getStage(), 5);
+    EXPECT_EQ(audioCount("effect addtime.wav"), 1);
+    EXPECT_EQ(audioCount("effect error.wav"), 0);
+    ASSERT_TRUE(waitForBoard());
+    EXPECT_FALSE(game().isBonusTaken());
+}
+
+TEST_F(SingleLayerTest, TouchOnATwinAndAnOverlappingOtherClearsTheBoardAndCostsASecond)
+{
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    SeaSprite& twin = *twins()[0];
+    SeaSprite& other = *others()[0];
+    other.setPosition(twin.getPosition());
+
+    alignToTick();
+    const int before = tenths();
+    tap(twin.getPositionX(), twin.getPositionY());
+    EXPECT_EQ(game().getStage(), 1);
+    EXPECT_EQ(tenths(), before - 10);
+    EXPECT_LT(other.getColor().g, 255) << "the other creature flashes red";
+    EXPECT_EQ(audioCount("effect correct.wav"), 1);
+    EXPECT_EQ(audioCount("effect error.wav"), 1);
+    EXPECT_EQ(audioCount("effect addtime.wav"), 1);
+}
+
+class SingleLayerScreenTest : public SingleLayerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SingleLayerScreenTest, MinusOneFliesFromTheTouchIntoTheClockBelowTheTopEdge)
+{
+    const float height = GetParam();
+    setDesignSize(800.0f, height);
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    EXPECT_EQ(clock()->getPosition(), engine::Vec2(416.5f, height - 63.5f));
+    SeaSprite& other = *others()[0];
+    const std::optional<engine::Vec2> spot = clearSpotOn(other);
+    ASSERT_TRUE(spot);
+
+    alignToTick();
+    const int before = tenths();
+    tap(spot->x, spot->y);
+    EXPECT_EQ(tenths(), before - 10);
+    EXPECT_EQ(game().getStage(), 0);
+    auto texts = findAll<engine::Sprite>(&game());
+    auto minus = std::find_if(texts.begin(), texts.end(),
+                              [](engine::Sprite* sprite) { return sprite->getImageName() == "game_text_sub.png"; });
+    ASSERT_NE(minus, texts.end());
+    EXPECT_TRUE((*minus)->isVisible());
+    EXPECT_EQ((*minus)->getLocalZOrder(), 100);
+
+    step(1.5);
+    EXPECT_NEAR((*minus)->getPositionX(), 416.5f, 1e-3f);
+    EXPECT_NEAR((*minus)->getPositionY(), height - 63.5f, 1e-3f);
+    EXPECT_FLOAT_EQ((*minus)->getScale(), 1.0f);
+    EXPECT_EQ((*minus)->getOpacity(), 0);
+
+    tapPauseButton();
+    EXPECT_TRUE(pausePad().isVisible()) << "the pause button keeps its distance from the top edge";
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, SingleLayerScreenTest, ::testing::Values(1280.0f, 1600.0f));
+
+TEST_F(SingleLayerTest, CountdownRefusesTouchesAndThePauseButton)
+{
+    startGame();
+    step(1.0);
+    tap(400.0f, 640.0f);
+    tapPauseButton();
+    EXPECT_FALSE(pausePad().isVisible());
+    EXPECT_FALSE(dimmer().isVisible());
+    ASSERT_TRUE(waitForBoard());
+    EXPECT_EQ(audioCount("effect pause.wav"), 0);
+    EXPECT_EQ(audioCount("effect error.wav"), 0);
+}
+
+TEST_F(SingleLayerTest, PauseAtTwelvePointThreeHoldsTheClockAndResumesThere)
+{
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    while (tenths() != 123) {
+        stepFrames(1);
+    }
+    tapPauseButton();
+    EXPECT_TRUE(pausePad().isVisible());
+    EXPECT_TRUE(dimmer().isVisible());
+    EXPECT_TRUE(game().isTouchLocked());
+
+    step(0.2);
+    tapNode(*pausePad().getResetItem());
+    step(1.0);
+    EXPECT_TRUE(game().isTouchLocked()) << "the go button does nothing while the pad still grows";
+    SeaSprite& twin = *twins()[0];
+    tapCreature(twin);
+    EXPECT_EQ(game().getStage(), 0);
+    step(2.0);
+    EXPECT_EQ(tenths(), 123);
+
+    tapNode(*pausePad().getResetItem());
+    step(0.6);
+    EXPECT_TRUE(game().isTouchLocked());
+    stepFrames(4);
+    EXPECT_FALSE(game().isTouchLocked());
+    EXPECT_FALSE(dimmer().isVisible());
+    EXPECT_FALSE(pausePad().isVisible());
+    EXPECT_EQ(tenths(), 123);
+    step(0.1);
+    EXPECT_EQ(tenths(), 122);
+    EXPECT_EQ(audioCount("effect pause.wav"), 2);
+}
+
+TEST_F(SingleLayerTest, BoardChangedDuringAPauseWaitsForTheResume)
+{
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    tapCreature(*twins()[0]);
+    tapPauseButton();
+    step(0.6);
+    ASSERT_EQ(game().getStage(), 1);
+    ASSERT_FALSE(game().isAdvancing());
+    ASSERT_FALSE(board().empty());
+    EXPECT_TRUE(game().isTouchLocked());
+    const std::optional<engine::Vec2> spot = clearSpotOn(*twins()[0]);
+    ASSERT_TRUE(spot);
+    tap(spot->x, spot->y);
+    EXPECT_EQ(game().getStage(), 1);
+
+    resume();
+    EXPECT_FALSE(game().isTouchLocked());
+    clearBoard();
+    EXPECT_EQ(game().getStage(), 2);
+}
+
+TEST_F(SingleLayerTest, TimeUpRefusesBoardTouchesAndThePauseButtonEvenAfterARebuild)
+{
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    setTimeLeft(3);
+    clearBoard();
+    step(0.6);
+    ASSERT_TRUE(clock()->isEnded());
+    ASSERT_EQ(game().getStage(), 1);
+    ASSERT_FALSE(board().empty()) << "the board after the found twins was still built";
+    EXPECT_TRUE(game().isTouchLocked());
+
+    const std::optional<engine::Vec2> spot = clearSpotOn(*twins()[0]);
+    ASSERT_TRUE(spot);
+    tap(spot->x, spot->y);
+    tapPauseButton();
+    step(1.0);
+    EXPECT_EQ(game().getStage(), 1);
+    EXPECT_FALSE(pausePad().isVisible());
+    EXPECT_EQ(audioCount("effect correct.wav"), 1);
+    EXPECT_EQ(store()->getIntegerForKey(StoredKeys::kPresentStage, -1), 1);
+}
+
+TEST_F(SingleLayerTest, PenaltyInTheLastHalfSecondEndsTheGameBeforeTheNextTick)
+{
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    setTimeLeft(5);
+    tapCreature(*others()[0]);
+    ASSERT_FLOAT_EQ(clock()->getTime(), -0.5f);
+    tapPauseButton();
+    tapCreature(*twins()[0]);
+    step(1.0);
+    EXPECT_EQ(game().getStage(), 0);
+    EXPECT_FALSE(pausePad().isVisible());
+    EXPECT_TRUE(clock()->isEnded());
+}
+
+TEST_F(SingleLayerTest, EndDimsTheBoardAndDropsTheFilledResultPad)
+{
+    startGame();
+    clearBoard();
+    clearBoard();
+    ASSERT_TRUE(waitForEnd());
+    step(0.5);
+
+    std::vector<engine::ColorLayer*> dimmers;
+    for (const engine::RefPtr<engine::Node>& child : game().getChildren()) {
+        if (child->getTag() == SingleLayer::kDimmerTag && child->isVisible()) {
+            dimmers.push_back(dynamic_cast<engine::ColorLayer*>(child.get()));
+        }
+    }
+    ASSERT_EQ(dimmers.size(), 1u);
+    ASSERT_NE(dimmers[0], nullptr);
+    EXPECT_EQ(dimmers[0]->getLocalZOrder(), 1);
+    EXPECT_EQ(resultPad().getScore(), 2);
+    EXPECT_EQ(resultPad().getBest(), 2);
+    EXPECT_NEAR(resultPad().getPositionY(), 640.0f, 1e-3f);
+    EXPECT_EQ(audioCalls().back(), "pauseMusic");
+}
+
+TEST_F(SingleLayerTest, PausePadHomeButtonLeavesWithoutStoringAResult)
+{
+    startGame();
+    clearBoard();
+    ASSERT_TRUE(waitForBoard());
+    tapPauseButton();
+    step(1.0);
+    engine::Scene* gameScene = runningScene();
+    for (engine::MenuItemImage* item : findAll<engine::MenuItemImage>(&pausePad())) {
+        if (item != pausePad().getResetItem()) {
+            tapNode(*item);
+        }
+    }
+    step(0.5);
+    EXPECT_NE(runningScene(), gameScene);
+    EXPECT_EQ(store()->getIntegerForKey(StoredKeys::kPresentStage, -1), -1);
+}
+
+TEST_F(SingleLayerTest, WithoutContentBoardsStayEmptyAndTheClockStillRunsOut)
+{
+    const std::filesystem::path empty = std::filesystem::path(testing::TempDir()) / "tidepool-empty-content";
+    std::filesystem::create_directories(empty);
+    useResourceRoot(empty.string());
+    startGame();
+    step(3.0);
+    ASSERT_NE(clock(), nullptr);
+    EXPECT_TRUE(game().getBoard().empty());
+    tap(400.0f, 640.0f);
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(resultPad().getScore(), 0);
+}
+
+}  // namespace
