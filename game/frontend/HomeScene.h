@@ -6,6 +6,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/frontend/BallBtn.h"
 
 // The home menu between games: the last and best one-player stage, four mode bubbles, a sound
 // switch and drifting bubbles. A mode bubble press starts that mode's game after its leaving
@@ -30,7 +31,7 @@ public:
     static constexpr int kBestPadTag = 123;
     static constexpr int kSoundSwitchTag = 4;
     // The mode starts this long after its bubble was pressed: the bubble's leaving animation.
-    static constexpr float kStartDelay = 0.6f;
+    static constexpr float kStartDelay = BallBtn::kLeaveSeconds;
     static constexpr float kFadeSeconds = 1.0f;
 
 private:

@@ -14,9 +14,6 @@ public:
     static engine::RefPtr<engine::Scene> createScene();
     static engine::RefPtr<LogoScene> create();
 
-    void loadTextures();
-    void setupNodes();
-
     void cleanup() override;
     std::string getTypeName() const override { return "LogoScene"; }
     void describeProps(engine::NodeProps& props) const override;
@@ -27,6 +24,8 @@ public:
 private:
     LogoScene() = default;
     bool init() override;
+    void loadTextures();
+    void setupNodes();
     void preloadAndMoveOn();
 
     bool preloaded = false;
