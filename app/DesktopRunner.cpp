@@ -198,8 +198,9 @@ void DesktopRunner::runWindowedFrame()
     if (quit_) {
         return;
     }
+    // In the background nothing steps or draws; the loop only keeps looking at window events.
     if (!director()->isAnimating()) {
-        std::this_thread::sleep_for(kIdlePoll);
+        waitForNextFrame(frameStart);
         lastFrame_ = Clock::now();
         return;
     }

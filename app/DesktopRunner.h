@@ -37,8 +37,6 @@ public:
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
     // A stall (a debugger, a slow disk) must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
-    // How long a backgrounded window waits between looks at its events.
-    static constexpr std::chrono::milliseconds kIdlePoll{50};
 
 private:
     // An error text, or "" when every service is ready.
