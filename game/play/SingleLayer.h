@@ -14,10 +14,6 @@
 class PausePad;
 class StartNum;
 
-namespace engine {
-class Sprite;
-}  // namespace engine
-
 // The one-player game: boards of 3 to 9 creatures against a 30-second clock. Touching a twin clears
 // the board and builds the next one 0.4 s later; touching anything else costs a second; every fifth
 // board's twins are clock items worth five seconds. It also owns the screen furniture: countdown,

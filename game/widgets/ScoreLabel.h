@@ -8,10 +8,6 @@
 
 class GameNum;
 
-namespace engine {
-class Ref;
-}  // namespace engine
-
 // The pad that ends a one-player game: score, best score, the new-record mark and the next button
 // that leads home. It starts parked above the screen; the clock fills it in and drops it into view.
 class ScoreLabel : public engine::Sprite {
