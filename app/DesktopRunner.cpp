@@ -46,6 +46,12 @@ engine::Director* director()
     return engine::Director::getInstance();
 }
 
+int refuse(const std::string& problem, int status)
+{
+    std::cerr << "tidepoolpair: " << problem << "\n";
+    return status;
+}
+
 }  // namespace
 
 DesktopRunner::DesktopRunner(Options options) : options_(std::move(options)) {}
@@ -54,22 +60,12 @@ DesktopRunner::~DesktopRunner() = default;
 
 int DesktopRunner::run()
 {
-    if (options_.headless && options_.scriptPath.empty()) {
-        std::cerr << "tidepoolpair: --headless needs --script FILE|- (see --help)\n";
-        return kExitBadInput;
-    }
-    if (std::string problem = openScript(); !problem.empty()) {
-        std::cerr << "tidepoolpair: " << problem << "\n";
-        return kExitBadInput;
-    }
-    if (std::string problem = setUpServices(); !problem.empty()) {
-        std::cerr << "tidepoolpair: " << problem << "\n";
-        return kExitBadInput;
+    if (std::string problem = checkInput(); !problem.empty()) {
+        return refuse(problem, kExitBadInput);
     }
     app_.initGLContextAttrs();
     if (std::string problem = createView(); !problem.empty()) {
-        std::cerr << "tidepoolpair: " << problem << "\n";
-        return kExitCannotStart;
+        return refuse(problem, kExitCannotStart);
     }
     chooseAudio();
     app_.applicationDidFinishLaunching();
@@ -136,6 +132,18 @@ std::string DesktopRunner::createView()
     }
     director()->setOpenGLView(view_);
     return "";
+}
+
+// Everything the command line names is checked before a window opens.
+std::string DesktopRunner::checkInput()
+{
+    if (options_.headless && options_.scriptPath.empty()) {
+        return "--headless needs --script FILE|- (see --help)";
+    }
+    if (std::string problem = openScript(); !problem.empty()) {
+        return problem;
+    }
+    return setUpServices();
 }
 
 // Before anything starts, so a wrong name costs nothing and is the only thing said.

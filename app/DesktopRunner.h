@@ -40,6 +40,7 @@ public:
 
 private:
     // An error text, or "" when every service is ready.
+    std::string checkInput();
     std::string openScript();
     std::string setUpServices();
     std::string createView();
