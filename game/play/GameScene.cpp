@@ -1,9 +1,9 @@
 #include "game/play/GameScene.h"
 
-#include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
+#include "game/multi/DoubleLayer.h"
+#include "game/multi/TripleLayer.h"
 #include "game/play/SingleLayer.h"
 #include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
@@ -46,13 +46,13 @@ void GameScene::setupSingleLayer()
 
 void GameScene::setupDoubleLayer()
 {
-    addPendingLayer("two-player");
+    addChild(DoubleLayer::create());
     startGameMusic();
 }
 
 void GameScene::setupTripleLayer()
 {
-    addPendingLayer("three- and four-player");
+    addChild(TripleLayer::create());
     startGameMusic();
 }
 
@@ -70,13 +70,6 @@ void GameScene::addBackground(const char* picture)
     background->setScaleY(window.height / kDesignHeight);
     background->setPosition(window.width / 2.0f, window.height / 2.0f);
     addChild(background);
-}
-
-// Stands in for a multi-player layer until that mode is built.
-void GameScene::addPendingLayer(const char* mode)
-{
-    engine::Log::write("GameScene: the %s game is not built yet; showing an empty layer", mode);
-    addChild(engine::Layer::create());
 }
 
 void GameScene::startGameMusic()

@@ -29,6 +29,5 @@ protected:
 private:
     GameScene() = default;
     void addBackground(const char* picture);
-    void addPendingLayer(const char* mode);
     static void startGameMusic();
 };

@@ -54,8 +54,7 @@ TEST_P(GameSceneSetupTest, EverySetupAddsOneLayerAndSwapsTheMusicForTheGameMusic
     (scene.get()->*GetParam().setup)();
 
     EXPECT_EQ(scene->getChildrenCount(), GetParam().onePlayer ? 3u : 2u);
-    EXPECT_EQ(findAll<engine::Layer>(scene.get()).size(), GetParam().onePlayer ? 2u : 1u)
-        << "the one-player layer holds its pause dimmer";
+    EXPECT_EQ(findAll<engine::Layer>(scene.get()).size(), 2u) << "every game layer holds its pause dimmer";
     const std::vector<std::string> calls = audioCalls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
