@@ -1,0 +1,240 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
+#include "game/board/SeaSprite.h"
+#include "game/content/DataModel.h"
+#include "game/multi/MultiLayer.h"
+#include "game/play/GameScene.h"
+#include "game/shell/StoredKeys.h"
+#include "game/widgets/PausePad.h"
+#include "game/widgets/WinnerPad.h"
+#include "support/EngineHarness.h"
+
+// A multi-player game on the real content, seeded, with the recording audio backend; helpers find,
+// touch and win boards the way players would.
+class MultiLayerFixture : public support::EngineHarness {
+protected:
+    static constexpr const char* kSearchPaths[] = {"res", "res/fishes", "res/sound", "res/home",
+                                                   "res/game", "res/number", "res/win", "res/pause"};
+
+    void SetUp() override
+    {
+        support::EngineHarness::SetUp();
+        engine::FileSystem* files = engine::FileSystem::getInstance();
+        files->reset();
+        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        for (const char* path : kSearchPaths) {
+            files->addSearchPath(path);
+        }
+        engine::AudioEngine::getInstance()->useRecordingBackend();
+        DataModel::destroyInstance();
+        setFourPlayers(false);
+    }
+
+    void TearDown() override
+    {
+        scene_.reset();
+        support::EngineHarness::TearDown();
+        DataModel::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+        setFourPlayers(false);
+    }
+
+    static void setFourPlayers(bool four)
+    {
+        engine::KeyValueStore::getInstance()->setBoolForKey(StoredKeys::kIsQuat, four);
+    }
+
+    // Runs a game scene holding a new game layer; the scene is where the layer's restart lands.
+    template <typename T>
+    T* startGame()
+    {
+        scene_ = GameScene::create();
+        scene_->addChild(T::create());
+        runScene(scene_);
+        return layer<T>();
+    }
+
+    template <typename T>
+    T* layer() const
+    {
+        return find<T>();
+    }
+
+    MultiLayer& game() const { return *find<MultiLayer>(); }
+
+    static engine::Vec2 centreOf(const engine::Node& node)
+    {
+        return node.convertToWorldSpace(node.getAnchorPointInPoints());
+    }
+
+    // Steps until the game shows a board that takes touches (at most `limit` seconds).
+    bool waitForBoard(double limit = 5.0)
+    {
+        for (double waited = 0.0; waited <= limit; waited += kFrame) {
+            if (!game().getBoard().empty() && game().isTouchEnabled() && !game().isAdvancing()) {
+                return true;
+            }
+            stepFrames(1);
+        }
+        return false;
+    }
+
+    std::vector<SeaSprite*> board() const
+    {
+        std::vector<SeaSprite*> creatures;
+        for (const engine::RefPtr<SeaSprite>& creature : game().getBoard()) {
+            creatures.push_back(creature.get());
+        }
+        return creatures;
+    }
+
+    std::vector<SeaSprite*> twins() const
+    {
+        std::vector<SeaSprite*> copies;
+        for (SeaSprite* creature : board()) {
+            if (creature->getID() == game().getTargetId()) {
+                copies.push_back(creature);
+            }
+        }
+        return copies;
+    }
+
+    // Menus take a touch before the board does.
+    bool onButton(const engine::Vec2& spot) const
+    {
+        for (const engine::RefPtr<engine::Node>& child : game().getChildren()) {
+            if (dynamic_cast<engine::Menu*>(child.get()) == nullptr) {
+                continue;
+            }
+            for (const engine::RefPtr<engine::Node>& item : child->getChildren()) {
+                if (item->getBoundingBox().containsPoint(spot)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A point inside the creature's box, in its own region, that no other creature or button covers.
+    std::optional<engine::Vec2> clearSpotOn(const SeaSprite& creature) const
+    {
+        const engine::Rect box = creature.getBoundingBox();
+        const int owner = regionOf(centreOf(creature));
+        constexpr int kSteps = 8;
+        std::vector<engine::Vec2> candidates{{box.getMidX(), box.getMidY()}};
+        for (int i = 1; i < kSteps; ++i) {
+            for (int j = 1; j < kSteps; ++j) {
+                candidates.push_back({box.getMinX() + box.size.width * static_cast<float>(i) / kSteps,
+                                      box.getMinY() + box.size.height * static_cast<float>(j) / kSteps});
+            }
+        }
+        const std::vector<SeaSprite*> creatures = board();
+        for (const engine::Vec2& spot : candidates) {
+            const bool covered = std::any_of(creatures.begin(), creatures.end(), [&](SeaSprite* other) {
+                return other != &creature && other->getBoundingBox().containsPoint(spot);
+            });
+            if (!covered && regionOf(spot) == owner && !onButton(spot)) {
+                return spot;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void tapCreature(const SeaSprite& creature)
+    {
+        const std::optional<engine::Vec2> spot = clearSpotOn(creature);
+        ASSERT_TRUE(spot) << "no clear spot on " << creature.getImageName();
+        tap(spot->x, spot->y);
+    }
+
+    // The game's own region numbering of a point: the player it belongs to, 0 for none.
+    virtual int regionOf(const engine::Vec2& p) const = 0;
+
+    SeaSprite* twinIn(int player) const
+    {
+        for (SeaSprite* copy : twins()) {
+            if (regionOf(centreOf(*copy)) == player) {
+                return copy;
+            }
+        }
+        return nullptr;
+    }
+
+    SeaSprite* otherCreatureIn(int player) const
+    {
+        for (SeaSprite* creature : board()) {
+            if (creature->getID() == 0 && regionOf(centreOf(*creature)) == player && clearSpotOn(*creature)) {
+                return creature;
+            }
+        }
+        return nullptr;
+    }
+
+    // Touches the player's twin copy and waits for the next board (or the end of the game).
+    void winBoard(int player)
+    {
+        ASSERT_TRUE(waitForBoard());
+        SeaSprite* twin = twinIn(player);
+        ASSERT_NE(twin, nullptr);
+        tapCreature(*twin);
+        step(0.6);
+    }
+
+    // Creatures on the board by region, and how many copies of each picture each region shows.
+    std::map<int, std::vector<SeaSprite*>> creaturesByRegion() const
+    {
+        std::map<int, std::vector<SeaSprite*>> regions;
+        for (SeaSprite* creature : board()) {
+            regions[regionOf(centreOf(*creature))].push_back(creature);
+        }
+        return regions;
+    }
+
+    int score(int player) const { return game().getScoreLabel(player)->getScore(); }
+
+    static std::vector<std::string> audioCalls()
+    {
+        std::vector<std::string> calls;
+        for (const std::string& line : engine::AudioEngine::getInstance()->recordedCalls()) {
+            calls.push_back(line.substr(line.find(' ') + 1));
+        }
+        return calls;
+    }
+    static int played(const std::string& effect)
+    {
+        const std::vector<std::string> calls = audioCalls();
+        return static_cast<int>(std::count(calls.begin(), calls.end(), "effect " + effect));
+    }
+    static void forgetAudio() { engine::AudioEngine::getInstance()->clearRecordedCalls(); }
+
+    PausePad& pausePad() const
+    {
+        return *dynamic_cast<PausePad*>(game().getChildByTag(MultiLayer::kPausePadTag));
+    }
+    engine::Node& dimmer() const { return *game().getChildByTag(MultiLayer::kDimmerTag); }
+
+    static float height() { return director()->getWinSize().height; }
+    void pressPauseButton() { tap(400.0f, height() / 2.0f); }
+    void pressGoButton()
+    {
+        const engine::Vec2 go = centreOf(*pausePad().getResetItem());
+        tap(go.x, go.y);
+    }
+
+    engine::RefPtr<GameScene> scene_;
+};
