@@ -252,13 +252,63 @@ void Renderer::addToBatch(const DrawCommand& command, SDL_Texture* texture, cons
     // Local y is up, texture rows go down: the quad's bottom edge samples the rect's last row.
     const SDL_FPoint textureCorners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     const SDL_Color colour{command.color.r, command.color.g, command.color.b, command.color.a};
-    const int first = static_cast<int>(batch_->vertices.size());
+    std::vector<SDL_Vertex> polygon;
     for (int i = 0; i < 4; ++i) {
-        batch_->vertices.push_back({corners.points[i], colour, textureCorners[i]});
+        polygon.push_back({corners.points[i], colour, textureCorners[i]});
     }
-    for (int offset : {0, 1, 2, 0, 2, 3}) {
-        batch_->indices.push_back(first + offset);
+    // SDL's software triangles sample the wrong texels where a triangle leaves the target, so
+    // the quad is cut to the target first; the pieces stay convex and go out as a fan.
+    polygon = clipToTarget(polygon);
+    const int first = static_cast<int>(batch_->vertices.size());
+    batch_->vertices.insert(batch_->vertices.end(), polygon.begin(), polygon.end());
+    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) {
+        batch_->indices.insert(batch_->indices.end(), {first, first + i, first + i + 1});
     }
+}
+
+std::vector<SDL_Vertex> Renderer::clipToTarget(std::vector<SDL_Vertex> polygon) const
+{
+    const float width = static_cast<float>(geometry_.getFrameWidth());
+    const float height = static_cast<float>(geometry_.getFrameHeight());
+    // Each edge of the target as (axis, limit, keep the side below the limit).
+    const struct {
+        bool alongX;
+        float limit;
+        bool keepBelow;
+    } edges[] = {{true, 0.0f, false}, {true, width, true}, {false, 0.0f, false}, {false, height, true}};
+    for (const auto& edge : edges) {
+        std::vector<SDL_Vertex> kept;
+        const auto coordinate = [&](const SDL_Vertex& vertex) {
+            return edge.alongX ? vertex.position.x : vertex.position.y;
+        };
+        const auto inside = [&](const SDL_Vertex& vertex) {
+            return edge.keepBelow ? coordinate(vertex) <= edge.limit : coordinate(vertex) >= edge.limit;
+        };
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const SDL_Vertex& current = polygon[i];
+            const SDL_Vertex& next = polygon[(i + 1) % polygon.size()];
+            if (inside(current)) {
+                kept.push_back(current);
+            }
+            if (inside(current) != inside(next)) {
+                const float t = (edge.limit - coordinate(current)) / (coordinate(next) - coordinate(current));
+                kept.push_back(interpolate(current, next, t));
+            }
+        }
+        polygon = std::move(kept);
+        if (polygon.empty()) {
+            break;
+        }
+    }
+    return polygon;
+}
+
+SDL_Vertex Renderer::interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t)
+{
+    const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    return {{mix(from.position.x, to.position.x), mix(from.position.y, to.position.y)},
+            from.color,
+            {mix(from.tex_coord.x, to.tex_coord.x), mix(from.tex_coord.y, to.tex_coord.y)}};
 }
 
 void Renderer::flushBatch()

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -38,6 +39,9 @@ private:
     bool drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels);
     void addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners);
     void flushBatch();
+    // Cuts a convex polygon in pixels to the target, interpolating texture coordinates.
+    std::vector<SDL_Vertex> clipToTarget(std::vector<SDL_Vertex> polygon) const;
+    static SDL_Vertex interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const bool> alive_;

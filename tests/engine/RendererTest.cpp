@@ -223,6 +223,24 @@ TEST_F(RendererTest, AHugeScaledPictureFillsTheFrameCheaply)
     EXPECT_TRUE(near(at(799, 1279), kGreen));
 }
 
+TEST_F(RendererTest, AScaledPictureCrossingTheEdgeKeepsItsPixelsInPlace)
+{
+    // A tall splash picture on a narrower window: scaled down, it runs past the top and the bottom.
+    RefPtr<SdlView> narrow = SdlView::createHeadless(720, 1280);
+    ASSERT_TRUE(narrow);
+    RefPtr<Texture> halves = picture("tallhalves.png");  // 800 x 1734, red left, blue right
+    const Size size = halves->getContentSize();
+    frame.commands.push_back(sprite(halves, size, placed({400, 711}, size)));
+    narrow->present(frame);
+    const SdlView::Frame shown = narrow->readFrame();
+    for (int y : {20, 300, 640, 1000, 1260}) {
+        EXPECT_TRUE(near(shown.at(40, y), kRed)) << "at row " << y;
+        EXPECT_TRUE(near(shown.at(350, y), kRed)) << "at row " << y;
+        EXPECT_TRUE(near(shown.at(370, y), kBlue)) << "at row " << y;
+        EXPECT_TRUE(near(shown.at(680, y), kBlue)) << "at row " << y;
+    }
+}
+
 TEST_F(RendererTest, LetterboxBarsStayBlackOutsideTheDesignArea)
 {
     view->resizeFrame(1000, 1280);
