@@ -338,6 +338,23 @@ TEST_F(DoubleLayerTest, PausedBoardRefusesTouches)
     EXPECT_EQ(score(kLower), 1);
 }
 
+class DoubleLayerEmptyCatalogueTest : public MultiLayerFixture {
+protected:
+    int regionOf(const engine::Vec2& p) const override { return p.y > height() / 2.0f ? kUpper : kLower; }
+};
+
+TEST_F(DoubleLayerEmptyCatalogueTest, BoardsStayEmptyAndPlayGoesOn)
+{
+    useCatalogue("<fishes/>");
+    DoubleLayer* duel = startGame<DoubleLayer>();
+    step(2.75);
+    EXPECT_TRUE(board().empty());
+    EXPECT_TRUE(duel->isTouchEnabled());
+    tap(200.0f, 300.0f);
+    EXPECT_FALSE(duel->isAdvancing());
+    EXPECT_EQ(score(kLower), 0);
+}
+
 // After 21 boards some creatures turn for ever; a won twin stops turning.
 TEST_F(DoubleLayerTest, CreaturesSpinOnlyFromThe22ndBoard)
 {

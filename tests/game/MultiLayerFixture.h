@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -47,11 +51,31 @@ protected:
     void TearDown() override
     {
         scene_.reset();
+        if (!catalogueDir_.empty()) {
+            std::filesystem::remove_all(catalogueDir_);
+        }
         support::EngineHarness::TearDown();
         DataModel::destroyInstance();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::FileSystem::getInstance()->reset();
         setFourPlayers(false);
+    }
+
+    // Plays on the shipped layouts with the given creature catalogue (and no pictures).
+    void useCatalogue(const std::string& fishXml)
+    {
+        char folder[] = "/tmp/tidepool-catalogue-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        catalogueDir_ = folder;
+        std::filesystem::create_directories(catalogueDir_ / "res");
+        std::ofstream(catalogueDir_ / "res" / "fish.xml") << fishXml;
+        std::filesystem::create_symlink(std::filesystem::path(TIDEPOOL_SOURCE_DIR) / "res" / "stage.xml",
+                                        catalogueDir_ / "res" / "stage.xml");
+        engine::FileSystem* files = engine::FileSystem::getInstance();
+        files->reset();
+        files->setResourceRoot(catalogueDir_.string());
+        files->addSearchPath("res");
+        DataModel::destroyInstance();
     }
 
     static void setFourPlayers(bool four)
@@ -237,4 +261,5 @@ protected:
     }
 
     engine::RefPtr<GameScene> scene_;
+    std::filesystem::path catalogueDir_;
 };

@@ -296,6 +296,33 @@ TEST_F(TripleLayerTest, RestartAfterAFourPlayerGameIsAFourPlayerGame)
     EXPECT_EQ(findAll<StartNum>().size(), 4u);
 }
 
+// Four red solid creatures cannot fill a board: some boards get no names at all, and the decoy
+// sometimes has no list to go to. Those boards lack what they cannot have, and play goes on.
+TEST_F(TripleLayerTest, ShortCatalogueLeavesOutWhatItCannotFill)
+{
+    std::string fishXml = "<fishes>";
+    for (const char* name : {"crab1.png", "crab2.png", "conch1.png", "conch2.png"}) {
+        fishXml += std::string("<fish name=\"") + name + "\" color=\"red\" shape=\"solid\"/>";
+    }
+    useCatalogue(fishXml + "</fishes>");
+    start(false);
+    step(2.75);
+    int emptyBoards = 0;
+    for (int boardNumber = 0; boardNumber < 12; ++boardNumber) {
+        ASSERT_TRUE(game_->isTouchEnabled());
+        const std::size_t copies = twins().size();
+        EXPECT_TRUE(copies == 0 || copies == 3) << copies;
+        emptyBoards += board().empty() ? 1 : 0;
+        for (const auto& [quadrant, creatures] : creaturesByRegion()) {
+            EXPECT_LE(creatures.size(), 2u) << "quadrant " << quadrant;
+        }
+        game_->nextStage(activeQuadrants()[static_cast<std::size_t>(boardNumber) % 3]);
+        step(0.6);
+    }
+    EXPECT_GT(emptyBoards, 0);
+    EXPECT_LT(emptyBoards, 12);
+}
+
 TEST_F(TripleLayerTest, PauseLetsPlayingSoundsRingOn)
 {
     start(false);
