@@ -21,6 +21,11 @@ public:
     virtual void stopAllEffects() = 0;
     virtual void preloadEffect(const std::string& name) = 0;
     virtual void setEffectsVolume(float volume) = 0;
+
+    // Work a real backend can do on a worker thread before the preload or first play of a sound;
+    // nothing to do for a silent one, which records the preload itself when it comes.
+    virtual void prefetchMusic(const std::string&) {}
+    virtual void prefetchEffect(const std::string&) {}
 };
 
 }  // namespace engine

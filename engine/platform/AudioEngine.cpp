@@ -145,4 +145,14 @@ float AudioEngine::getEffectsVolume() const
     return effectsVolume_;
 }
 
+void AudioEngine::prefetchBackgroundMusic(const std::string& name)
+{
+    backend_->prefetchMusic(name);
+}
+
+void AudioEngine::prefetchEffect(const std::string& name)
+{
+    backend_->prefetchEffect(name);
+}
+
 }  // namespace engine

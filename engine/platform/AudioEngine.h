@@ -49,6 +49,11 @@ public:
     void setEffectsVolume(float volume);
     float getEffectsVolume() const;
 
+    // Reads (and for an effect decodes) the file on a worker thread, so that its preload or first
+    // play later only picks it up. Not a call of its own: the silent backend records nothing for it.
+    void prefetchBackgroundMusic(const std::string& name);
+    void prefetchEffect(const std::string& name);
+
 private:
     AudioEngine();
     ~AudioEngine();

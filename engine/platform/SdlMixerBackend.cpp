@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <map>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 
 namespace engine {
@@ -45,11 +50,80 @@ struct MusicTrack {
     Mix_Music* music = nullptr;
 };
 
+// What a worker made of a sound file: its bytes, and for a WAV effect the decoded chunk.
+struct Prefetched {
+    std::vector<unsigned char> bytes;
+    Mix_Chunk* chunk = nullptr;
+};
+
+// A sound being read on a worker, from the file its name led to when it was asked for.
+struct PendingSound {
+    std::string path;
+    std::future<Prefetched> sound;
+};
+
+bool isWave(const std::vector<unsigned char>& bytes)
+{
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
+}
+
+// Runs on a worker: logs nothing. Only RIFF WAVE bytes are decoded there: SDL_mixer turns them into
+// a chunk without touching its shared decoders. Anything else is left to the main thread.
+Prefetched readAhead(const std::string& path, bool decode)
+{
+    Prefetched sound;
+    std::ifstream file(path, std::ios::binary);
+    if (file) {
+        sound.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    if (file.bad() || sound.bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        sound.bytes.clear();
+    }
+    if (decode && isWave(sound.bytes)) {
+        sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size())), 1);
+    }
+    return sound;
+}
+
+void startReadAhead(std::map<std::string, PendingSound>& pending, const std::string& name, bool decode)
+{
+    if (pending.count(name) != 0) {
+        return;
+    }
+    std::string path = FileSystem::getInstance()->fullPathForFilename(name);
+    if (path.empty()) {
+        return;
+    }
+    std::future<Prefetched> sound = DecodeWorkers::getInstance()->submit<Prefetched>(
+        [path, decode] { return readAhead(path, decode); });
+    pending.emplace(name, PendingSound{path, std::move(sound)});
+}
+
+// The prefetched sound (waiting for it if need be), or nothing when there is none or the name now
+// leads to another file.
+Prefetched takeReadAhead(std::map<std::string, PendingSound>& pending, const std::string& name)
+{
+    auto found = pending.find(name);
+    if (found == pending.end()) {
+        return {};
+    }
+    Prefetched sound = found->second.sound.get();
+    const bool sameFile = found->second.path == FileSystem::getInstance()->fullPathForFilename(name);
+    pending.erase(found);
+    if (!sameFile) {
+        Mix_FreeChunk(sound.chunk);
+        return {};
+    }
+    return sound;
+}
+
 }  // namespace
 
 struct SdlMixerBackend::Sounds {
     std::map<std::string, MusicTrack> music;
     std::map<std::string, Mix_Chunk*> effects;
+    std::map<std::string, PendingSound> pendingMusic;
+    std::map<std::string, PendingSound> pendingEffects;
 
     Mix_Music* musicFor(const std::string& name)
     {
@@ -57,7 +131,8 @@ struct SdlMixerBackend::Sounds {
         if (found != music.end()) {
             return found->second.music;
         }
-        MusicTrack track{readSound(name), nullptr};
+        Prefetched ahead = takeReadAhead(pendingMusic, name);
+        MusicTrack track{ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes), nullptr};
         if (!track.bytes.empty()) {
             SDL_RWops* source = SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size()));
             track.music = Mix_LoadMUS_RW(source, 1);
@@ -75,7 +150,11 @@ struct SdlMixerBackend::Sounds {
         if (found != effects.end()) {
             return found->second;
         }
-        std::vector<unsigned char> bytes = readSound(name);
+        Prefetched ahead = takeReadAhead(pendingEffects, name);
+        if (ahead.chunk) {
+            return effects.emplace(name, ahead.chunk).first->second;
+        }
+        std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes);
         Mix_Chunk* chunk = nullptr;
         if (!bytes.empty()) {
             chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
@@ -86,8 +165,14 @@ struct SdlMixerBackend::Sounds {
         return effects.emplace(name, chunk).first->second;
     }
 
+    // Workers may still be decoding into the device's format, so they finish before it closes.
     ~Sounds()
     {
+        for (auto* pending : {&pendingMusic, &pendingEffects}) {
+            for (auto& [name, sound] : *pending) {
+                Mix_FreeChunk(sound.sound.get().chunk);
+            }
+        }
         Mix_HaltMusic();
         Mix_HaltChannel(-1);
         for (auto& [name, track] : music) {
@@ -183,6 +268,20 @@ void SdlMixerBackend::stopAllEffects()
 void SdlMixerBackend::preloadEffect(const std::string& name)
 {
     sounds_->effectFor(name);
+}
+
+void SdlMixerBackend::prefetchMusic(const std::string& name)
+{
+    if (DecodeWorkers::getInstance()->isThreaded() && sounds_->music.count(name) == 0) {
+        startReadAhead(sounds_->pendingMusic, name, false);
+    }
+}
+
+void SdlMixerBackend::prefetchEffect(const std::string& name)
+{
+    if (DecodeWorkers::getInstance()->isThreaded() && sounds_->effects.count(name) == 0) {
+        startReadAhead(sounds_->pendingEffects, name, true);
+    }
 }
 
 void SdlMixerBackend::setEffectsVolume(float volume)

@@ -28,6 +28,11 @@ public:
     void preloadEffect(const std::string& name) override;
     void setEffectsVolume(float volume) override;
 
+    // With worker threads: music is read ahead (SDL_mixer opens its decoders lazily, which is not
+    // safe off the main thread); a WAV effect is also decoded and converted to the device's format.
+    void prefetchMusic(const std::string& name) override;
+    void prefetchEffect(const std::string& name) override;
+
 private:
     SdlMixerBackend();
 

@@ -1,9 +1,14 @@
 #include "engine/platform/TextureCache.h"
 
+#include <SDL_image.h>
+
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SdlTexture.h"
 
@@ -15,6 +20,22 @@ constexpr std::size_t kBytesPerKilobyte = 1024;
 std::size_t bytesOf(const Texture& texture)
 {
     return static_cast<std::size_t>(texture.pixelsWide()) * static_cast<std::size_t>(texture.pixelsHigh()) * 4;
+}
+
+// Runs on a worker: touches no engine state and logs nothing. Null when the file cannot be read or
+// decoded; addImage then takes the ordinary path, which says why in its usual log line.
+RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return nullptr;
+    }
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        return nullptr;
+    }
+    std::string failure;
+    return SdlTexture::createFromEncoded(name, bytes, failure);
 }
 
 }  // namespace
@@ -30,6 +51,10 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
 {
     if (RefPtr<Texture> cached = getTextureForKey(name)) {
         return cached;
+    }
+    if (RefPtr<Texture> prefetched = takePrefetched(name)) {
+        textures_[name] = prefetched;
+        return prefetched;
     }
     std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name);
     if (!bytes) {
@@ -68,11 +93,65 @@ RefPtr<Texture> TextureCache::getTextureForKey(const std::string& name) const
 void TextureCache::removeTextureForKey(const std::string& name)
 {
     textures_.erase(name);
+    dropPrefetched(name);
 }
 
 void TextureCache::removeAllTextures()
 {
     textures_.clear();
+    while (!prefetched_.empty()) {
+        dropPrefetched(prefetched_.begin()->first);
+    }
+}
+
+void TextureCache::prefetchImages(const std::vector<std::string>& names)
+{
+    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    if (!workers->isThreaded()) {
+        return;
+    }
+    // The decoders' one-time set-up is not safe to race, so it happens here, once, before any worker decodes.
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    for (const std::string& name : names) {
+        if (textures_.count(name) != 0 || prefetched_.count(name) != 0) {
+            continue;
+        }
+        std::string path = FileSystem::getInstance()->fullPathForFilename(name);
+        if (path.empty()) {
+            continue;
+        }
+        std::future<RefPtr<Texture>> texture =
+            workers->submit<RefPtr<Texture>>([name, path] { return decodeFile(name, path); });
+        prefetched_.emplace(name, Prefetch{path, std::move(texture)});
+    }
+}
+
+std::size_t TextureCache::prefetchCount() const
+{
+    return prefetched_.size();
+}
+
+// The decoded picture, unless the name now leads to another file (the search paths changed).
+RefPtr<Texture> TextureCache::takePrefetched(const std::string& name)
+{
+    auto found = prefetched_.find(name);
+    if (found == prefetched_.end()) {
+        return nullptr;
+    }
+    RefPtr<Texture> texture = found->second.texture.get();
+    const bool sameFile = found->second.path == FileSystem::getInstance()->fullPathForFilename(name);
+    prefetched_.erase(found);
+    return sameFile ? texture : nullptr;
+}
+
+// Waits for the worker and takes the picture, so it is freed here and not on a worker thread.
+void TextureCache::dropPrefetched(const std::string& name)
+{
+    auto found = prefetched_.find(name);
+    if (found != prefetched_.end()) {
+        const RefPtr<Texture> unused = found->second.texture.get();
+        prefetched_.erase(found);
+    }
 }
 
 std::size_t TextureCache::count() const

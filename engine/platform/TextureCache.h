@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -24,9 +25,17 @@ public:
     RefPtr<Texture> addImageFromData(const std::string& key, const std::vector<unsigned char>& bytes);
     RefPtr<Texture> getTextureForKey(const std::string& name) const;
     // A name that is not cached changes nothing. Sprites that still hold the texture keep it alive.
+    // Both also drop the pictures still being prefetched under those names.
     void removeTextureForKey(const std::string& name);
     void removeAllTextures();
     std::size_t count() const;
+
+    // Starts decoding these pictures on the DecodeWorkers' threads, so that a later addImage of each
+    // only takes the finished texture. Nothing is cached (and nothing logged) until that addImage,
+    // which waits for a picture still being decoded. Does nothing without worker threads.
+    void prefetchImages(const std::vector<std::string>& names);
+    // Pictures prefetched and not yet taken by addImage.
+    std::size_t prefetchCount() const;
 
     // One line per texture ("name" W x H, KB) and a total line, for the log.
     std::string getCachedTextureInfo() const;
@@ -34,10 +43,19 @@ public:
     std::string description() const;
 
 private:
+    // A picture being decoded ahead, from the file its name led to when it was asked for.
+    struct Prefetch {
+        std::string path;
+        std::future<RefPtr<Texture>> texture;
+    };
+
     TextureCache() = default;
     RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes);
+    RefPtr<Texture> takePrefetched(const std::string& name);
+    void dropPrefetched(const std::string& name);
 
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::map<std::string, Prefetch> prefetched_;
 };
 
 }  // namespace engine

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <string>
+#include <vector>
+
+#include "PlatformTestSupport.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/DecodeWorkers.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/TextureCache.h"
+
+using engine::DecodeWorkers;
+using engine::TextureCache;
+using platformtest::LogCapture;
+
+namespace {
+
+// Serial (no threads) and threaded decoding must give the same caches and the same log lines.
+class DecodeWorkersTest : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override
+    {
+        workers->setThreadCount(GetParam());
+        engine::FileSystem* files = engine::FileSystem::getInstance();
+        files->reset();
+        files->setResourceRoot(platformtest::fixtureRoot());
+        files->addSearchPath("pictures");
+        files->addSearchPath("sounds");
+        cache->removeAllTextures();
+    }
+    void TearDown() override
+    {
+        cache->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+        workers->setThreadCount(DecodeWorkers::defaultThreadCount());
+    }
+
+    bool threaded() const { return GetParam() > 0; }
+
+    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    TextureCache* cache = TextureCache::getInstance();
+};
+
+TEST_P(DecodeWorkersTest, EveryJobGivesItsResult)
+{
+    std::vector<std::future<int>> results;
+    for (int job = 0; job < 20; ++job) {
+        results.push_back(workers->submit<int>([job] { return job * job; }));
+    }
+    for (int job = 0; job < 20; ++job) {
+        EXPECT_EQ(results[static_cast<std::size_t>(job)].get(), job * job);
+    }
+    EXPECT_EQ(workers->isThreaded(), threaded());
+}
+
+TEST(DecodeWorkers, WithoutThreadsAJobRunsInPlace)
+{
+    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    workers->setThreadCount(0);
+    std::future<int> result = workers->submit<int>([] { return 7; });
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    workers->setThreadCount(DecodeWorkers::defaultThreadCount());
+}
+
+TEST_P(DecodeWorkersTest, PrefetchedPicturesEnterTheCacheOnlyWhenAskedFor)
+{
+    cache->prefetchImages({"halves.png", "photo.jpg", "halves.png"});
+    EXPECT_EQ(cache->count(), 0u);
+    EXPECT_FALSE(cache->getTextureForKey("halves.png"));
+    EXPECT_EQ(cache->prefetchCount(), threaded() ? 2u : 0u);
+
+    engine::RefPtr<engine::Texture> halves = cache->addImage("halves.png");
+    ASSERT_TRUE(halves);
+    EXPECT_EQ(halves->getContentSize(), engine::Size(20, 10));
+    EXPECT_EQ(cache->count(), 1u);
+    EXPECT_EQ(cache->addImage("photo.jpg")->getContentSize(), engine::Size(12, 6));
+    EXPECT_EQ(cache->prefetchCount(), 0u);
+}
+
+TEST_P(DecodeWorkersTest, AMissingOrBrokenPrefetchedPictureSaysSoOnceWhenAskedFor)
+{
+    for (const char* name : {"nowhere.png", "broken.png"}) {
+        LogCapture log;
+        cache->prefetchImages({name});
+        EXPECT_TRUE(log.lines.empty()) << name;
+        EXPECT_FALSE(cache->addImage(name)) << name;
+        ASSERT_EQ(log.lines.size(), 1u) << name;
+        EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
+    }
+}
+
+TEST_P(DecodeWorkersTest, RemovingDropsPicturesStillBeingPrefetched)
+{
+    cache->prefetchImages({"halves.png", "photo.jpg"});
+    cache->removeTextureForKey("photo.jpg");
+    EXPECT_EQ(cache->prefetchCount(), threaded() ? 1u : 0u);
+    cache->removeAllTextures();
+    EXPECT_EQ(cache->prefetchCount(), 0u);
+    EXPECT_TRUE(cache->addImage("photo.jpg"));
+}
+
+// A picture prefetched under one search order and asked for under another comes from the new file.
+TEST_P(DecodeWorkersTest, APrefetchedNameThatNowLeadsElsewhereIsLoadedAgain)
+{
+    const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "prefetch-moves";
+    const std::filesystem::path pictures = std::filesystem::path(platformtest::fixtureRoot()) / "pictures";
+    std::filesystem::create_directories(root / "wide");
+    std::filesystem::create_directories(root / "tall");
+    std::filesystem::copy_file(pictures / "halves.png", root / "wide" / "pic.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(pictures / "tophalf.png", root / "tall" / "pic.png",
+                               std::filesystem::copy_options::overwrite_existing);
+    engine::FileSystem* files = engine::FileSystem::getInstance();
+    files->reset();
+    files->setResourceRoot(root.string());
+    files->addSearchPath("wide");
+    cache->prefetchImages({"pic.png"});
+    files->reset();
+    files->setResourceRoot(root.string());
+    files->addSearchPath("tall");
+    EXPECT_EQ(cache->addImage("pic.png")->getContentSize(), engine::Size(10, 20));
+    std::filesystem::remove_all(root);
+}
+
+// The real mixer on SDL's silent "dummy" device, so sounds really decode.
+TEST_P(DecodeWorkersTest, PrefetchedSoundsPlayAndBrokenOnesLogOnceAsBefore)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->useMixerBackend());
+    LogCapture log;
+    for (const char* name : {"tone.wav", "tone.mp3", "broken.wav", "nowhere.wav"}) {
+        audio->prefetchEffect(name);
+        audio->prefetchBackgroundMusic(name);
+    }
+    EXPECT_TRUE(log.lines.empty());
+    audio->preloadEffect("tone.wav");
+    EXPECT_NE(audio->playEffect("tone.wav", false, 1.0f, 0.0f, 1.0f), 0u);
+    EXPECT_NE(audio->playEffect("tone.mp3", false, 1.0f, 0.0f, 1.0f), 0u);
+    audio->preloadBackgroundMusic("tone.mp3");
+    audio->playBackgroundMusic("tone.wav", false);
+    EXPECT_TRUE(log.lines.empty());
+    for (const char* name : {"broken.wav", "nowhere.wav"}) {
+        EXPECT_EQ(audio->playEffect(name, false, 1.0f, 0.0f, 1.0f), 0u);
+        audio->preloadBackgroundMusic(name);
+    }
+    // One line for each broken or missing effect and music, as without prefetching.
+    EXPECT_EQ(log.lines.size(), 4u);
+    audio->end();
+}
+
+// An engine torn down with sounds still being prefetched waits for them and frees them.
+TEST_P(DecodeWorkersTest, EndingTheMixerWithPrefetchesPendingIsClean)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->useMixerBackend());
+    audio->prefetchEffect("tone.wav");
+    audio->prefetchBackgroundMusic("tone.mp3");
+    audio->end();
+    EXPECT_TRUE(audio->isRecording());
+}
+
+// A silent backend records a preload when it happens, never the prefetch before it.
+TEST_P(DecodeWorkersTest, TheRecordingBackendRecordsNoPrefetch)
+{
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    audio->useRecordingBackend();
+    audio->setClock([] { return 0.5; });
+    audio->prefetchEffect("tone.wav");
+    audio->prefetchBackgroundMusic("tone.mp3");
+    EXPECT_TRUE(audio->recordedCalls().empty());
+    audio->preloadEffect("tone.wav");
+    EXPECT_EQ(audio->recordedCalls(), std::vector<std::string>{"0.50 preload tone.wav"});
+    audio->setClock({});
+    audio->end();
+}
+
+INSTANTIATE_TEST_SUITE_P(Serial, DecodeWorkersTest, ::testing::Values(0u));
+INSTANTIATE_TEST_SUITE_P(Threaded, DecodeWorkersTest, ::testing::Values(2u));
+
+}  // namespace
