@@ -1,11 +1,15 @@
 #include "game/frontend/LogoScene.h"
 
 #include <array>
+#include <string>
+#include <vector>
 
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/Log.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
@@ -25,6 +29,8 @@ struct EntryRange {
 };
 constexpr EntryRange kCreaturePictures{45, 169};
 constexpr EntryRange kScreenPictures{14, 35};
+// The home menu's own pictures, which the scene switch at the end of the loading frame loads.
+constexpr EntryRange kHomePictures{1, 13};
 
 // Table positions of the effects and the two music files, in their loading order.
 constexpr std::array<int, 7> kEffects = {41, 44, 42, 38, 40, 43, 39};
@@ -34,6 +40,13 @@ void loadPictures(EntryRange range)
 {
     for (int entry = range.first; entry <= range.last; ++entry) {
         ImageManager::loadTexture(ResourceNames[entry]);
+    }
+}
+
+void addNames(std::vector<std::string>& names, EntryRange range)
+{
+    for (int entry = range.first; entry <= range.last; ++entry) {
+        names.emplace_back(ResourceNames[entry]);
     }
 }
 
@@ -62,6 +75,7 @@ bool LogoScene::init()
     }
     loadTextures();
     setupNodes();
+    prefetchPreloads();
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kPreloadDelay),
         engine::CallFunc::create([this] { preloadAndMoveOn(); }),
@@ -82,6 +96,24 @@ void LogoScene::setupNodes()
     engine::RefPtr<engine::Sprite> logo = engine::Sprite::create(ImageManager::frameForImageName(kLogo));
     logo->setPosition(window.width / 2.0f, window.height / 2.0f);
     addChild(logo);
+}
+
+// Decoding starts now and runs through the logo's half second; the loading frame then takes the
+// finished pictures and sounds, in the same order and with the same log lines as a serial load.
+void LogoScene::prefetchPreloads()
+{
+    std::vector<std::string> pictures;
+    for (EntryRange range : {kCreaturePictures, kScreenPictures, kHomePictures}) {
+        addNames(pictures, range);
+    }
+    engine::TextureCache::getInstance()->prefetchImages(pictures);
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    for (int entry : kEffects) {
+        audio->prefetchEffect(ResourceNames[entry]);
+    }
+    for (int entry : kMusic) {
+        audio->prefetchBackgroundMusic(ResourceNames[entry]);
+    }
 }
 
 void LogoScene::preloadAndMoveOn()

@@ -26,6 +26,8 @@ private:
     bool init() override;
     void loadTextures();
     void setupNodes();
+    // Hands the preload's files to the engine's decode threads, so the loading frame is short.
+    void prefetchPreloads();
     void preloadAndMoveOn();
 
     bool preloaded = false;

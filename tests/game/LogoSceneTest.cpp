@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
@@ -103,6 +104,48 @@ TEST_F(LogoSceneTest, HalfASecondLaterPreloadsEverythingAndGoesHome)
     }
     EXPECT_FALSE(cached("logobg.jpg"));
     EXPECT_TRUE(logged("Logo Scene cleanup"));
+}
+
+// With decode threads the pictures wait, decoded, outside the cache until the loading frame; the
+// cache, the audio calls and the log end up the same as when that frame decodes them itself.
+TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad)
+{
+    struct Run {
+        std::size_t waiting;
+        std::vector<std::string> log;
+        std::vector<std::string> preloaded;
+    };
+    auto splashToHome = [this](unsigned threads) {
+        engine::DecodeWorkers::getInstance()->setThreadCount(threads);
+        director()->reset();
+        setDesignSize(800.0f, 1280.0f);
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::AudioEngine::getInstance()->clearRecordedCalls();
+        const std::size_t logStart = logLines().size();
+        showSplash();
+        step(LogoScene::kPreloadDelay - kFrame);
+        Run run{engine::TextureCache::getInstance()->prefetchCount(), {}, {}};
+        stepFrames(1);
+        printed();
+        EXPECT_NE(find<HomeScene>(), nullptr);
+        EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 0u);
+        run.log.assign(logLines().begin() + static_cast<std::ptrdiff_t>(logStart), logLines().end());
+        run.preloaded = preloads();
+        return run;
+    };
+    const Run serial = splashToHome(0);
+    const Run threaded = splashToHome(2);
+    engine::DecodeWorkers::getInstance()->setThreadCount(engine::DecodeWorkers::defaultThreadCount());
+
+    EXPECT_EQ(serial.waiting, 0u);
+    // The 147 pictures of the loading frame and the 13 of the home menu it switches to.
+    EXPECT_EQ(threaded.waiting, 160u);
+    EXPECT_EQ(threaded.log, serial.log);
+    EXPECT_EQ(threaded.preloaded, serial.preloaded);
+    for (int entry = 1; entry < static_cast<int>(ResourceNamesCount); ++entry) {
+        const bool sound = entry >= 36 && entry <= 44;
+        EXPECT_EQ(cached(ResourceNames[entry]), !sound) << ResourceNames[entry];
+    }
 }
 
 }  // namespace
