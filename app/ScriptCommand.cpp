@@ -21,9 +21,10 @@ std::vector<std::string> splitWords(const std::string& text)
     return words;
 }
 
+// The same blanks the word splitter skips, so a line of form feeds is blank rather than wordless.
 std::string trimmed(const std::string& text)
 {
-    const char* blanks = " \t\r\n";
+    const char* blanks = " \t\n\v\f\r";
     std::size_t first = text.find_first_not_of(blanks);
     if (first == std::string::npos) {
         return "";
