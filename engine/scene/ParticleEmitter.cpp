@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -106,6 +107,16 @@ std::uint8_t channel(float unit, std::uint8_t scale)
     return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * static_cast<float>(scale)));
 }
 
+// Blend factors are GL enum values: a number no 32-bit enum can hold keeps the default.
+std::uint32_t blendFactor(const PropertyList& list, const char* key, std::uint32_t fallback)
+{
+    const std::optional<double> value = list.number(key);
+    if (!value || *value < 0.0 || *value > static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
+        return fallback;
+    }
+    return static_cast<std::uint32_t>(*value);
+}
+
 }  // namespace
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName)
@@ -163,9 +174,8 @@ ParticleEmitter::Config ParticleEmitter::configFrom(const PropertyList& list)
     config.maxParticles = static_cast<int>(std::clamp(list.number("maxParticles").value_or(0.0), 0.0,
                                                       static_cast<double>(kMostParticles)));
     config.mode = list.number("emitterType").value_or(0.0) == 1.0 ? Mode::Radius : Mode::Gravity;
-    config.blend.source = static_cast<std::uint32_t>(list.number("blendFuncSource").value_or(config.blend.source));
-    config.blend.destination =
-        static_cast<std::uint32_t>(list.number("blendFuncDestination").value_or(config.blend.destination));
+    config.blend.source = blendFactor(list, "blendFuncSource", config.blend.source);
+    config.blend.destination = blendFactor(list, "blendFuncDestination", config.blend.destination);
     config.textureFileName = list.text("textureFileName").value_or("");
     config.textureImageData = list.text("textureImageData").value_or("");
     return config;
