@@ -49,6 +49,48 @@ std::optional<std::pair<long, long>> declaredSize(const std::vector<unsigned cha
     return std::nullopt;
 }
 
+// The game ships PNG and JPEG only. SDL_image's other readers stay shut: the size guard below knows
+// only these two headers, and the SVG reader leaks on a broken file.
+using Decoder = SDL_Surface* (*)(SDL_RWops*);
+
+Decoder decoderFor(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
+        return IMG_LoadPNG_RW;
+    }
+    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) {
+        return IMG_LoadJPG_RW;
+    }
+    return nullptr;
+}
+
+// SDL_image's PNG reader ignores short reads, so a PNG cut short can send libpng round a chunk for
+// ever. Every chunk must lie inside the bytes, up to and including IEND.
+bool pngChunksComplete(const std::vector<unsigned char>& bytes)
+{
+    constexpr std::size_t kSignatureBytes = 8;
+    // Length, type and CRC around each chunk's data.
+    constexpr std::size_t kChunkFrame = 12;
+    constexpr long kLongestChunk = 0x7fffffff;
+    std::size_t at = kSignatureBytes;
+    while (at + kChunkFrame <= bytes.size()) {
+        const long length = bigEndian32(bytes, at);
+        if (length > kLongestChunk) {
+            return false;
+        }
+        const std::size_t end = at + kChunkFrame + static_cast<std::size_t>(length);
+        if (end > bytes.size()) {
+            return false;
+        }
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) {
+            return true;
+        }
+        at = end;
+    }
+    return false;
+}
+
 bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<const bool>& wanted)
 {
     return !held.expired() && !held.owner_before(wanted) && !wanted.owner_before(held);
@@ -65,8 +107,20 @@ RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const 
         failure = "larger than " + std::to_string(kLargestSide) + " pixels a side";
         return nullptr;
     }
+    const Decoder decode = decoderFor(bytes);
+    if (!decode) {
+        failure = "not a PNG or JPEG picture";
+        return nullptr;
+    }
+    if (decode == IMG_LoadPNG_RW && !pngChunksComplete(bytes)) {
+        failure = "a PNG cut short or with a broken chunk";
+        return nullptr;
+    }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = source ? IMG_Load_RW(source, 1) : nullptr;
+    SDL_Surface* decoded = source ? decode(source) : nullptr;
+    if (source) {
+        SDL_RWclose(source);
+    }
     if (!decoded) {
         failure = IMG_GetError();
         return nullptr;
