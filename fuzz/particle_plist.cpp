@@ -1,0 +1,47 @@
+// A particle file as a board's celebration loads it: the plist, its embedded or named picture, and
+// a second of the effect running, drawn by the software renderer the headless game uses.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/AffineTransform.h"
+#include "engine/core/Random.h"
+#include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+constexpr int kFrames = 60;
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+// A small frame keeps each draw cheap.
+engine::SdlView& view()
+{
+    static engine::RefPtr<engine::SdlView> headless = engine::SdlView::createHeadless(80, 128);
+    return *headless;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
+    tree.useAsResources();
+    tree.write("res/effect.plist", data, size);
+    engine::Random::seed(size);
+
+    if (engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("effect.plist")) {
+        engine::DrawList list;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            emitter->update(kFrameTime);
+            list.clear();
+            emitter->draw(list, engine::AffineTransform::identity());
+        }
+        view().present(list);
+    }
+    // Embedded pictures are cached under the file's name; the next input must decode its own.
+    engine::TextureCache::getInstance()->removeAllTextures();
+    return 0;
+}

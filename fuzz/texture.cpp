@@ -1,0 +1,41 @@
+// A picture file as sprites load it: through FileSystem and the texture cache, then uploaded and
+// drawn by the software renderer the headless game uses.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/Sprite.h"
+#include "fuzz/FuzzSupport.h"
+
+namespace {
+
+// A small frame keeps each draw cheap; the picture is still scaled, turned and clipped.
+engine::SdlView& view()
+{
+    static engine::RefPtr<engine::SdlView> headless = engine::SdlView::createHeadless(80, 128);
+    return *headless;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
+    tree.useAsResources();
+    tree.write("res/picture.png", data, size);
+
+    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    if (engine::RefPtr<engine::Texture> texture = cache->addImage("picture.png")) {
+        engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture);
+        sprite->setPosition(400.0f, 640.0f);
+        sprite->setRotation(30.0f);
+        sprite->setScale(0.5f);
+        engine::DrawList list;
+        sprite->visit(list, engine::AffineTransform::identity());
+        view().present(list);
+    }
+    cache->removeAllTextures();
+    return 0;
+}

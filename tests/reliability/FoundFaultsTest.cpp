@@ -1,0 +1,83 @@
+// Inputs the fuzzers found, kept as small fixtures: each one once crashed, hung or leaked.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/scene/DrawList.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "reliability/ChildGame.h"
+#include "support/EngineHarness.h"
+
+namespace {
+
+const std::filesystem::path kFixtures = std::filesystem::path(TIDEPOOL_SOURCE_DIR) / "tests/fixtures/reliability";
+
+std::vector<unsigned char> fixtureBytes(const std::string& name)
+{
+    std::ifstream file(kFixtures / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+class FoundFault : public support::EngineHarness {
+protected:
+    void TearDown() override
+    {
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+        support::EngineHarness::TearDown();
+    }
+
+    long logLinesNaming(const std::string& name) const
+    {
+        return std::count_if(logLines().begin(), logLines().end(),
+                             [&](const std::string& line) { return line.find(name) != std::string::npos; });
+    }
+};
+
+class FoundPicture : public FoundFault, public ::testing::WithParamInterface<const char*> {};
+
+// svg_header_picture: a PNG behind "<svg" went to SDL_image's SVG reader, which leaked.
+// endless_chunk_picture: a PNG cut inside a chunk kept libpng reading past the end for ever.
+TEST_P(FoundPicture, IsRefusedWithOneLogLine)
+{
+    const std::string name = GetParam();
+    EXPECT_EQ(engine::TextureCache::getInstance()->addImageFromData(name, fixtureBytes(name)), nullptr);
+    EXPECT_EQ(logLinesNaming(name), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzzed, FoundPicture,
+                         ::testing::Values("svg_header_picture.png", "endless_chunk_picture.png"));
+
+// Blend factors of -1 and 1e20 were cast to 32-bit enums unchecked (undefined behaviour).
+TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
+{
+    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("out_of_range_blend.plist");
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->getConfig().blend, engine::BlendFunc::alphaBlend());
+    EXPECT_EQ(emitter->getConfig().maxParticles, 20);
+}
+
+// A script line of form feeds was blank to the trimmer but wordless to the splitter: the parser
+// read the first word of none.
+TEST(FoundScript, LineOfFormFeedsIsBlank)
+{
+    char folder[] = "/tmp/tidepool-found-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string log = std::string(folder) + "/log";
+    ChildGame game({"--headless", "--data-dir", std::string(folder) + "/data", "--script",
+                    (kFixtures / "form_feed_line.txt").string()},
+                   log);
+    EXPECT_EQ(game.wait(), 0);
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
