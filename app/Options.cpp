@@ -135,7 +135,9 @@ Script commands, one per line (blank lines and lines starting with # are skipped
   down ID X Y       queue a touch start for the next frame
   move ID X Y       queue a touch move for the next frame
   up ID X Y         queue a touch end; several ups before one advance are one event
-  dump FILE|-       write the node tree as one line of JSON (FILE is replaced)
+  dump FILE|-       write the node tree as one line of JSON (FILE is replaced); during a
+                    fade the scene is the FadeTransition, whose children are the outgoing
+                    scene and then the incoming one
   screenshot FILE   draw the current frame and write it as PNG
   background        the application goes to the background (frame loop and music stop)
   foreground        the application comes back

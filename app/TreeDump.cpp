@@ -4,6 +4,7 @@
 
 #include "app/JsonWriter.h"
 #include "engine/runtime/Director.h"
+#include "engine/runtime/FadeTransition.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -65,6 +66,21 @@ engine::Rect worldBox(const engine::Node& node)
     return node.getNodeToWorldTransform().apply(content);
 }
 
+void writeTransitionScenes(JsonWriter& json, const engine::Node& node)
+{
+    // A fade holds its two scenes outside its children; without them a reader would see an empty
+    // tree for the whole fade.
+    const auto* fade = dynamic_cast<const engine::FadeTransition*>(&node);
+    if (fade == nullptr) {
+        return;
+    }
+    for (const engine::Scene* scene : {fade->getOutScene(), fade->getInScene()}) {
+        if (scene != nullptr) {
+            TreeDump::writeNode(json, *scene);
+        }
+    }
+}
+
 }  // namespace
 
 std::string TreeDump::describeRunningGame()
@@ -121,6 +137,7 @@ void TreeDump::writeNode(JsonWriter& json, const engine::Node& node)
     for (const auto& child : node.getChildren()) {
         writeNode(json, *child);
     }
+    writeTransitionScenes(json, node);
     json.endArray();
     json.endObject();
 }

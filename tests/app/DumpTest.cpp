@@ -80,6 +80,34 @@ TEST_F(Dump, ReplayedScriptGivesTheSameDumps)
     EXPECT_NE(first.first, otherSeed.first);
 }
 
+// The home menu fades into a game for 1 s from 0.6 s after the bubble press; in the middle of it
+// both scenes are in the tree, the outgoing one first.
+TEST_F(Dump, FadeShowsTheOutgoingAndIncomingScenes)
+{
+    GameProcess::Result result = runScript("wait 1\ntap 406 612\nwait 1\ndump -\nwait 1\ndump -\n");
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::vector<JsonValue> dumps = dumpsIn(result.out);
+    ASSERT_EQ(dumps.size(), 2u);
+    auto typed = [](const std::string& type) {
+        return [type](const JsonValue& node) { return node["type"].string() == type; };
+    };
+
+    const JsonValue& fade = dumps[0]["scene"];
+    EXPECT_EQ(fade["type"].string(), "FadeTransition");
+    expectNodeShape(fade);
+    const JsonValue::Array& scenes = fade["children"].array();
+    ASSERT_EQ(scenes.size(), 2u);
+    EXPECT_EQ(findNodes(scenes[0], typed("HomeScene")).size(), 1u);
+    EXPECT_TRUE(findNodes(scenes[0], typed("SingleLayer")).empty());
+    EXPECT_EQ(findNodes(scenes[1], typed("SingleLayer")).size(), 1u);
+    EXPECT_TRUE(scenes[1]["running"].boolean());
+
+    const JsonValue& game = dumps[1]["scene"];
+    EXPECT_EQ(game["type"].string(), "GameScene");
+    EXPECT_TRUE(findNodes(game, typed("FadeTransition")).empty());
+    EXPECT_TRUE(findNodes(game, typed("HomeScene")).empty());
+}
+
 // The reader sees each dump before it writes the next line.
 TEST_F(Dump, StandardInputDrivesTheGameLineByLine)
 {
