@@ -20,6 +20,10 @@ bool MenuItemSprite::initWithNodes(RefPtr<Node> normal, RefPtr<Node> selected, C
 
 void MenuItemSprite::setNormalImage(RefPtr<Node> normal)
 {
+    // The pressed picture made the normal one: there is no other picture to press to.
+    if (normal && normal == selectedImage_) {
+        selectedImage_.reset();
+    }
     replaceImage(normalImage_, std::move(normal));
     setContentSize(normalImage_ ? normalImage_->getContentSize() : Size());
     showPressed(isSelected());
@@ -27,12 +31,19 @@ void MenuItemSprite::setNormalImage(RefPtr<Node> normal)
 
 void MenuItemSprite::setSelectedImage(RefPtr<Node> selected)
 {
+    // One node cannot be two children: the normal picture again means no pressed picture.
+    if (selected == normalImage_) {
+        selected.reset();
+    }
     replaceImage(selectedImage_, std::move(selected));
     showPressed(isSelected());
 }
 
 void MenuItemSprite::replaceImage(RefPtr<Node>& slot, RefPtr<Node> image)
 {
+    if (image == slot) {
+        return;
+    }
     if (slot) {
         removeChild(slot.get(), true);
     }
@@ -41,7 +52,10 @@ void MenuItemSprite::replaceImage(RefPtr<Node>& slot, RefPtr<Node> image)
         // The picture fills the item: its bottom left on the item's.
         slot->setAnchorPoint({0.0f, 0.0f});
         slot->setPosition(0.0f, 0.0f);
-        addChild(slot);
+        // A picture moved from the other slot is a child already.
+        if (slot->getParent() != this) {
+            addChild(slot);
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 namespace engine {
 
 // An item that shows one node normally and another while pressed (the normal one again when no
-// pressed node is given). Its size is the normal node's.
+// pressed node is given, or the same node for both). Its size is the normal node's.
 class MenuItemSprite : public MenuItem {
 public:
     static RefPtr<MenuItemSprite> create(RefPtr<Node> normal, RefPtr<Node> selected, Callback callback);
