@@ -17,6 +17,7 @@ public:
     Scene* getInScene() const { return inScene_.get(); }
     Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
+    const Color3B& getFadeColor() const { return color_; }
     double getElapsed() const { return elapsed_; }
     bool isFinished() const { return finished_; }
     // The cover's opacity now: 0 at both ends, 255 at half time.

@@ -65,6 +65,9 @@ constexpr int kLargestShownStage = 999;
 
 constexpr engine::Vec2 kSoundSwitchOrigin{104, 88};
 
+// The hand-over to a game fades through this all but black.
+constexpr engine::Color3B kFadeColor{1, 1, 1};
+
 const char* const kBackground = "home_bg.jpg";
 const char* const kLogo = "home_logo.png";
 const char* const kBestPad = "home_best.png";
@@ -338,7 +341,7 @@ void HomeScene::startMode(int players)
     }
     (game.get()->*kModeSetups[players - 1])();
     engine::Director::getInstance()->replaceScene(
-        engine::FadeTransition::create(kFadeSeconds, game, engine::Color3B::white()));
+        engine::FadeTransition::create(kFadeSeconds, game, kFadeColor));
 }
 
 void HomeScene::onEnter()

@@ -10,7 +10,7 @@
 
 // The home menu between games: the last and best one-player stage, four mode bubbles, a sound
 // switch and drifting bubbles. A mode bubble press starts that mode's game after its leaving
-// animation, with a white fade.
+// animation, with a fade through near-black.
 class HomeScene : public engine::Layer {
 public:
     // A new scene whose only child is a new home layer; null when the layer cannot be built.

@@ -250,6 +250,7 @@ TEST_P(HomeSceneMode, FirstBubbleStartsItsModeAfterTheLeavingAnimation)
     auto* fade = dynamic_cast<engine::FadeTransition*>(runningScene());
     ASSERT_NE(fade, nullptr);
     EXPECT_FLOAT_EQ(fade->getDuration(), HomeScene::kFadeSeconds);
+    EXPECT_EQ(fade->getFadeColor(), engine::Color3B(1, 1, 1));
     EXPECT_EQ(store()->getBoolForKey(StoredKeys::kIsQuat, !mode.isQuat), mode.isQuat);
 
     auto* game = dynamic_cast<GameScene*>(fade->getInScene());
