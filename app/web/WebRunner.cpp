@@ -1,0 +1,133 @@
+#include "app/web/WebRunner.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "app/TreeDump.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/SdlView.h"
+#include "engine/runtime/Director.h"
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+// The pictures, sounds and content files are packed into the page's file system under /res.
+constexpr const char* kResourceRoot = "/";
+
+engine::Director* director()
+{
+    return engine::Director::getInstance();
+}
+
+std::string storeFilePath()
+{
+    return (std::filesystem::path(WebRunner::kDataFolder) / engine::KeyValueStore::kFileName).string();
+}
+
+}  // namespace
+
+WebRunner::WebRunner(WebOptions options) : options_(options), store_(storeFilePath(), kStorageKey) {}
+
+WebRunner::~WebRunner() = default;
+
+bool WebRunner::start()
+{
+    if (options_.seed) {
+        engine::Random::seed(*options_.seed);
+    }
+    engine::FileSystem::getInstance()->setResourceRoot(kResourceRoot);
+    std::error_code error;
+    std::filesystem::create_directories(kDataFolder, error);
+    store_.restore();
+    engine::KeyValueStore::getInstance()->open(kDataFolder);
+
+    app_.initGLContextAttrs();
+    // The page sized the canvas to the screen in portrait; its shape gives the design height.
+    double width = 0.0;
+    double height = 0.0;
+    emscripten_get_element_css_size(kCanvas, &width, &height);
+    view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, static_cast<int>(width), static_cast<int>(height));
+    if (!view_) {
+        engine::Log::write("WebRunner: the canvas cannot show the game");
+        return false;
+    }
+    director()->setOpenGLView(view_);
+    engine::AudioEngine::getInstance()->useMixerBackend();
+    app_.applicationDidFinishLaunching();
+    lastFrameMs_ = emscripten_get_now();
+    if (options_.virtualTime) {
+        advanceFrames(0);
+    } else {
+        emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
+    }
+    return true;
+}
+
+void WebRunner::advanceFrames(int count)
+{
+    takeEvents();
+    for (int frame = 0; frame < count && director()->isAnimating(); ++frame) {
+        director()->stepFrame(static_cast<float>(kVirtualFrameTime));
+    }
+    endFrame();
+}
+
+void WebRunner::setBackground(bool background)
+{
+    if (background == background_) {
+        return;
+    }
+    background_ = background;
+    if (background) {
+        app_.applicationDidEnterBackground();
+        return;
+    }
+    app_.applicationWillEnterForeground();
+    // The hidden time is not game time.
+    lastFrameMs_ = emscripten_get_now();
+}
+
+std::string WebRunner::dump() const
+{
+    return TreeDump::describeRunningGame();
+}
+
+void WebRunner::browserFrame(void* runner)
+{
+    static_cast<WebRunner*>(runner)->runBrowserFrame();
+}
+
+void WebRunner::runBrowserFrame()
+{
+    const double now = emscripten_get_now();
+    const double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
+    lastFrameMs_ = now;
+    takeEvents();
+    if (!director()->isAnimating()) {
+        return;
+    }
+    director()->stepFrame(static_cast<float>(elapsed));
+    endFrame();
+}
+
+// The page reports hiding and showing itself at once (a hidden page gets no frames to poll in), so
+// the view's own lifecycle events only repeat what the hooks already heard.
+void WebRunner::takeEvents()
+{
+    view_->pollEvents();
+    while (view_->nextLifecycleEvent()) {
+    }
+}
+
+void WebRunner::endFrame()
+{
+    director()->drawScene();
+    store_.saveIfChanged();
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "app/web/StoreMirror.h"
+#include "app/web/WebOptions.h"
+#include "engine/core/RefPtr.h"
+#include "game/shell/AppShell.h"
+
+namespace engine {
+class SdlView;
+}  // namespace engine
+
+// The browser's stand-in for a phone's native glue: sets up the engine's services inside the page,
+// makes the canvas the view, launches the game and runs its frames from the browser's animation
+// frames. With virtual time nothing moves until the page's scripts step frames, each exactly 1/60 s.
+class WebRunner {
+public:
+    explicit WebRunner(WebOptions options);
+    ~WebRunner();
+    WebRunner(const WebRunner&) = delete;
+    WebRunner& operator=(const WebRunner&) = delete;
+
+    // False (with a log line) when the canvas cannot become a view.
+    bool start();
+    // Runs `count` virtual frames (none while the game is in the background), then draws once.
+    void advanceFrames(int count);
+    // The page was hidden or shown again: the game's background and foreground hooks.
+    void setBackground(bool background);
+    // The running game as the one-line JSON of the desktop dump.
+    std::string dump() const;
+
+    static constexpr double kVirtualFrameTime = 1.0 / 60.0;
+    // A tab that the browser throttled must not jump the game forward by seconds.
+    static constexpr double kMaxFrameTime = 0.1;
+    static constexpr const char* kDataFolder = "/data";
+    static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
+
+private:
+    static void browserFrame(void* runner);
+    void runBrowserFrame();
+    void takeEvents();
+    void endFrame();
+
+    WebOptions options_;
+    AppShell app_;
+    engine::RefPtr<engine::SdlView> view_;
+    StoreMirror store_;
+    bool background_ = false;
+    double lastFrameMs_ = 0.0;
+};

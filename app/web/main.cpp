@@ -1,0 +1,58 @@
+#include <emscripten.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/web/WebOptions.h"
+#include "app/web/WebRunner.h"
+#include "engine/core/Log.h"
+
+// The page's scripts reach the game through these (window.tidepool in tidepool.js).
+namespace {
+
+std::unique_ptr<WebRunner>& runner()
+{
+    static std::unique_ptr<WebRunner> instance;
+    return instance;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void tidepool_step(int frames)
+{
+    if (runner()) {
+        runner()->advanceFrames(frames);
+    }
+}
+
+EMSCRIPTEN_KEEPALIVE void tidepool_set_background(int background)
+{
+    if (runner()) {
+        runner()->setBackground(background != 0);
+    }
+}
+
+// Valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* tidepool_dump()
+{
+    static std::string text;
+    text = runner() ? runner()->dump() : "null";
+    return text.c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char* argv[])
+{
+    std::string error;
+    std::optional<WebOptions> options = WebOptions::parse(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        engine::Log::write("tidepoolpair: %s", error.c_str());
+        return 2;
+    }
+    runner() = std::make_unique<WebRunner>(*options);
+    return runner()->start() ? 0 : 1;
+}

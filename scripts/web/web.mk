@@ -1,0 +1,142 @@
+# The WebAssembly build: Debian's sources of SDL2, SDL2_image, SDL2_mixer, tinyxml2, SQLite and zlib,
+# then the engine, the game and the web entry point, all compiled with emcc into
+# $(WEB_OUT)/site/{game.js,game.wasm,game.data} beside our own index.html and glue.
+# Run through scripts/web/build, which fetches the sources and sets up the toolchain first.
+#   make -f scripts/web/web.mk WEB_ROOT=. WEB_SRC=build-web/src WEB_OUT=build-web
+
+WEB_ROOT ?= .
+WEB_SRC ?= $(WEB_ROOT)/build-web/src
+WEB_OUT ?= $(WEB_ROOT)/build-web
+SITE := $(WEB_OUT)/site
+OBJ := $(WEB_OUT)/obj
+
+# V=1 shows every command.
+Q := $(if $(V),,@)
+EMCC ?= emcc
+EMXX ?= em++
+EMAR ?= emar
+# Debian's emcc runs its JS tools under the machine's node, which does not see Debian's modules.
+export NODE_PATH := /usr/share/nodejs
+
+first_dir = $(firstword $(wildcard $(WEB_SRC)/$(1)-[0-9]*/))
+SDL := $(call first_dir,libsdl2)
+IMG := $(call first_dir,libsdl2-image)
+MIX := $(call first_dir,libsdl2-mixer)
+XML := $(call first_dir,tinyxml2)
+SQL := $(call first_dir,sqlite3)
+ZLIB := $(call first_dir,zlib)
+
+OPT ?= -O2
+THIRD_CFLAGS := $(OPT) -w
+# No threads in the browser; and its C library lacks arc4random, which the engine's Random uses.
+OUR_CXXFLAGS := $(OPT) -std=c++20 -Wall -Wextra -Wpedantic -Werror -MMD -MP -DTIDEPOOL_NO_THREADS \
+  -include $(WEB_ROOT)/app/web/Arc4Random.h
+
+# --- SDL2: its own emscripten config header, no threads, no CMake --------------------------------
+SDL_DIRS := . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
+  filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm \
+  loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render \
+  render/software render/opengles2 sensor sensor/dummy stdlib thread thread/generic timer \
+  timer/unix video video/emscripten video/yuv2rgb
+SDL_SRCS := $(foreach d,$(SDL_DIRS),$(wildcard $(SDL)src/$(d)/*.c)) $(SDL)src/joystick/controller_type.c
+SDL_LIB := $(OBJ)/libSDL2.a
+
+# --- SDL2_image: PNG and JPEG through stb_image; PNG saving through its miniz ---------------------
+IMG_SRCS := $(filter-out %/IMG_WIC.c,$(wildcard $(IMG)IMG*.c))
+IMG_FLAGS := -DLOAD_PNG -DLOAD_JPG -DUSE_STBIMAGE -DSDL_IMAGE_SAVE_PNG=1
+IMG_LIB := $(OBJ)/libSDL2_image.a
+
+# --- SDL2_mixer: its built-in WAV reader and dr_mp3 ---------------------------------------------
+MIX_SRCS := $(wildcard $(MIX)src/*.c) $(MIX)src/codecs/music_wav.c $(MIX)src/codecs/music_drmp3.c \
+  $(MIX)src/codecs/mp3utils.c $(MIX)src/codecs/load_aiff.c $(MIX)src/codecs/load_voc.c
+MIX_FLAGS := -DMUSIC_WAV -DMUSIC_MP3_DRMP3 -I$(MIX)include -I$(MIX)src -I$(MIX)src/codecs
+MIX_LIB := $(OBJ)/libSDL2_mixer.a
+
+XML_LIB := $(OBJ)/libtinyxml2.a
+
+# --- SQLite: the amalgamation is generated from Debian's source tree with the host's cc and tclsh;
+# no threads, no extensions, and a rollback journal (WAL needs shared memory the browser lacks).
+SQL_GEN := $(WEB_OUT)/sqlite
+SQL_FLAGS := -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0
+SQL_LIB := $(OBJ)/libsqlite3.a
+
+ZLIB_SRCS := $(addprefix $(ZLIB),adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c \
+  gzwrite.c infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
+ZLIB_LIB := $(OBJ)/libz.a
+
+THIRD_INCLUDES := -I$(SDL)include -I$(IMG) -I$(MIX)include -I$(XML) -I$(SQL_GEN) -I$(ZLIB)
+THIRD_LIBS := $(IMG_LIB) $(MIX_LIB) $(SDL_LIB) $(XML_LIB) $(SQL_LIB) $(ZLIB_LIB)
+
+# --- Ours: the same engine and game as the desktop, the dump from app/, the web entry point -----
+OUR_SRCS := $(shell cd $(WEB_ROOT) && find engine game -name '*.cpp' | sort) app/TreeDump.cpp app/JsonWriter.cpp \
+  $(shell cd $(WEB_ROOT) && find app/web -name '*.cpp' | sort)
+OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
+
+GAME_JS := $(SITE)/game.js
+PAGE_FILES := $(SITE)/index.html $(SITE)/tidepool.js
+RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
+
+LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
+  '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$$autoResumeAudioContext,$$dynCall]' \
+  '-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]' -sMIN_WEBGL_VERSION=1 \
+  --preload-file $(WEB_ROOT)/res@/res
+
+.PHONY: all site
+all: site
+
+site: $(GAME_JS) $(PAGE_FILES)
+
+$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) | $(SITE)
+	@echo "  LINK $@"
+	$(Q)$(EMXX) $(LINK_FLAGS) -o $@ $(OUR_OBJS) $(THIRD_LIBS)
+
+$(SITE)/%: $(WEB_ROOT)/web/% | $(SITE)
+	$(Q)cp $< $@
+
+$(SITE):
+	$(Q)mkdir -p $@
+
+$(OBJ)/ours/%.o: $(WEB_ROOT)/%.cpp $(SQL_GEN)/sqlite3.h
+	@mkdir -p $(dir $@)
+	@echo "  C++  $<"
+	$(Q)$(EMXX) $(OUR_CXXFLAGS) $(FILE_FLAGS) -I$(WEB_ROOT) $(THIRD_INCLUDES) -c $< -o $@
+
+# Without threads its core count helper goes unused; remove once that file guards the helper too.
+$(OBJ)/ours/engine/platform/DecodeWorkers.o: FILE_FLAGS := -Wno-unused-function
+
+# Third-party objects keep their source's path under $(OBJ)/third so file names never clash.
+$(OBJ)/third/%.o: $(WEB_SRC)/%.c
+	@mkdir -p $(dir $@)
+	$(Q)$(EMCC) $(THIRD_CFLAGS) $(EXTRA_FLAGS) -c $< -o $@
+
+$(OBJ)/third/%.o: $(WEB_SRC)/%.cpp
+	@mkdir -p $(dir $@)
+	$(Q)$(EMXX) $(THIRD_CFLAGS) -c $< -o $@
+
+third_objs = $(patsubst $(WEB_SRC)/%,$(OBJ)/third/%,$(patsubst %.cpp,%.o,$(1:.c=.o)))
+
+$(call third_objs,$(SDL_SRCS)): EXTRA_FLAGS := -I$(SDL)include
+$(call third_objs,$(IMG_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(IMG_FLAGS)
+$(call third_objs,$(MIX_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(MIX_FLAGS)
+$(call third_objs,$(ZLIB_SRCS)): EXTRA_FLAGS := -DHAVE_UNISTD_H
+
+$(SDL_LIB): $(call third_objs,$(SDL_SRCS))
+$(IMG_LIB): $(call third_objs,$(IMG_SRCS))
+$(MIX_LIB): $(call third_objs,$(MIX_SRCS))
+$(XML_LIB): $(call third_objs,$(XML)tinyxml2.cpp)
+$(ZLIB_LIB): $(call third_objs,$(ZLIB_SRCS))
+$(SQL_LIB): $(SQL_GEN)/sqlite3.o
+
+$(THIRD_LIBS):
+	@echo "  AR   $@"
+	$(Q)rm -f $@ && $(EMAR) rcs $@ $^
+
+$(SQL_GEN)/sqlite3.h: $(SQL)configure
+	@echo "  GEN  $@"
+	$(Q)rm -rf $(SQL_GEN) && mkdir -p $(SQL_GEN)
+	$(Q)cd $(SQL_GEN) && $(abspath $(SQL))/configure --disable-tcl >configure.log 2>&1 && MAKEFLAGS= $(MAKE) sqlite3.c >make.log 2>&1
+
+$(SQL_GEN)/sqlite3.o: $(SQL_GEN)/sqlite3.h
+	$(Q)$(EMCC) $(THIRD_CFLAGS) $(SQL_FLAGS) -c $(SQL_GEN)/sqlite3.c -o $@
+
+-include $(OUR_OBJS:.o=.d)

@@ -1,0 +1,90 @@
+// The page on a phone: the home menu drawn full screen in portrait, its own frame loop, sound after
+// the first touch, and a pause while the page is hidden.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { Game, PHONE, findType, launchBrowser, nodes, screenLayer, startSite } from "./harness.mjs";
+
+let site;
+let browser;
+
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.stop();
+});
+
+// The bubbles pop up and their labels swing in over the first 2.2 s of the menu.
+function menuSettled(tree) {
+  const bubbles = findType(tree, "BallBtn");
+  return bubbles.length === 4 && bubbles.every((bubble) => [...nodes(bubble)].every((node) => node.opacity === 255));
+}
+
+test("the home menu fills the phone's screen in portrait and is drawn", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    const tree = await game.stepUntil("settled home menu", menuSettled);
+    const { width, height } = PHONE.viewport;
+    const canvas = await game.page.locator("canvas").boundingBox();
+    assert.deepEqual([canvas.x, canvas.y, canvas.width, canvas.height], [0, 0, width, height]);
+    assert.equal(tree.size[0], 800);
+    assert.ok(Math.abs(tree.size[1] - (800 * height) / width) < 1, `design height ${tree.size[1]}`);
+
+    const colours = await game.colourCount(await game.screenshot("home"));
+    assert.ok(colours > 1000, `the home screenshot has only ${colours} colours`);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("in real time the page runs its own frames from the logo to the home menu", async () => {
+  const game = await Game.open(browser, site.url, "");
+  try {
+    await game.page.waitForFunction(() => {
+      const layer = window.tidepool.dump().scene.children[0];
+      return layer && layer.type === "HomeScene";
+    }, null, { timeout: 20000 });
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("sound is held until the first touch", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    const soundState = () => game.run("window.Module.SDL2.audioContext.state");
+    assert.equal(await soundState(), "suspended");
+    await game.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
+    // Above the bubbles: a touch that starts nothing.
+    await game.tap(400, 1500);
+    await game.page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, {
+      timeout: 5000,
+    });
+  } finally {
+    await game.close();
+  }
+});
+
+test("a hidden page stops the game's frames and showing it again restarts them", async () => {
+  const game = await Game.open(browser, site.url);
+  const setHidden = (hidden) => game.run(`
+    Object.defineProperty(document, "hidden", { value: ${hidden}, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));`);
+  try {
+    await game.step(10);
+    const before = (await game.dump()).frame;
+    await setHidden(true);
+    await game.step(30);
+    assert.equal((await game.dump()).frame, before);
+    await setHidden(false);
+    await game.step(30);
+    assert.equal((await game.dump()).frame, before + 30);
+  } finally {
+    await game.close();
+  }
+});
