@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -52,32 +51,19 @@ bool near(float value, float target, float tolerance)
 
 }  // namespace
 
-// A quad's corners in pixels, in the order of its local (0,0), (w,0), (w,h), (0,h).
+// A quad's corners in pixels, in the order of its local (0,0), (w,0), (w,h), (0,h), and the box
+// around them.
 struct Renderer::Corners {
     SDL_FPoint points[4];
+    Rect bounds;
 
-    Corners(const Size& size, const AffineTransform& toPixels)
+    Corners(const Size& size, const AffineTransform& toPixels) : bounds(toPixels.apply(Rect(Vec2(), size)))
     {
         const Vec2 local[4] = {{0.0f, 0.0f}, {size.width, 0.0f}, {size.width, size.height}, {0.0f, size.height}};
         for (int i = 0; i < 4; ++i) {
             const Vec2 pixel = toPixels.apply(local[i]);
             points[i] = {pixel.x, pixel.y};
         }
-    }
-
-    Rect bounds() const
-    {
-        float minX = points[0].x;
-        float maxX = points[0].x;
-        float minY = points[0].y;
-        float maxY = points[0].y;
-        for (const SDL_FPoint& point : points) {
-            minX = std::min(minX, point.x);
-            maxX = std::max(maxX, point.x);
-            minY = std::min(minY, point.y);
-            maxY = std::max(maxY, point.y);
-        }
-        return {minX, minY, maxX - minX, maxY - minY};
     }
 };
 
@@ -139,7 +125,7 @@ void Renderer::drawCommand(const DrawCommand& command)
         return;
     }
     const Corners corners(command.size, toPixels);
-    if (!corners.bounds().intersectsRect(geometry_.getViewport())) {
+    if (!corners.bounds.intersectsRect(geometry_.getViewport())) {
         return;
     }
     if (command.kind == DrawCommand::Kind::ColorQuad) {
@@ -165,7 +151,7 @@ void Renderer::drawColorQuad(const DrawCommand& command, const AffineTransform& 
         return;
     }
     flushBatch();
-    const Rect bounds = corners.bounds();
+    const Rect bounds = corners.bounds;
     const SDL_FRect box{bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
     const Color4B& colour = command.color;
     SDL_SetRenderDrawBlendMode(renderer_, blendModeFor(command.blend));
