@@ -10,9 +10,9 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
+#include "game/frontend/HomeScene.h"
 #include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
-#include "game/shell/SceneManager.h"
 #include "game/shell/SoundManager.h"
 
 namespace {
@@ -26,7 +26,6 @@ constexpr float kBounceSeconds = 0.5f;
 constexpr float kPressSeconds = 0.2f;
 constexpr float kReleaseSeconds = 0.1f;
 constexpr float kPressedScale = 0.6f;
-constexpr int kHomeScene = 1;
 constexpr const char* kLeaveSound = "pause.wav";
 
 engine::RefPtr<engine::MenuItemImage> buttonOf(const char* picture, std::function<void(engine::Ref*)> callback)
@@ -110,7 +109,7 @@ void PausePad::goHome()
     if (!touchEnable_) {
         return;
     }
-    if (engine::RefPtr<engine::Scene> home = SceneManager::sceneForName(kHomeScene)) {
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
         engine::Director::getInstance()->replaceScene(home);
     }
     engine::AudioEngine::getInstance()->stopAllEffects();

@@ -5,8 +5,8 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
+#include "game/frontend/HomeScene.h"
 #include "game/shell/ImageManager.h"
-#include "game/shell/SceneManager.h"
 #include "game/shell/SoundManager.h"
 #include "game/widgets/GameNum.h"
 
@@ -16,7 +16,6 @@ constexpr engine::Vec2 kParkedPosition{396.0f, 1900.0f};
 constexpr int kZOrder = 100;
 constexpr engine::Vec2 kNewMarkPosition{401.0f, 586.0f};
 constexpr engine::Vec2 kNextButtonPosition{262.0f, 132.0f};
-constexpr int kHomeScene = 1;
 constexpr const char* kLeaveSound = "pause.wav";
 
 void showTwoDigits(GameNum& tens, GameNum& ones, char set, int value)
@@ -107,7 +106,7 @@ bool ScoreLabel::hasNewRecord() const
 
 void ScoreLabel::resetCallback(engine::Ref*)
 {
-    if (engine::RefPtr<engine::Scene> home = SceneManager::sceneForName(kHomeScene)) {
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
         engine::Director::getInstance()->replaceScene(home);
     }
     engine::AudioEngine::getInstance()->stopAllEffects();

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SingleLayerFixture.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
+#include "game/frontend/HomeScene.h"
 
 namespace {
 
@@ -84,11 +89,14 @@ TEST_P(PausePadHomeTest, HomeButtonPulsesAndGoesHomeOnlyIfThePadStillTakesButton
     if (row.leaveFirst) {
         pad_->disAppear();
     }
+    const std::vector<std::string> pathsBefore = engine::FileSystem::getInstance()->getSearchPaths();
     tapNode(*homeItem());
     step(0.1);
     EXPECT_LT(homeItem()->getScale(), 1.0f);
     step(0.3);
     EXPECT_EQ(wentHome(), row.goesHome);
+    EXPECT_EQ(find<HomeScene>() != nullptr, row.goesHome);
+    EXPECT_EQ(engine::FileSystem::getInstance()->getSearchPaths(), pathsBefore) << "the home menu's own factory";
     EXPECT_EQ(stoppedEffectsThenPlayed("effect pause.wav"), row.goesHome);
 }
 
