@@ -159,7 +159,9 @@ TEST_F(SeaSpriteTest, EveryEntryPointDrawsPointScaleAndTurn)
     EXPECT_EQ(logLines_, std::vector<std::string>{"4"});
 }
 
-TEST_F(SeaSpriteTest, ScaleRulesAtTheEndsOfTheirRange)
+// The scale is worked out in double precision and only then stored as a float, so it is the float
+// nearest the exact value; a float sum would miss some of them by one unit in the last place.
+TEST_F(SeaSpriteTest, ScaleRulesGiveTheNearestFloatOfTheExactValue)
 {
     const struct {
         int type;
@@ -168,12 +170,13 @@ TEST_F(SeaSpriteTest, ScaleRulesAtTheEndsOfTheirRange)
     } cases[] = {
         {SeaSprite::kSingle, 0, 0.55f},         {SeaSprite::kSingle, 999, 0.79975f},
         {SeaSprite::kSingle, 1000, 0.55f},      {SeaSprite::kSingle, 4294967295u, 0.62375f},
+        {SeaSprite::kSingle, 2, 0.5505f},
         {SeaSprite::kUp, 999, 0.7997f},         {SeaSprite::kDown, 0, 0.5f},
         {SeaSprite::kUpLeft, 999, 0.4999f},     {SeaSprite::kDownLeft, 1999, 0.4999f},
         {SeaSprite::kDownRight, 0, 0.4f},       {SeaSprite::kUpRight, 500, 0.45f},
     };
     for (const auto& test : cases) {
-        EXPECT_FLOAT_EQ(SeaSprite::scaleForDraw(test.type, test.draw), test.scale)
+        EXPECT_EQ(SeaSprite::scaleForDraw(test.type, test.draw), test.scale)
             << "type " << test.type << " draw " << test.draw;
     }
 }
