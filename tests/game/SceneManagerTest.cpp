@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileSystem.h"
@@ -69,6 +70,31 @@ TEST_F(SceneManagerTest, HomeSceneAddsItsFolderAndLoadsItsPicturesEachTime)
     for (int entry = 1; entry <= 13; ++entry) {
         EXPECT_TRUE(engine::TextureCache::getInstance()->getTextureForKey(ResourceNames[entry])) << ResourceNames[entry];
     }
+}
+
+// With no home pictures on disk every load says which file it wanted, so the log shows the order:
+// the best pad first, then the background, then the rest by position.
+TEST_F(SceneManagerTest, HomePicturesAreAskedForInTheirFixedOrder)
+{
+    engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
+    testing::internal::CaptureStdout();
+    SceneManager::sceneForName(SceneManager::kHomeScene);
+    testing::internal::GetCapturedStdout();
+
+    const std::string missing = "TextureCache: missing picture ";
+    std::vector<std::string> asked;
+    for (const std::string& line : logLines()) {
+        if (line.rfind(missing, 0) == 0) {
+            asked.push_back(line.substr(missing.size()));
+        }
+    }
+    const std::vector<std::string> expected = {
+        "home_best.png",   "home_bg.jpg",      "home_logo.png",   "home_sound_off.png", "home_sound_on.png",
+        "home-1ball.png",  "home-1player.png", "home-2ball.png",  "home-2player.png",   "home-3ball.png",
+        "home-3player.png", "home-4ball.png",  "home-4player.png",
+    };
+    ASSERT_GE(asked.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 13), expected);
 }
 
 TEST_F(SceneManagerTest, EnterReplacesTheRunningSceneWithoutATransition)
