@@ -42,6 +42,7 @@ struct SetupCase {
     const char* name;
     Setup setup;
     bool onePlayer;
+    const char* layer;
 };
 
 class GameSceneSetupTest : public GameSceneTest, public ::testing::WithParamInterface<SetupCase> {};
@@ -54,6 +55,8 @@ TEST_P(GameSceneSetupTest, EverySetupAddsOneLayerAndSwapsTheMusicForTheGameMusic
     (scene.get()->*GetParam().setup)();
 
     EXPECT_EQ(scene->getChildrenCount(), GetParam().onePlayer ? 3u : 2u);
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(scene->getChildren().front().get())->getImageName(), "game_bg2.jpg");
+    EXPECT_EQ(scene->getChildren().back()->getTypeName(), GetParam().layer);
     EXPECT_EQ(findAll<engine::Layer>(scene.get()).size(), 2u) << "every game layer holds its pause dimmer";
     const std::vector<std::string> calls = audioCalls();
     ASSERT_GE(calls.size(), 2u);
@@ -62,10 +65,12 @@ TEST_P(GameSceneSetupTest, EverySetupAddsOneLayerAndSwapsTheMusicForTheGameMusic
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameSceneSetupTest,
-                         ::testing::Values(SetupCase{"Single", &GameScene::setupSingleLayer, true},
-                                           SetupCase{"Double", &GameScene::setupDoubleLayer, false},
-                                           SetupCase{"Triple", &GameScene::setupTripleLayer, false},
-                                           SetupCase{"Quadruple", &GameScene::setupQuadrupleLayer, false}),
+                         ::testing::Values(SetupCase{"Single", &GameScene::setupSingleLayer, true, "SingleLayer"},
+                                           SetupCase{"Double", &GameScene::setupDoubleLayer, false, "DoubleLayer"},
+                                           SetupCase{"Triple", &GameScene::setupTripleLayer, false, "TripleLayer"},
+                                           // Four players differ only by the stored flag the layer reads.
+                                           SetupCase{"Quadruple", &GameScene::setupQuadrupleLayer, false,
+                                                     "TripleLayer"}),
                          [](const ::testing::TestParamInfo<SetupCase>& info) { return info.param.name; });
 
 // The whole one-player game on the shipped pictures and sounds, from the countdown to the result.

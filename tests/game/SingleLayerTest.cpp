@@ -8,9 +8,14 @@
 #include <vector>
 
 #include "SingleLayerFixture.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/RotateBy.h"
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
+#include "game/widgets/StartNum.h"
 #include "game/shell/StoredKeys.h"
 
 namespace {
@@ -88,6 +93,37 @@ TEST_F(SingleLayerTest, BoardsGrowWithTheStageEveryFifthIsABonusBoardAndLateBoar
         clearBoard();
     }
     EXPECT_GT(lateSpinners, 0u);
+}
+
+TEST_F(SingleLayerTest, FoundTwinsStopSpinningAndFlyToTheCentreWhereEachStartsAnEffect)
+{
+    setDesignSize(800.0f, 1600.0f);
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    const std::vector<SeaSprite*> found = twins();
+    ASSERT_EQ(found.size(), 2u);
+    // As on a late board, where a twin may spin.
+    found[1]->runAction(engine::RepeatForever::create(engine::RotateBy::create(1.0f, 30.0f)));
+    stepFrames(3);
+    ASSERT_NE(found[1]->getRotation(), 0.0f);
+
+    tapCreature(*found[0]);
+    step(0.35);
+    const engine::Vec2 centre(400.0f, 800.0f);
+    for (SeaSprite* twin : found) {
+        EXPECT_EQ(twin->getLocalZOrder(), 50);
+        EXPECT_NEAR(twin->getPositionX(), centre.x, 1e-3f);
+        EXPECT_NEAR(twin->getPositionY(), centre.y, 1e-3f);
+        EXPECT_FLOAT_EQ(twin->getRotation(), 0.0f);
+        EXPECT_FLOAT_EQ(twin->getScale(), 1.0f);
+    }
+    EXPECT_EQ(others()[0]->getLocalZOrder(), 0);
+    const std::vector<engine::ParticleEmitter*> effects = findAll<engine::ParticleEmitter>(&game());
+    ASSERT_EQ(effects.size(), 2u);
+    for (engine::ParticleEmitter* effect : effects) {
+        EXPECT_EQ(effect->getLocalZOrder(), 99);
+        EXPECT_EQ(effect->getPosition(), centre);
+    }
 }
 
 TEST_F(SingleLayerTest, BonusTwinAddsFiveSecondsOnceAndItsPartnerNothingMore)
@@ -171,6 +207,82 @@ TEST_P(SingleLayerScreenTest, MinusOneFliesFromTheTouchIntoTheClockBelowTheTopEd
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, SingleLayerScreenTest, ::testing::Values(1280.0f, 1600.0f));
+
+// One row per piece of furniture: how it is found, what it shows and where it sits at creation.
+struct FurnitureCase {
+    const char* name;
+    int tag;
+    int z;
+    const char* picture;
+    engine::Vec2 position;
+    bool visible;
+    std::uint8_t opacity;
+};
+
+TEST_F(SingleLayerTest, FurnitureHasItsTagsDrawingOrderPlacesAndFirstLooks)
+{
+    setDesignSize(800.0f, 1600.0f);
+    startGame();
+    stepFrames(1);
+    const std::vector<FurnitureCase> rows{
+        {"result pad", 123, 100, "win_bg.png", {396.0f, 1900.0f}, true, 255},
+        {"countdown", -1, 100, "game_start3.png", {411.0f, 691.0f}, true, 255},
+        {"+5", -1, 100, "game_plus5.png", {0.0f, 0.0f}, false, 255},
+        {"-1", -1, 100, "game_text_sub.png", {0.0f, 0.0f}, false, 255},
+        {"red flash", 51, 100, "red.png", {400.0f, 800.0f}, true, 0},
+        {"pause pad", 101, 1001, "paused_bg.png", {400.0f, 800.0f}, false, 255},
+    };
+    std::vector<engine::Sprite*> sprites;
+    for (const engine::RefPtr<engine::Node>& child : game().getChildren()) {
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child.get())) {
+            sprites.push_back(sprite);
+        }
+    }
+    ASSERT_EQ(sprites.size(), rows.size()) << "no creature before the countdown ends";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const FurnitureCase& row = rows[i];
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(sprites[i]->getTag(), row.tag);
+        EXPECT_EQ(sprites[i]->getLocalZOrder(), row.z);
+        EXPECT_EQ(sprites[i]->getImageName(), row.picture);
+        EXPECT_EQ(sprites[i]->getPosition(), row.position);
+        EXPECT_EQ(sprites[i]->isVisible(), row.visible);
+        EXPECT_EQ(sprites[i]->getOpacity(), row.opacity);
+    }
+    EXPECT_NE(dynamic_cast<StartNum*>(sprites[1]), nullptr);
+    EXPECT_EQ(sprites[4]->getScaleX(), 1000.0f);
+    EXPECT_EQ(sprites[4]->getScaleY(), 1000.0f);
+
+    auto* pauseDimmer = dynamic_cast<engine::ColorLayer*>(game().getChildByTag(SingleLayer::kDimmerTag));
+    ASSERT_NE(pauseDimmer, nullptr);
+    EXPECT_EQ(pauseDimmer->getLocalZOrder(), 1000);
+    EXPECT_FALSE(pauseDimmer->isVisible());
+    EXPECT_EQ(pauseDimmer->getOpacity(), 191);
+    EXPECT_EQ(pauseDimmer->getColor(), engine::Color3B(0, 0, 0));
+    EXPECT_EQ(pauseDimmer->getContentSize(), engine::Size(800.0f, 1600.0f));
+
+    auto* pauseMenu = find<engine::Menu>(&game());
+    ASSERT_NE(pauseMenu, nullptr);
+    EXPECT_EQ(pauseMenu->getParent(), &game());
+    EXPECT_EQ(pauseMenu->getLocalZOrder(), 0);
+    EXPECT_EQ(pauseMenu->getPosition(), engine::Vec2(0.0f, 0.0f));
+    auto* pauseButton = find<engine::MenuItemImage>(pauseMenu);
+    ASSERT_NE(pauseButton, nullptr);
+    EXPECT_EQ(pauseButton->getPosition(), engine::Vec2(89.0f, 1521.0f));
+}
+
+TEST_F(SingleLayerTest, WarningBlinksTheRedFlashOnceOverNineTenthsOfASecond)
+{
+    startGame();
+    engine::Node& flash = *game().getChildByTag(SingleLayer::kWarningFlashTag);
+    game().tick5();
+    stepFrames(1);
+    EXPECT_GT(flash.getOpacity(), 240);
+    step(0.8);
+    EXPECT_GT(flash.getOpacity(), 0);
+    step(0.1);
+    EXPECT_EQ(flash.getOpacity(), 0);
+}
 
 TEST_F(SingleLayerTest, CountdownRefusesTouchesAndThePauseButton)
 {
