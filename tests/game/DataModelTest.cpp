@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -460,15 +462,45 @@ TEST_F(NameDrawTest, ShufflesKeepEveryListsContent)
     EXPECT_EQ(std::count(reordered.begin(), reordered.end(), true), DataModel::kNameKindCount);
 }
 
-TEST_F(NameDrawTest, ResultFollowsTheShuffledOrder)
+// Replays the random source: each of the fifteen lists in turn swaps every position with one drawn
+// from the whole list, then the whole-catalogue draw, then the category draw.
+TEST_F(NameDrawTest, DrawsFollowTheShuffleRuleAndTheirOrder)
 {
+    const NameKind categoryLists[] = {
+        NameKind::Solid, NameKind::Dot,    NameKind::Red,    NameKind::Yellow, NameKind::Pink,
+        NameKind::Blue,  NameKind::Ripple, NameKind::OliveGreen, NameKind::Line, NameKind::Orange,
+        NameKind::Purple, NameKind::Green, NameKind::Dash,   NameKind::Stripe,
+    };
     DataModel& model = loadGrid();
-    for (int round = 0; round < 50; ++round) {
-        const NameList result = model.createNameWithNum(12);
-        const std::string kind = classify(model, result);
-        const NameList& source = kind == "all" ? model.getNames(NameKind::All)
-                                               : model.getNames(kind == "0" ? NameKind::Solid : NameKind::Dot);
-        EXPECT_EQ(result, source);
+    const struct {
+        int count;
+        std::uint32_t open;
+    } requests[] = {{3, 14}, {4, 13}, {5, 10}, {6, 7}, {8, 6}, {9, 4}, {17, 2}, {24, 0}, {1, 0}};
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        for (const auto& request : requests) {
+            std::vector<NameList> lists;
+            for (int kind = 0; kind < DataModel::kNameKindCount; ++kind) {
+                lists.push_back(model.getNames(static_cast<NameKind>(kind)));
+            }
+            engine::Random::seed(seed);
+            for (NameList& list : lists) {
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    std::swap(list[i], list[engine::Random::next() % list.size()]);
+                }
+            }
+            NameList expected;
+            if (engine::Random::next() % 10 == 9 || request.count > 20) {
+                expected = lists[static_cast<int>(NameKind::All)];
+            } else if (request.open > 0) {
+                expected = lists[static_cast<int>(categoryLists[engine::Random::next() % request.open])];
+            }
+
+            engine::Random::seed(seed);
+            EXPECT_EQ(model.createNameWithNum(request.count), expected) << "count " << request.count;
+            for (int kind = 0; kind < DataModel::kNameKindCount; ++kind) {
+                EXPECT_EQ(model.getNames(static_cast<NameKind>(kind)), lists[kind]) << "list " << kind;
+            }
+        }
     }
 }
 
