@@ -2,15 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/TextureCache.h"
+#include "GameFixture.h"
 #include "engine/scene/Layer.h"
-#include "support/EngineHarness.h"
 
 namespace {
 
@@ -29,20 +24,8 @@ const BubbleCase kBubbles[] = {
     {4, {616, 402}, 300, 0.8f, 200},
 };
 
-class BallBtnTest : public support::EngineHarness {
+class BallBtnTest : public GameFixture {
 protected:
-    void SetUp() override
-    {
-        EngineHarness::SetUp();
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        files->addSearchPath("res/home");
-        files->addSearchPath("res/sound");
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-    }
-
     // Runs a scene holding only the bubble, as the home menu holds it.
     BallBtn* show(int num)
     {
@@ -51,14 +34,6 @@ protected:
         scene->addChild(bubble);
         runScene(scene);
         return bubble.get();
-    }
-
-    static int clicks()
-    {
-        const std::vector<std::string> calls = engine::AudioEngine::getInstance()->recordedCalls();
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
-            return call.ends_with(" effect homebtn.wav");
-        }));
     }
 };
 
@@ -103,7 +78,7 @@ TEST_P(BallBtnPerBubble, LeavingOffsetFollowsTheLabelScale)
     BallBtn* bubble = show(bubbleCase.num);
     step(2.5);
     bubble->onClick();
-    EXPECT_EQ(clicks(), 1);
+    EXPECT_EQ(audioCount("effect homebtn.wav"), 1);
 
     step(BallBtn::kLeaveSeconds + kFrame);
     engine::Sprite* ball = bubble->getBallSprite();

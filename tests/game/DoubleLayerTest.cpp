@@ -109,7 +109,7 @@ TEST_F(DoubleLayerTest, WonBoardScoresAfterTheTwinsFlyAndTheNextBoardFollows)
     tapCreature(*twinIn(kLower));
     EXPECT_TRUE(duel_->isAdvancing());
     EXPECT_FALSE(duel_->isTouchEnabled());
-    EXPECT_EQ(played("correct.wav"), 1);
+    EXPECT_EQ(audioCount("effect correct.wav"), 1);
 
     step(0.25);
     EXPECT_EQ(score(kLower), 0);
@@ -166,7 +166,7 @@ TEST_F(DoubleLayerTest, WrongTouchFlashesAndCostsAPointButNeverBelowZero)
     ASSERT_NE(wrong, nullptr);
     const engine::Vec2 spot = *clearSpotOn(*wrong);
     tap(spot.x, spot.y);
-    EXPECT_EQ(played("error.wav"), 1);
+    EXPECT_EQ(audioCount("effect error.wav"), 1);
     EXPECT_NE(wrong->getColor(), engine::Color3B::white());
     EXPECT_EQ(score(kLower), 0);
     engine::Sprite* minus = text("game_text_sub.png");
@@ -183,7 +183,7 @@ TEST_F(DoubleLayerTest, WrongTouchFlashesAndCostsAPointButNeverBelowZero)
     ASSERT_TRUE(waitForBoard());
     tapCreature(*otherCreatureIn(kLower));
     EXPECT_EQ(score(kLower), 0);
-    EXPECT_EQ(played("error.wav"), 2);
+    EXPECT_EQ(audioCount("effect error.wav"), 2);
 }
 
 TEST_F(DoubleLayerTest, TouchOnTwinAndOverlappingCreatureScoresAndCosts)
@@ -198,8 +198,8 @@ TEST_F(DoubleLayerTest, TouchOnTwinAndOverlappingCreatureScoresAndCosts)
     const engine::Vec2 spot = twin->getPosition();
     tap(spot.x, spot.y);
     EXPECT_EQ(score(kLower), 0);
-    EXPECT_EQ(played("correct.wav"), 1);
-    EXPECT_EQ(played("error.wav"), 1);
+    EXPECT_EQ(audioCount("effect correct.wav"), 1);
+    EXPECT_EQ(audioCount("effect error.wav"), 1);
     EXPECT_TRUE(text("game_text_add.png")->isVisible());
     EXPECT_TRUE(text("game_text_sub.png")->isVisible());
     step(0.35);
@@ -218,7 +218,7 @@ TEST_F(DoubleLayerTest, OnlyTheFirstOfSeveralLiftedFingersIsJudged)
     touchUp(1, wrongSpot.x, wrongSpot.y);
     stepFrames(1);
     EXPECT_TRUE(duel_->isAdvancing());
-    EXPECT_EQ(played("error.wav"), 0);
+    EXPECT_EQ(audioCount("effect error.wav"), 0);
 }
 
 struct WinCase {
@@ -246,7 +246,7 @@ TEST_P(DoubleLayerWinTest, TenPointsEndTheDuelWithThePadAtTheWinnersEdge)
     EXPECT_NEAR(pad->getPositionX(), 403.0f, 0.01f);
     EXPECT_NEAR(pad->getPositionY(), c.restFactor * height() + c.restOffset, 0.01f);
     EXPECT_FLOAT_EQ(pad->getRotation(), c.turn);
-    EXPECT_EQ(played("win.wav"), c.fanfares);
+    EXPECT_EQ(audioCount("effect win.wav"), c.fanfares);
     const std::vector<std::string> calls = audioCalls();
     const auto stop = std::find(calls.begin(), calls.end(), "stopMusic");
     ASSERT_NE(stop, calls.end());

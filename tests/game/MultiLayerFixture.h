@@ -12,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AudioEngine.h"
+#include "GameFixture.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/TextureCache.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "game/board/SeaSprite.h"
@@ -25,40 +23,18 @@
 #include "game/shell/StoredKeys.h"
 #include "game/widgets/PausePad.h"
 #include "game/widgets/WinnerPad.h"
-#include "support/EngineHarness.h"
 
-// A multi-player game on the real content, seeded, with the recording audio backend; helpers find,
-// touch and win boards the way players would.
-class MultiLayerFixture : public support::EngineHarness {
+// A multi-player game on the real content; helpers find, touch and win boards the way players
+// would.
+class MultiLayerFixture : public GameFixture {
 protected:
-    static constexpr const char* kSearchPaths[] = {"res", "res/fishes", "res/sound", "res/home",
-                                                   "res/game", "res/number", "res/win", "res/pause"};
-
-    void SetUp() override
-    {
-        support::EngineHarness::SetUp();
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        for (const char* path : kSearchPaths) {
-            files->addSearchPath(path);
-        }
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-        DataModel::destroyInstance();
-        setFourPlayers(false);
-    }
-
     void TearDown() override
     {
         scene_.reset();
         if (!catalogueDir_.empty()) {
             std::filesystem::remove_all(catalogueDir_);
         }
-        support::EngineHarness::TearDown();
-        DataModel::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
-        setFourPlayers(false);
+        GameFixture::TearDown();
     }
 
     // Plays on the shipped layouts with the given creature catalogue (and no pictures).
@@ -80,7 +56,7 @@ protected:
 
     static void setFourPlayers(bool four)
     {
-        engine::KeyValueStore::getInstance()->setBoolForKey(StoredKeys::kIsQuat, four);
+        store()->setBoolForKey(StoredKeys::kIsQuat, four);
     }
 
     // Runs a game scene holding a new game layer; the scene is where the layer's restart lands.
@@ -118,14 +94,7 @@ protected:
         return false;
     }
 
-    std::vector<SeaSprite*> board() const
-    {
-        std::vector<SeaSprite*> creatures;
-        for (const engine::RefPtr<SeaSprite>& creature : game().getBoard()) {
-            creatures.push_back(creature.get());
-        }
-        return creatures;
-    }
+    std::vector<SeaSprite*> board() const { return creaturesOf(game().getBoard()); }
 
     std::vector<SeaSprite*> twins() const
     {
@@ -157,22 +126,9 @@ protected:
     // A point inside the creature's box, in its own region, that no other creature or button covers.
     std::optional<engine::Vec2> clearSpotOn(const SeaSprite& creature) const
     {
-        const engine::Rect box = creature.getBoundingBox();
         const int owner = regionOf(centreOf(creature));
-        constexpr int kSteps = 8;
-        std::vector<engine::Vec2> candidates{{box.getMidX(), box.getMidY()}};
-        for (int i = 1; i < kSteps; ++i) {
-            for (int j = 1; j < kSteps; ++j) {
-                candidates.push_back({box.getMinX() + box.size.width * static_cast<float>(i) / kSteps,
-                                      box.getMinY() + box.size.height * static_cast<float>(j) / kSteps});
-            }
-        }
-        const std::vector<SeaSprite*> creatures = board();
-        for (const engine::Vec2& spot : candidates) {
-            const bool covered = std::any_of(creatures.begin(), creatures.end(), [&](SeaSprite* other) {
-                return other != &creature && other->getBoundingBox().containsPoint(spot);
-            });
-            if (!covered && regionOf(spot) == owner && !onButton(spot)) {
+        for (const engine::Vec2& spot : uncoveredSpotsOn(creature, board())) {
+            if (regionOf(spot) == owner && !onButton(spot)) {
                 return spot;
             }
         }
@@ -230,21 +186,6 @@ protected:
     }
 
     int score(int player) const { return game().getScoreLabel(player)->getScore(); }
-
-    static std::vector<std::string> audioCalls()
-    {
-        std::vector<std::string> calls;
-        for (const std::string& line : engine::AudioEngine::getInstance()->recordedCalls()) {
-            calls.push_back(line.substr(line.find(' ') + 1));
-        }
-        return calls;
-    }
-    static int played(const std::string& effect)
-    {
-        const std::vector<std::string> calls = audioCalls();
-        return static_cast<int>(std::count(calls.begin(), calls.end(), "effect " + effect));
-    }
-    static void forgetAudio() { engine::AudioEngine::getInstance()->clearRecordedCalls(); }
 
     PausePad& pausePad() const
     {

@@ -6,15 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/TextureCache.h"
-#include "engine/runtime/Director.h"
+#include "GameFixture.h"
 #include "game/widgets/GameNum.h"
 
 namespace {
-
-constexpr const char* kSearchPaths[] = {"res", "res/fishes", "res/sound", "res/home",
-                                        "res/game", "res/number", "res/win", "res/pause"};
 
 struct Digit {
     std::string image;
@@ -44,25 +39,13 @@ std::string shown(const MultiScoreLabel& label)
     return text;
 }
 
-class MultiScoreLabelTest : public ::testing::Test {
+class MultiScoreLabelTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        for (const char* path : kSearchPaths) {
-            files->addSearchPath(path);
-        }
+        GameFixture::SetUp();
         label_ = MultiScoreLabel::create();
         ASSERT_TRUE(label_);
-    }
-
-    void TearDown() override
-    {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
     }
 
     void add(int times)

@@ -7,59 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/KeyValueStore.h"
-#include "engine/platform/TextureCache.h"
+#include "GameFixture.h"
 #include "engine/scene/MenuItem.h"
 #include "game/board/SeaSprite.h"
-#include "game/content/DataModel.h"
 #include "game/play/GameScene.h"
 #include "game/play/SingleLayer.h"
 #include "game/widgets/GameClock.h"
 #include "game/widgets/PausePad.h"
 #include "game/widgets/ScoreLabel.h"
-#include "support/EngineHarness.h"
 
-// A fresh engine on the shipped res/ tree: seeded, silent recording audio, an empty in-memory store
-// and a content model that reads the files again. Helpers play the one-player game the way a
-// player would, by touches in design points.
-class SingleLayerFixture : public support::EngineHarness {
+// The one-player game on the shipped content; helpers play it the way a player would, by touches
+// in design points.
+class SingleLayerFixture : public GameFixture {
 protected:
-    static constexpr const char* kSearchPaths[] = {"res", "res/fishes", "res/sound", "res/home",
-                                                   "res/game", "res/number", "res/win", "res/pause"};
     static constexpr float kPauseButtonX = 89.0f;
     static constexpr float kPauseButtonY = 1201.0f;
-
-    void SetUp() override
-    {
-        support::EngineHarness::SetUp();
-        useResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-        store()->close();
-        DataModel::destroyInstance();
-    }
-
-    void TearDown() override
-    {
-        support::EngineHarness::TearDown();
-        DataModel::destroyInstance();
-        store()->close();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
-    }
-
-    static void useResourceRoot(const std::string& root)
-    {
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(root);
-        for (const char* path : kSearchPaths) {
-            files->addSearchPath(path);
-        }
-    }
-
-    static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
 
     // A game scene with the one-player layer, running.
     SingleLayer& startGame()
@@ -100,14 +62,7 @@ protected:
         }
     }
 
-    std::vector<SeaSprite*> board() const
-    {
-        std::vector<SeaSprite*> creatures;
-        for (const engine::RefPtr<SeaSprite>& creature : game().getBoard()) {
-            creatures.push_back(creature.get());
-        }
-        return creatures;
-    }
+    std::vector<SeaSprite*> board() const { return creaturesOf(game().getBoard()); }
     std::vector<SeaSprite*> twins() const { return withId(game().getTargetId()); }
     std::vector<SeaSprite*> others() const { return withId(0); }
 
@@ -127,21 +82,8 @@ protected:
     // A point inside the creature's box that no other creature or button covers.
     std::optional<engine::Vec2> clearSpotOn(const SeaSprite& creature) const
     {
-        const engine::Rect box = creature.getBoundingBox();
-        constexpr int kSteps = 8;
-        std::vector<engine::Vec2> candidates{{box.getMidX(), box.getMidY()}};
-        for (int i = 1; i < kSteps; ++i) {
-            for (int j = 1; j < kSteps; ++j) {
-                candidates.push_back({box.getMinX() + box.size.width * static_cast<float>(i) / kSteps,
-                                      box.getMinY() + box.size.height * static_cast<float>(j) / kSteps});
-            }
-        }
-        const std::vector<SeaSprite*> creatures = board();
-        for (const engine::Vec2& spot : candidates) {
-            const bool covered = std::any_of(creatures.begin(), creatures.end(), [&](SeaSprite* other) {
-                return other != &creature && other->getBoundingBox().containsPoint(spot);
-            });
-            if (!covered && !onButton(spot)) {
+        for (const engine::Vec2& spot : uncoveredSpotsOn(creature, board())) {
+            if (!onButton(spot)) {
                 return spot;
             }
         }
@@ -180,21 +122,6 @@ protected:
             stepFrames(1);
         }
         return false;
-    }
-
-    // The recorded audio calls without their times.
-    static std::vector<std::string> audioCalls()
-    {
-        std::vector<std::string> calls = engine::AudioEngine::getInstance()->recordedCalls();
-        for (std::string& call : calls) {
-            call.erase(0, call.find(' ') + 1);
-        }
-        return calls;
-    }
-    static long audioCount(const std::string& call)
-    {
-        const std::vector<std::string> calls = audioCalls();
-        return std::count(calls.begin(), calls.end(), call);
     }
 
     // Every effect was stopped and then, as the very next sound call, `call` was made.

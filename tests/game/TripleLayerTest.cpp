@@ -229,7 +229,7 @@ TEST_F(TripleLayerTest, ThreePlayersUpperRightIsInert)
     wrong->setPosition(centreOfQuadrant(UR));
     forgetAudio();
     tapCreature(*wrong);
-    EXPECT_EQ(played("error.wav"), 1);
+    EXPECT_EQ(audioCount("effect error.wav"), 1);
     SeaSprite* twin = twinIn(DL);
     twin->setPosition(centreOfQuadrant(UR) + engine::Vec2(0.0f, -150.0f));
     tapCreature(*twin);
@@ -265,7 +265,7 @@ TEST_P(TripleLayerWinTest, TenPointsDropTheWinnerPadIntoTheirCorner)
     EXPECT_NEAR(pad->getPositionX(), rest.x, 0.01f);
     EXPECT_NEAR(pad->getPositionY(), rest.y, 0.01f);
     EXPECT_FLOAT_EQ(pad->getRotation(), c.turn);
-    EXPECT_EQ(played("win.wav"), c.fanfares);
+    EXPECT_EQ(audioCount("effect win.wav"), c.fanfares);
     const std::vector<std::string> calls = audioCalls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "pauseMusic"), c.fanfares);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "stopMusic"), 0);

@@ -2,37 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/TextureCache.h"
-#include "engine/runtime/Director.h"
+#include "GameFixture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
 
-constexpr const char* kSearchPaths[] = {"res", "res/fishes", "res/sound", "res/home",
-                                        "res/game", "res/number", "res/win", "res/pause"};
-
-class WinnerPadTest : public ::testing::Test {
+class WinnerPadTest : public GameFixture {
 protected:
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        for (const char* path : kSearchPaths) {
-            files->addSearchPath(path);
-        }
+        GameFixture::SetUp();
         pad_ = WinnerPad::create();
         ASSERT_TRUE(pad_);
-    }
-
-    void TearDown() override
-    {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
     }
 
     engine::RefPtr<WinnerPad> pad_;
