@@ -5,38 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/AudioEngine.h"
+#include "GameFixture.h"
 #include "engine/platform/DecodeWorkers.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/frontend/HomeScene.h"
 #include "game/shell/ResourceNames.h"
 #include "game/shell/SceneManager.h"
-#include "support/EngineHarness.h"
 
 namespace {
 
-const char* const kSearchPaths[] = {"res",      "res/fishes", "res/sound", "res/home",
-                                    "res/game", "res/number", "res/win",   "res/pause"};
-
-class LogoSceneTest : public support::EngineHarness {
+class LogoSceneTest : public GameFixture {
 protected:
-    void SetUp() override
-    {
-        EngineHarness::SetUp();
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        for (const char* folder : kSearchPaths) {
-            files->addSearchPath(folder);
-        }
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-        engine::KeyValueStore::getInstance()->close();
-    }
-
     void showSplash()
     {
         testing::internal::CaptureStdout();
@@ -50,8 +30,7 @@ protected:
     static std::vector<std::string> preloads()
     {
         std::vector<std::string> found;
-        for (std::string call : engine::AudioEngine::getInstance()->recordedCalls()) {
-            call.erase(0, call.find(' ') + 1);
+        for (const std::string& call : audioCalls()) {
             if (call.starts_with("preload ")) {
                 found.push_back(call.substr(8));
             }
