@@ -2,8 +2,11 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+WEB_DIR ?= build-web
+WEB_HOST ?= 0.0.0.0
+WEB_PORT ?= 8080
 
-.PHONY: deps configure build test play assets sanitize bench clean
+.PHONY: deps configure build test play assets sanitize bench clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -16,6 +19,7 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+	@if [ -f $(WEB_DIR)/site/game.js ]; then $(MAKE) --no-print-directory test-web; fi
 
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
@@ -29,6 +33,17 @@ assets:
 
 bench: build
 	@scripts/run-bench $(BUILD_DIR)
+
+web:
+	@scripts/web/build $(WEB_DIR)
+
+# On every interface, so a phone on the same network can play; WEB_HOST=127.0.0.1 keeps it local.
+serve-web: web
+	@scripts/web/serve --host $(WEB_HOST) --port $(WEB_PORT) --dir $(WEB_DIR)/site
+
+# Rebuilt first: the browser tests must never judge a stale page.
+test-web: web
+	@scripts/web/test $(WEB_DIR)/site
 
 clean:
 	@rm -rf $(BUILD_DIR) build-asan

@@ -57,14 +57,14 @@ function contains([x, y, w, h], px, py) {
   return px >= x && px <= x + w && py >= y && py <= y + h;
 }
 
-// A point of `box` that no other box covers (creatures overlap), else its centre.
-export function clearPointIn(box, others) {
+// A point of `box` that no other box covers (creatures overlap) and `accept` takes, else its centre.
+export function clearPointIn(box, others, accept = () => true) {
   const [x, y, w, h] = box;
   for (let row = 1; row < 8; ++row) {
     for (let column = 1; column < 8; ++column) {
       const px = x + (w * column) / 8;
       const py = y + (h * row) / 8;
-      if (!others.some((other) => contains(other, px, py))) {
+      if (accept(px, py) && !others.some((other) => contains(other, px, py))) {
         return [px, py];
       }
     }
