@@ -76,9 +76,6 @@ const char* const kSoundOff = "home_sound_off.png";
 const char* const kParticles = "home_pao.plist";
 const char* const kMusic = "home.wav";
 
-// The home pictures by table position, unloaded in the order the home scene loaded them.
-constexpr std::array<int, 13> kHomePictures = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-
 // A mode's game set-up by player count minus one.
 constexpr std::array<void (GameScene::*)(), kBubbleCount> kModeSetups = {
     &GameScene::setupSingleLayer,
@@ -355,7 +352,7 @@ void HomeScene::onEnter()
 void HomeScene::cleanup()
 {
     Layer::cleanup();
-    for (int entry : kHomePictures) {
+    for (int entry : HomePictureEntries) {
         ImageManager::unloadTexture(ResourceNames[entry]);
     }
     ImageManager::description();

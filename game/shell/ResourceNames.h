@@ -55,3 +55,7 @@ inline constexpr const char* const ResourceNames[] = {
 
 inline constexpr std::size_t ResourceNamesCount = std::size(ResourceNames);
 static_assert(ResourceNamesCount == 170, "the asset catalogue has a fixed length");
+
+// The home menu's pictures by table position, in the order they are loaded when the menu is built
+// and unloaded when it is torn down.
+inline constexpr int HomePictureEntries[] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};

@@ -11,9 +11,6 @@
 
 namespace {
 
-// The home pictures by table position, in the order they are loaded (and later unloaded).
-constexpr int kHomePictures[] = {2, 1, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
-
 engine::RefPtr<engine::Scene> buildLogoScene()
 {
     return LogoScene::createScene();
@@ -22,7 +19,7 @@ engine::RefPtr<engine::Scene> buildLogoScene()
 engine::RefPtr<engine::Scene> buildHomeScene()
 {
     engine::FileSystem::getInstance()->addSearchPath("res/home");
-    for (int entry : kHomePictures) {
+    for (int entry : HomePictureEntries) {
         ImageManager::loadTexture(ResourceNames[entry]);
     }
     return HomeScene::createScene();
