@@ -194,7 +194,7 @@ private:
                 return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unusable;
             }
         }
-        if (const OpenResult verdict = quickCheck(reason); verdict != OpenResult::Ready) {
+        if (const OpenResult verdict = integrityCheck(reason); verdict != OpenResult::Ready) {
             return verdict;
         }
         const int code = createTable();
@@ -206,10 +206,11 @@ private:
     }
 
     // Only a verdict other than "ok", or a corruption error, counts as corrupt: a file that is merely
-    // busy must never be set aside.
-    OpenResult quickCheck(std::string& reason) const
+    // busy must never be set aside. The full check, not quick_check: a table whose rows are out of key
+    // order passes quick_check, and then a value just written cannot be found again.
+    OpenResult integrityCheck(std::string& reason) const
     {
-        Statement check(db_, "PRAGMA quick_check");
+        Statement check(db_, "PRAGMA integrity_check");
         int code = check ? sqlite3_step(check.get()) : sqlite3_errcode(db_);
         for (int retry = 0; check && isBusy(code) && retry < kOpenRetries; ++retry) {
             sqlite3_sleep(kRetryPauseMs);
