@@ -6,7 +6,7 @@ WEB_DIR ?= build-web
 WEB_HOST ?= 0.0.0.0
 WEB_PORT ?= 8080
 
-.PHONY: deps configure build test play assets sanitize bench clean web serve-web test-web
+.PHONY: deps configure build test play assets sanitize bench fuzz soak clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -33,6 +33,17 @@ assets:
 
 bench: build
 	@scripts/run-bench $(BUILD_DIR)
+
+# Each libFuzzer target for FUZZ_SECONDS, FUZZ_PROCESSES at a time (scripts/fuzz).
+FUZZ_SECONDS ?= 300
+FUZZ_PROCESSES ?= 1
+fuzz:
+	@scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_PROCESSES)
+
+# GAMES autoplayed games across the four modes in the sanitizer build (scripts/soak).
+GAMES ?= 200
+soak:
+	@scripts/soak $(GAMES)
 
 web:
 	@scripts/web/build $(WEB_DIR)

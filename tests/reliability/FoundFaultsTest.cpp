@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -64,6 +65,25 @@ TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().blend, engine::BlendFunc::alphaBlend());
     EXPECT_EQ(emitter->getConfig().maxParticles, 20);
+}
+
+// A store file whose rows are out of key order passed quick_check; a value written to it then could
+// not be read back, so progress was lost without a word.
+TEST_F(FoundFault, StoreWithRowsOutOfOrderIsSetAsideAndKeepsNewValues)
+{
+    char folder[] = "/tmp/tidepool-found-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path store = std::filesystem::path(folder) / engine::KeyValueStore::kFileName;
+    std::filesystem::copy_file(kFixtures / "out_of_order_store.sqlite", store);
+
+    engine::KeyValueStore values;
+    EXPECT_TRUE(values.open(folder));
+    values.setIntegerForKey("presentStage", 7);
+    EXPECT_EQ(values.getIntegerForKey("presentStage", 0), 7);
+    EXPECT_TRUE(std::filesystem::exists(store.string() + ".corrupt-1"));
+    EXPECT_EQ(logLinesNaming(".corrupt-1"), 1);
+    values.close();
+    std::filesystem::remove_all(folder);
 }
 
 // A script line of form feeds was blank to the trimmer but wordless to the splitter: the parser

@@ -1,0 +1,141 @@
+// Whole games of every mode, played from launch by the seeded autoplayer. SOAK_GAMES sets how
+// many (scripts/soak runs it long under the sanitizers); SOAK_SEED replays a run.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "game/content/DataModel.h"
+#include "game/shell/AppShell.h"
+#include "reliability/Autoplayer.h"
+#include "support/FakeView.h"
+
+namespace {
+
+constexpr int kDefaultGames = 8;
+constexpr std::uint64_t kDefaultSeed = 20260101;
+// A game's heap may differ from the mode's second game by what one board's names and points
+// take; a leak of a few hundred bytes a game passes this within a thousand games.
+constexpr std::size_t kHeapSlackBytes = 256 * 1024;
+
+std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback)
+{
+    const char* text = std::getenv(name);
+    return text && *text ? std::strtoull(text, nullptr, 10) : fallback;
+}
+
+class Soak : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/tidepool-soak-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dataDir_ = folder;
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(engine::Size(800, 1280)));
+        engine::Log::setSink([this](const std::string&) { ++logLines_; });
+        engine::FileSystem::getInstance()->reset();
+        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        engine::AudioEngine::getInstance()->useRecordingBackend();
+        engine::KeyValueStore::getInstance()->open(dataDir_.string());
+        engine::TextureCache::getInstance()->removeAllTextures();
+        DataModel::destroyInstance();
+        seed_ = fromEnvironment("SOAK_SEED", kDefaultSeed);
+        engine::Random::seed(seed_);
+        app_.applicationDidFinishLaunching();
+    }
+
+    void TearDown() override
+    {
+        engine::Director::getInstance()->reset();
+        DataModel::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+        engine::KeyValueStore::getInstance()->close();
+        engine::Log::setSink({});
+        engine::Random::unseed();
+        std::filesystem::remove_all(dataDir_);
+    }
+
+    AppShell app_;
+    std::filesystem::path dataDir_;
+    std::uint64_t seed_ = 0;
+    long logLines_ = 0;
+};
+
+struct ModeFigures {
+    std::vector<Autoplayer::Game> games;
+
+    int ended() const
+    {
+        return static_cast<int>(std::count_if(games.begin(), games.end(), [](const auto& g) { return g.ended; }));
+    }
+    double meanSeconds() const
+    {
+        double total = 0.0;
+        for (const Autoplayer::Game& game : games) {
+            total += game.seconds;
+        }
+        return games.empty() ? 0.0 : total / static_cast<double>(games.size());
+    }
+    // Growth of the heap at the first board since the mode's second game (the first warms caches).
+    long heapGrowth() const
+    {
+        long most = 0;
+        for (std::size_t i = 2; i < games.size(); ++i) {
+            most = std::max(most, static_cast<long>(games[i].bytesAtFirstBoard) - static_cast<long>(games[1].bytesAtFirstBoard));
+        }
+        return most;
+    }
+};
+
+TEST_F(Soak, EveryModePlaysToItsEndWithoutGrowing)
+{
+    const int games = static_cast<int>(fromEnvironment("SOAK_GAMES", kDefaultGames));
+    Autoplayer player(app_, seed_);
+    ASSERT_TRUE(player.reachHome()) << player.failure();
+
+    std::map<int, ModeFigures> byMode;
+    int nextMode = 0;
+    for (int played = 0; played < games; ++played) {
+        int players = player.restartedPlayers();
+        if (players == 0) {
+            players = nextMode % 4 + 1;
+            ++nextMode;
+        }
+        std::optional<Autoplayer::Game> game = player.play(players);
+        ASSERT_TRUE(game) << "game " << played + 1 << " (seed " << seed_ << "): " << player.failure();
+        EXPECT_TRUE(game->ended || game->left) << "game " << played + 1;
+        byMode[players].games.push_back(*game);
+    }
+
+    for (const auto& [players, figures] : byMode) {
+        const Autoplayer::Game& first = figures.games.front();
+        for (const Autoplayer::Game& game : figures.games) {
+            EXPECT_LE(game.nodesAtFirstBoard, first.nodesAtFirstBoard) << players << " players";
+            EXPECT_EQ(game.searchPaths, first.searchPaths) << players << " players";
+        }
+        EXPECT_LE(figures.heapGrowth(), static_cast<long>(kHeapSlackBytes)) << players << " players";
+        std::printf("soak: %d players: %zu games, %d ended, %zu left, %.1f s a game, %d nodes at the first board, "
+                    "heap growth %ld KB\n",
+                    players, figures.games.size(), figures.ended(), figures.games.size() - figures.ended(),
+                    figures.meanSeconds(), first.nodesAtFirstBoard, figures.heapGrowth() / 1024);
+    }
+    std::printf("soak: %d games, seed %llu, %ld log lines\n", games, static_cast<unsigned long long>(seed_), logLines_);
+}
+
+}  // namespace
