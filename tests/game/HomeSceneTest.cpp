@@ -2,13 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "GameFixture.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/FadeTransition.h"
 #include "engine/scene/Menu.h"
@@ -20,34 +18,15 @@
 #include "game/play/SingleLayer.h"
 #include "game/shell/ResourceNames.h"
 #include "game/shell/StoredKeys.h"
-#include "support/EngineHarness.h"
 
 namespace {
 
-const char* const kSearchPaths[] = {"res",      "res/fishes", "res/sound", "res/home",
-                                    "res/game", "res/number", "res/win",   "res/pause"};
 constexpr engine::Vec2 kSoundSwitch{104, 88};
 // Bubble item centres; none of them lies inside a neighbour's picture.
 const engine::Vec2 kBubbleCentres[] = {{406, 612}, {194, 402}, {412, 344}, {616, 402}};
 
-class HomeSceneTest : public support::EngineHarness {
+class HomeSceneTest : public GameFixture {
 protected:
-    void SetUp() override
-    {
-        EngineHarness::SetUp();
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        for (const char* folder : kSearchPaths) {
-            files->addSearchPath(folder);
-        }
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-        store()->close();
-    }
-
-    static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
-
     // Builds and runs a home scene; returns what it printed on standard output.
     std::string showHome()
     {
@@ -63,21 +42,6 @@ protected:
     {
         const engine::Vec2 centre = kBubbleCentres[players - 1];
         tap(centre.x, centre.y);
-    }
-
-    // The recorded audio calls without their times.
-    static std::vector<std::string> audioCalls()
-    {
-        std::vector<std::string> calls = engine::AudioEngine::getInstance()->recordedCalls();
-        for (std::string& call : calls) {
-            call.erase(0, call.find(' ') + 1);
-        }
-        return calls;
-    }
-    static long audioCount(const std::string& call)
-    {
-        const std::vector<std::string> calls = audioCalls();
-        return std::count(calls.begin(), calls.end(), call);
     }
 };
 
@@ -298,7 +262,7 @@ TEST_F(HomeSceneTest, SoundSwitchTurnsBothVolumesOffThenOn)
     showHome();
     auto* toggle = find<engine::MenuItemToggle>();
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
-    engine::AudioEngine::getInstance()->clearRecordedCalls();
+    forgetAudio();
 
     tapBubble(2);
     tap(kSoundSwitch.x, kSoundSwitch.y);
