@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sched.h>
 #endif
@@ -10,6 +13,9 @@
 
 namespace engine {
 namespace {
+
+// glibc's starting mmap threshold, kept fixed (see the constructor).
+constexpr int kOwnMappingBytes = 128 * 1024;
 
 // The cores this process may use: a container or taskset can allow fewer than the machine has.
 unsigned usableCores()
@@ -34,6 +40,13 @@ DecodeWorkers* DecodeWorkers::getInstance()
 
 DecodeWorkers::DecodeWorkers()
 {
+#if defined(__GLIBC__)
+    // A picture decoded on a worker lives in that thread's malloc arena, and glibc raises its mmap
+    // threshold as large blocks are freed, after which freed pictures stay reserved for the thread
+    // that made them (some 15 MB over a game). A fixed threshold gives every large block its own
+    // mapping, returned to the system when freed, whichever thread frees it.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
+#endif
     startThreads(defaultThreadCount());
 }
 
