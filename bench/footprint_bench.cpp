@@ -1,0 +1,337 @@
+// Peak memory of a full run of play against the bytes of the decoded textures it holds.
+//
+// One launch plays every mode through the home menu's bubbles: the one-player game (20 boards,
+// then the clock runs out; left through the result pad's next button), the duel, the three- and the
+// four-player game (each until a player has 10 points; left through the pause pad's home button). Audio is the real mixer on SDL's silent
+// dummy device, so the decoded sounds count; every fourth frame is drawn, so pictures are uploaded to
+// the renderer as a real run uploads them. Peak memory is the process's high-water mark (VmHWM).
+// Also reported: the size of res/ and, given its path, of the game's binary.
+//
+//   bench_footprint_bench [software|window] [path/to/tidepoolpair]
+//   ("window" draws with SDL's OpenGL renderer in a window: under xvfb-run with Mesa)
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "engine/core/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/MenuItem.h"
+#include "game/board/SeaSprite.h"
+#include "game/frontend/BallBtn.h"
+#include "game/frontend/HomeScene.h"
+#include "game/multi/MultiLayer.h"
+#include "game/play/SingleLayer.h"
+#include "game/shell/AppShell.h"
+#include "game/widgets/PausePad.h"
+#include "game/widgets/ScoreLabel.h"
+#include "game/widgets/WinnerPad.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kDrawEvery = 4;
+constexpr int kOnePlayerBoards = 20;
+constexpr int kMostMultiBoards = 60;
+constexpr double kMegabyte = 1024.0 * 1024.0;
+
+engine::Director* director()
+{
+    return engine::Director::getInstance();
+}
+
+// A line such as "VmHWM:   123456 kB" of /proc/self/status, in bytes.
+double statusBytes(const std::string& wanted)
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    while (status >> key) {
+        if (key == wanted) {
+            double kilobytes = 0.0;
+            status >> kilobytes;
+            return kilobytes * 1024.0;
+        }
+    }
+    return 0.0;
+}
+
+double peakResidentBytes()
+{
+    return statusBytes("VmHWM:");
+}
+
+// The total of "TextureCache: N textures, K KB", the cache's own count of decoded bytes.
+double cachedTextureBytes()
+{
+    const std::string info = engine::TextureCache::getInstance()->getCachedTextureInfo();
+    const std::size_t total = info.rfind(", ");
+    return total == std::string::npos ? 0.0 : std::atof(info.c_str() + total + 2) * 1024.0;
+}
+
+template <typename T>
+T* findNode(engine::Node* root)
+{
+    if (!root) {
+        return nullptr;
+    }
+    if (auto* match = dynamic_cast<T*>(root)) {
+        return match;
+    }
+    for (const auto& child : root->getChildren()) {
+        if (T* match = findNode<T>(child.get())) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
+class FullRun {
+public:
+    explicit FullRun(bool windowed) : windowed_(windowed) {}
+
+    bool play()
+    {
+        app_.applicationDidFinishLaunching();
+        for (int players = 1; players <= 4; ++players) {
+            stepSeconds(2.5);
+            if (players == 1) {
+                notePhase("splash and home menu");
+            }
+            if (!startMode(players)) {
+                std::fprintf(stderr, "footprint_bench: no bubble for %d players\n", players);
+                return false;
+            }
+            stepSeconds(4.0);
+            if (players == 1) {
+                playOnePlayer();
+            } else {
+                playUntilAWin();
+                leaveThroughPause();
+            }
+            notePhase(std::to_string(players) + " player(s): " + std::to_string(boards_) + " boards won, back home");
+        }
+        stepSeconds(2.0);
+        return true;
+    }
+
+    double peakTextureBytes() const { return peakTextures_; }
+    // Resident memory after the splash and after each mode, with what each mode did.
+    const std::vector<std::pair<std::string, double>>& phases() const { return phases_; }
+
+private:
+    void notePhase(const std::string& what)
+    {
+        phases_.emplace_back(what, statusBytes("VmRSS:"));
+        boards_ = 0;
+    }
+
+    void frame()
+    {
+        if (windowed_) {
+            director()->getOpenGLView()->pollEvents();
+        }
+        director()->stepFrame(kFrame);
+        if (++frames_ % kDrawEvery == 0) {
+            director()->drawScene();
+            peakTextures_ = std::max(peakTextures_, cachedTextureBytes());
+        }
+    }
+
+    void stepSeconds(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            frame();
+        }
+    }
+
+    void tap(const engine::Vec2& spot)
+    {
+        director()->getTouchDispatcher()->queueTouchBegan(0, spot);
+        frame();
+        director()->getTouchDispatcher()->queueTouchEnded(0, spot);
+        frame();
+    }
+
+    static engine::Vec2 worldCentre(engine::Node& node)
+    {
+        const engine::Rect box = node.getParent()->getNodeToWorldTransform().apply(node.getBoundingBox());
+        return {box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f};
+    }
+
+    bool startMode(int players)
+    {
+        auto* home = findNode<HomeScene>(director()->getRunningScene());
+        auto* bubble = home ? dynamic_cast<BallBtn*>(home->getChildByTag(players - 1)) : nullptr;
+        if (!bubble) {
+            return false;
+        }
+        tap(worldCentre(*bubble->getItem()));
+        return true;
+    }
+
+    template <typename Layer>
+    static Layer* gameLayer()
+    {
+        return findNode<Layer>(director()->getRunningScene());
+    }
+
+    // Taps the first twin on the board; false when there is no board to play.
+    template <typename Layer>
+    bool tapTwin()
+    {
+        Layer* layer = gameLayer<Layer>();
+        if (!layer) {
+            return false;
+        }
+        for (const auto& creature : layer->getBoard()) {
+            if (creature->getID() != 0 && (creature->getID() == layer->getTargetId() ||
+                                            creature->getID() == SingleLayer::kBonusId)) {
+                tap(worldCentre(*creature));
+                ++boards_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void playOnePlayer()
+    {
+        for (int board = 0; board < kOnePlayerBoards; ++board) {
+            tapTwin<SingleLayer>();
+            stepSeconds(0.6);
+        }
+        // Untouched, the clock runs out and the result pad drops in.
+        stepSeconds(60.0);
+        if (auto* pad = findNode<ScoreLabel>(director()->getRunningScene())) {
+            pad->resetCallback(pad);
+        }
+        stepSeconds(0.5);
+    }
+
+    void playUntilAWin()
+    {
+        for (int board = 0; board < kMostMultiBoards && !findNode<WinnerPad>(director()->getRunningScene()); ++board) {
+            tapTwin<MultiLayer>();
+            stepSeconds(0.8);
+        }
+        stepSeconds(2.0);
+    }
+
+    void leaveThroughPause()
+    {
+        if (auto* multi = gameLayer<MultiLayer>()) {
+            multi->pauseCallback();
+        }
+        stepSeconds(1.0);
+        if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
+            pad->goHome();
+        }
+        stepSeconds(0.5);
+    }
+
+    AppShell app_;
+    bool windowed_;
+    long frames_ = 0;
+    int boards_ = 0;
+    double peakTextures_ = 0.0;
+    std::vector<std::pair<std::string, double>> phases_;
+};
+
+double treeBytes(const std::filesystem::path& folder)
+{
+    double bytes = 0.0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error)) {
+        if (entry.is_regular_file(error)) {
+            bytes += static_cast<double>(entry.file_size(error));
+        }
+    }
+    return bytes;
+}
+
+double fileBytes(const std::string& path)
+{
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 ? static_cast<double>(info.st_size) : 0.0;
+}
+
+// The binary as shipped without its debug sections.
+double strippedBytes(const std::string& binary)
+{
+    const std::string copy = (std::filesystem::temp_directory_path() / "tidepoolpair-stripped").string();
+    const std::string command = "strip -o '" + copy + "' '" + binary + "' 2>/dev/null";
+    const double bytes = std::system(command.c_str()) == 0 ? fileBytes(copy) : 0.0;
+    std::filesystem::remove(copy);
+    return bytes;
+}
+
+void printSizes(const std::string& binary)
+{
+    std::printf("sizes\n");
+    bench::printFigure("res/ (every shipped asset)", treeBytes(std::filesystem::path(TIDEPOOL_SOURCE_DIR) / "res") / kMegabyte,
+                       "MB");
+    if (!binary.empty() && fileBytes(binary) > 0.0) {
+        bench::printFigure("tidepoolpair binary as built", fileBytes(binary) / kMegabyte, "MB");
+        bench::printFigure("tidepoolpair binary stripped", strippedBytes(binary) / kMegabyte, "MB");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const bool windowed = argc > 1 && std::string(argv[1]) == "window";
+    const std::string binary = argc > 2 ? argv[2] : "";
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    const double startBytes = peakResidentBytes();
+    double textures = 0.0;
+    double withView = 0.0;
+    std::vector<std::pair<std::string, double>> phases;
+    {
+        bench::QuietGame quiet;
+        bench::useSourceTree();
+        engine::Random::seed(7);
+        engine::AudioEngine::getInstance()->useMixerBackend();
+        engine::RefPtr<engine::SdlView> view = windowed ? engine::SdlView::createWindowed("footprint_bench", 450, 800)
+                                                        : engine::SdlView::createHeadless(800, 1280);
+        if (!view) {
+            return 1;
+        }
+        director()->setOpenGLView(view);
+        director()->drawScene();
+        withView = statusBytes("VmRSS:");
+        FullRun run(windowed);
+        if (!run.play()) {
+            return 1;
+        }
+        textures = run.peakTextureBytes();
+        phases = run.phases();
+        director()->reset();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        view->end();
+        engine::AudioEngine::getInstance()->end();
+    }
+    const double peak = peakResidentBytes();
+    std::printf("footprint: a full run of play, every mode, %s renderer\n", windowed ? "OpenGL (window)" : "software");
+    bench::printFigure("peak resident memory (VmHWM)", peak / kMegabyte, "MB");
+    bench::printFigure("resident before the game started", startBytes / kMegabyte, "MB");
+    bench::printFigure("resident with the view open, before the splash", withView / kMegabyte, "MB");
+    bench::printFigure("decoded textures, most cached at once", textures / kMegabyte, "MB");
+    bench::printFigure("peak above the textures (aim: <= 40 MB)", (peak - textures) / kMegabyte, "MB");
+    bench::printFigure("ratio peak / textures", peak / textures, "x");
+    for (const auto& [what, bytes] : phases) {
+        bench::printFigure("resident after " + what, bytes / kMegabyte, "MB");
+    }
+    printSizes(binary);
+    return 0;
+}
