@@ -56,7 +56,6 @@ constexpr int kTwinWonZ = 50;
 constexpr int kCelebrationZ = 99;
 constexpr int kFlyingTextZ = 100;
 constexpr int kDimmerZ = 1000;
-constexpr std::uint8_t kDimmerAlpha = 191;
 
 // The first board comes 0.1 s after the 2.6 s countdowns.
 constexpr float kFirstBoardDelay = 2.7f;
@@ -203,7 +202,7 @@ void MultiLayer::addPauseFurniture()
     addChild(pad);
 
     engine::RefPtr<engine::ColorLayer> dimmer =
-        engine::ColorLayer::create(engine::Color4B(0, 0, 0, kDimmerAlpha), winSize_.width, winSize_.height);
+        engine::ColorLayer::create(LayerTags::kDimmerColour, winSize_.width, winSize_.height);
     dimmer->setVisible(false);
     addChild(dimmer, kDimmerZ, kDimmerTag);
 

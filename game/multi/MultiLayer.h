@@ -9,6 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
+#include "game/shell/LayerTags.h"
 #include "game/widgets/MultiScoreLabel.h"
 #include "game/widgets/StartNum.h"
 
@@ -97,8 +98,8 @@ public:
     void describeProps(engine::NodeProps& props) const override;
 
     // Children found again by tag, and the action that builds the next board.
-    static constexpr int kPausePadTag = 101;
-    static constexpr int kDimmerTag = 160;
+    static constexpr int kPausePadTag = LayerTags::kPausePad;
+    static constexpr int kDimmerTag = LayerTags::kDimmer;
     static constexpr int kNextBoardActionTag = 10;
 
 protected:

@@ -57,7 +57,6 @@ constexpr const char* kParticleFile = "ture_pao.plist";
 
 constexpr int kFurnitureZOrder = 100;
 constexpr int kPauseDimmerZOrder = 1000;
-constexpr engine::Color4B kDimmerColour{0, 0, 0, 191};
 constexpr float kPauseButtonX = 89.0f;
 constexpr float kPauseButtonTop = 1201.0f;
 constexpr float kWarningScale = 1000.0f;
@@ -127,7 +126,7 @@ void SingleLayer::setupBg()
     addPauseButton();
     addPausePad();
     engine::RefPtr<engine::ColorLayer> dimmer =
-        engine::ColorLayer::create(kDimmerColour, winSize_.width, winSize_.height);
+        engine::ColorLayer::create(LayerTags::kDimmerColour, winSize_.width, winSize_.height);
     dimmer->setVisible(false);
     addChild(dimmer, kPauseDimmerZOrder, kDimmerTag);
     plusSprite_ = addFlyingText("game_plus5.png");

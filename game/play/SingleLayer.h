@@ -9,6 +9,7 @@
 #include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
 #include "game/content/MyPoint.h"
+#include "game/shell/LayerTags.h"
 #include "game/widgets/GameClock.h"
 
 class PausePad;
@@ -21,11 +22,11 @@ class StartNum;
 class SingleLayer : public engine::Layer, public GameClock::Owner {
 public:
     // Children found by tag.
-    static constexpr int kClockTag = 0;
-    static constexpr int kWarningFlashTag = 51;
-    static constexpr int kPausePadTag = 101;
-    static constexpr int kResultPadTag = 123;
-    static constexpr int kDimmerTag = 160;
+    static constexpr int kClockTag = LayerTags::kClock;
+    static constexpr int kWarningFlashTag = LayerTags::kWarningFlash;
+    static constexpr int kPausePadTag = LayerTags::kPausePad;
+    static constexpr int kResultPadTag = LayerTags::kResultPad;
+    static constexpr int kDimmerTag = LayerTags::kDimmer;
     // The identity number of the bonus pair.
     static constexpr int kBonusId = 124;
 

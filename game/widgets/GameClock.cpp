@@ -10,6 +10,7 @@
 #include "engine/scene/NodeProps.h"
 #include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
+#include "game/shell/LayerTags.h"
 #include "game/shell/SoundManager.h"
 #include "game/shell/StoredKeys.h"
 #include "game/widgets/GameNum.h"
@@ -28,9 +29,6 @@ constexpr int kFlashFirstTenths = 50;
 constexpr int kFlashLastTenths = 10;
 
 constexpr int kDimmerZOrder = 1;
-constexpr int kDimmerTag = 160;
-constexpr engine::Color4B kDimmerColour{0, 0, 0, 191};
-constexpr int kResultPadTag = 123;
 constexpr float kPadX = 396.0f;
 constexpr float kPadDropSeconds = 0.5f;
 constexpr const char* kEndSound = "win.wav";
@@ -146,9 +144,9 @@ void GameClock::end()
     }
     layer->setTouchEnable(false);
     const engine::Size window = GC::winsize();
-    getParent()->addChild(engine::ColorLayer::create(kDimmerColour, window.width, window.height), kDimmerZOrder,
-                          kDimmerTag);
-    auto* pad = dynamic_cast<ScoreLabel*>(getParent()->getChildByTag(kResultPadTag));
+    getParent()->addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height),
+                          kDimmerZOrder, LayerTags::kDimmer);
+    auto* pad = dynamic_cast<ScoreLabel*>(getParent()->getChildByTag(LayerTags::kResultPad));
     const int score = layer->getStage();
     const int best = storeResult(score, pad);
     if (pad) {
