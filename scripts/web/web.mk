@@ -26,7 +26,8 @@ XML := $(call first_dir,tinyxml2)
 SQL := $(call first_dir,sqlite3)
 ZLIB := $(call first_dir,zlib)
 
-OPT ?= -O2
+# Small over fast: phones download it, and a frame of the game is little work either way.
+OPT ?= -Os
 THIRD_CFLAGS := $(OPT) -w
 # No threads in the browser; and its C library lacks arc4random, which the engine's Random uses.
 OUR_CXXFLAGS := $(OPT) -std=c++20 -Wall -Wextra -Wpedantic -Werror -MMD -MP -DTIDEPOOL_NO_THREADS \
@@ -72,6 +73,9 @@ OUR_SRCS := $(shell cd $(WEB_ROOT) && find engine game -name '*.cpp' | sort) app
   $(shell cd $(WEB_ROOT) && find app/web -name '*.cpp' | sort)
 OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
 
+# Objects remember the flags they were compiled with: a new OPT (or a changed flag below) rebuilds.
+FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS)' | md5sum | cut -c1-12)
+
 GAME_JS := $(SITE)/game.js
 PAGE_FILES := $(SITE)/index.html $(SITE)/tidepool.js
 RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
@@ -96,20 +100,23 @@ $(SITE)/%: $(WEB_ROOT)/web/% | $(SITE)
 $(SITE):
 	$(Q)mkdir -p $@
 
-$(OBJ)/ours/%.o: $(WEB_ROOT)/%.cpp $(SQL_GEN)/sqlite3.h
+$(FLAGS_STAMP):
+	$(Q)mkdir -p $(dir $@) && rm -f $(OBJ)/flags-* && touch $@
+
+$(OBJ)/ours/%.o: $(WEB_ROOT)/%.cpp $(SQL_GEN)/sqlite3.h $(FLAGS_STAMP)
 	@mkdir -p $(dir $@)
 	@echo "  C++  $<"
 	$(Q)$(EMXX) $(OUR_CXXFLAGS) $(FILE_FLAGS) -I$(WEB_ROOT) $(THIRD_INCLUDES) -c $< -o $@
 
-# Without threads its core count helper goes unused; remove once that file guards the helper too.
-$(OBJ)/ours/engine/platform/DecodeWorkers.o: FILE_FLAGS := -Wno-unused-function
+# Without threads its desktop-only helpers go unused; remove once that file guards them too.
+$(OBJ)/ours/engine/platform/DecodeWorkers.o: FILE_FLAGS := -Wno-unused
 
 # Third-party objects keep their source's path under $(OBJ)/third so file names never clash.
-$(OBJ)/third/%.o: $(WEB_SRC)/%.c
+$(OBJ)/third/%.o: $(WEB_SRC)/%.c $(FLAGS_STAMP)
 	@mkdir -p $(dir $@)
 	$(Q)$(EMCC) $(THIRD_CFLAGS) $(EXTRA_FLAGS) -c $< -o $@
 
-$(OBJ)/third/%.o: $(WEB_SRC)/%.cpp
+$(OBJ)/third/%.o: $(WEB_SRC)/%.cpp $(FLAGS_STAMP)
 	@mkdir -p $(dir $@)
 	$(Q)$(EMXX) $(THIRD_CFLAGS) -c $< -o $@
 
@@ -136,7 +143,7 @@ $(SQL_GEN)/sqlite3.h: $(SQL)configure
 	$(Q)rm -rf $(SQL_GEN) && mkdir -p $(SQL_GEN)
 	$(Q)cd $(SQL_GEN) && $(abspath $(SQL))/configure --disable-tcl >configure.log 2>&1 && MAKEFLAGS= $(MAKE) sqlite3.c >make.log 2>&1
 
-$(SQL_GEN)/sqlite3.o: $(SQL_GEN)/sqlite3.h
+$(SQL_GEN)/sqlite3.o: $(SQL_GEN)/sqlite3.h $(FLAGS_STAMP)
 	$(Q)$(EMCC) $(THIRD_CFLAGS) $(SQL_FLAGS) -c $(SQL_GEN)/sqlite3.c -o $@
 
 -include $(OUR_OBJS:.o=.d)

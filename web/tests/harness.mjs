@@ -155,6 +155,17 @@ export class Game {
     await this.step(1);
   }
 
+  // Real multi-touch through the browser's input: `fingers` maps a finger id to a design point.
+  // touchStart and touchMove take every finger then on the screen, touchEnd the fingers lifted.
+  async touch(type, fingers) {
+    const touchPoints = [];
+    for (const [id, [x, y]] of Object.entries(fingers)) {
+      const point = await this.pagePoint(x, y);
+      touchPoints.push({ x: point.x, y: point.y, id: Number(id) });
+    }
+    await this.cdp.send("Input.dispatchTouchEvent", { type, touchPoints });
+  }
+
   async screenshot(name) {
     mkdirSync(OUTPUT, { recursive: true });
     return this.page.locator("canvas").screenshot({ path: `${OUTPUT}/${name}.png` });

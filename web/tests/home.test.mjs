@@ -2,7 +2,7 @@
 // the first touch, and a pause while the page is hidden.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Game, PHONE, findType, launchBrowser, nodes, screenLayer, startSite } from "./harness.mjs";
+import { Game, PHONE, centre, findType, launchBrowser, nodes, screenLayer, startSite } from "./harness.mjs";
 
 let site;
 let browser;
@@ -84,6 +84,27 @@ test("a hidden page stops the game's frames and showing it again restarts them",
     await setHidden(false);
     await game.step(30);
     assert.equal((await game.dump()).frame, before + 30);
+  } finally {
+    await game.close();
+  }
+});
+
+test("turned sideways the page keeps a portrait column, and touches still land on the bubbles", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    await game.stepUntil("settled home menu", menuSettled);
+    const { width, height } = PHONE.viewport;
+    await game.page.setViewportSize({ width: height, height: width });
+    await game.page.waitForFunction((wide) => document.querySelector("canvas").getBoundingClientRect().width < wide,
+      height);
+    const canvas = await game.page.locator("canvas").boundingBox();
+    assert.ok(canvas.height === width && canvas.width < canvas.height, `canvas ${JSON.stringify(canvas)}`);
+    assert.ok(Math.abs(canvas.x + canvas.width / 2 - height / 2) <= 1, "the column is centred");
+
+    const tree = await game.dump();
+    const bubble = findType(tree, "BallBtn").find((node) => node.tag === 0);
+    await game.tap(...centre(bubble.children[0].box));
+    await game.stepUntil("one-player game", (dump) => screenLayer(dump)?.type === "SingleLayer", 3);
   } finally {
     await game.close();
   }

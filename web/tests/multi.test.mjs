@@ -1,7 +1,7 @@
 // The shared-screen games by touch: every player's part of the screen takes that player's taps.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Game, centre, clearPointIn, findType, launchBrowser, screenLayer, startSite } from "./harness.mjs";
+import { Game, centre, clearPointIn, findAll, findType, launchBrowser, screenLayer, startSite } from "./harness.mjs";
 
 let site;
 let browser;
@@ -79,3 +79,32 @@ for (const mode of MODES) {
     }
   });
 }
+
+test("a finger held in one half does not stop the other player's tap", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    let tree = await game.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
+    const bubble = findType(tree, "BallBtn").find((node) => node.tag === 1);
+    await game.tap(...centre(bubble.children[0].box));
+    tree = await game.stepUntil("first board", (dump) => boardReady(dump, "DoubleLayer"));
+
+    // The held finger rests where nothing is: no creature, no button.
+    const height = tree.size[1];
+    const taken = findAll(tree, (node) => node.type === "SeaSprite" || node.type.startsWith("MenuItem"))
+      .map((node) => node.box);
+    const rest = clearPointIn([0, 0, 800, height / 2], taken);
+    const twin = twinPointIn(tree, "top", halves);
+    await game.touch("touchStart", { 1: rest });
+    await game.step(1);
+    await game.touch("touchStart", { 1: rest, 2: twin });
+    await game.touch("touchEnd", { 2: twin });
+    tree = await game.stepUntil("a point for the top player", (dump) => scoresByRegion(dump, halves).top === 1, 3);
+    assert.deepEqual(scoresByRegion(tree, halves), { top: 1, bottom: 0 });
+    await game.touch("touchEnd", { 1: rest });
+    await game.step(1);
+    assert.deepEqual(scoresByRegion(await game.dump(), halves), { top: 1, bottom: 0 });
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
