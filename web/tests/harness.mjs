@@ -78,8 +78,14 @@ export function centre([x, y, w, h]) {
 
 // One page of the game on a phone, in virtual time unless asked otherwise.
 export class Game {
-  static async open(browser, url, query = "virtual=1") {
+  // `storage` is put in the page's local storage before any of its scripts runs.
+  static async open(browser, url, query = "virtual=1", storage = {}) {
     const context = await browser.newContext({ ...PHONE });
+    await context.addInitScript((items) => {
+      for (const [key, value] of Object.entries(items)) {
+        localStorage.setItem(key, value);
+      }
+    }, storage);
     const page = await context.newPage();
     const game = new Game(context, page, await context.newCDPSession(page), `${url}?${query}`);
     page.on("console", (message) => game.console.push(message.text()));

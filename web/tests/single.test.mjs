@@ -77,3 +77,23 @@ test("bubble 1 starts a game, a twin scores, the end stores the stage and a relo
     await game.close();
   }
 });
+
+const STORAGE_KEY = "tidepoolpair/keyvalues.sqlite";
+const SAVED_COPY_FAULTS = [
+  { what: "not base64", saved: "%%% not base64 %%%", log: /StoreMirror: the saved progress in local storage is unreadable/ },
+  { what: "not a database", saved: btoa("no SQLite file at all, ".repeat(40)), log: /KeyValueStore: .* is not a healthy database/ },
+];
+
+for (const fault of SAVED_COPY_FAULTS) {
+  test(`a saved copy that is ${fault.what} starts from no stages, with one log line`, async () => {
+    const game = await Game.open(browser, site.url, "virtual=1", { [STORAGE_KEY]: fault.saved });
+    try {
+      await game.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+      assert.ok(game.console.includes("0,0"));
+      assert.equal(game.console.filter((line) => fault.log.test(line)).length, 1, game.console.join("\n"));
+      assert.deepEqual(game.errors, []);
+    } finally {
+      await game.close();
+    }
+  });
+}
