@@ -10,7 +10,6 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
-#include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
 #include "game/shell/AppShell.h"
 #include "support/EngineHarness.h"
@@ -67,37 +66,4 @@ protected:
         return std::count(calls.begin(), calls.end(), call);
     }
     static void forgetAudio() { engine::AudioEngine::getInstance()->clearRecordedCalls(); }
-
-    static std::vector<SeaSprite*> creaturesOf(const SeaSpriteList& board)
-    {
-        std::vector<SeaSprite*> creatures;
-        for (const engine::RefPtr<SeaSprite>& creature : board) {
-            creatures.push_back(creature.get());
-        }
-        return creatures;
-    }
-
-    // Points inside the creature's box, its centre first, that no other creature of the board covers.
-    static std::vector<engine::Vec2> uncoveredSpotsOn(const SeaSprite& creature, const std::vector<SeaSprite*>& board)
-    {
-        const engine::Rect box = creature.getBoundingBox();
-        constexpr int kSteps = 8;
-        std::vector<engine::Vec2> candidates{{box.getMidX(), box.getMidY()}};
-        for (int i = 1; i < kSteps; ++i) {
-            for (int j = 1; j < kSteps; ++j) {
-                candidates.push_back({box.getMinX() + box.size.width * static_cast<float>(i) / kSteps,
-                                      box.getMinY() + box.size.height * static_cast<float>(j) / kSteps});
-            }
-        }
-        std::vector<engine::Vec2> uncovered;
-        for (const engine::Vec2& spot : candidates) {
-            const bool covered = std::any_of(board.begin(), board.end(), [&](const SeaSprite* other) {
-                return other != &creature && other->getBoundingBox().containsPoint(spot);
-            });
-            if (!covered) {
-                uncovered.push_back(spot);
-            }
-        }
-        return uncovered;
-    }
 };

@@ -4,17 +4,14 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
+#include "BoardFixture.h"
 #include "engine/platform/FileSystem.h"
-#include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
@@ -26,7 +23,7 @@
 
 // A multi-player game on the real content; helpers find, touch and win boards the way players
 // would.
-class MultiLayerFixture : public GameFixture {
+class MultiLayerFixture : public BoardFixture {
 protected:
     void TearDown() override
     {
@@ -94,7 +91,7 @@ protected:
         return false;
     }
 
-    std::vector<SeaSprite*> board() const { return creaturesOf(game().getBoard()); }
+    std::vector<SeaSprite*> board() const override { return creaturesOf(game().getBoard()); }
 
     std::vector<SeaSprite*> twins() const
     {
@@ -107,43 +104,12 @@ protected:
         return copies;
     }
 
-    // Menus take a touch before the board does.
-    bool onButton(const engine::Vec2& spot) const
-    {
-        for (const engine::RefPtr<engine::Node>& child : game().getChildren()) {
-            if (dynamic_cast<engine::Menu*>(child.get()) == nullptr) {
-                continue;
-            }
-            for (const engine::RefPtr<engine::Node>& item : child->getChildren()) {
-                if (item->getBoundingBox().containsPoint(spot)) {
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    // A point inside the creature's box, in its own region, that no other creature or button covers.
-    std::optional<engine::Vec2> clearSpotOn(const SeaSprite& creature) const
-    {
-        const int owner = regionOf(centreOf(creature));
-        for (const engine::Vec2& spot : uncoveredSpotsOn(creature, board())) {
-            if (regionOf(spot) == owner && !onButton(spot)) {
-                return spot;
-            }
-        }
-        return std::nullopt;
-    }
-
-    void tapCreature(const SeaSprite& creature)
-    {
-        const std::optional<engine::Vec2> spot = clearSpotOn(creature);
-        ASSERT_TRUE(spot) << "no clear spot on " << creature.getImageName();
-        tap(spot->x, spot->y);
-    }
-
     // The game's own region numbering of a point: the player it belongs to, 0 for none.
     virtual int regionOf(const engine::Vec2& p) const = 0;
+    bool countsFor(const SeaSprite& creature, const engine::Vec2& spot) const override
+    {
+        return regionOf(spot) == regionOf(centreOf(creature));
+    }
 
     SeaSprite* twinIn(int player) const
     {

@@ -3,12 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "GameFixture.h"
-#include "engine/scene/MenuItem.h"
+#include "BoardFixture.h"
 #include "game/board/SeaSprite.h"
 #include "game/play/GameScene.h"
 #include "game/play/SingleLayer.h"
@@ -18,7 +16,7 @@
 
 // The one-player game on the shipped content; helpers play it the way a player would, by touches
 // in design points.
-class SingleLayerFixture : public GameFixture {
+class SingleLayerFixture : public BoardFixture {
 protected:
     static constexpr float kPauseButtonX = 89.0f;
     static constexpr float kPauseButtonY = 1201.0f;
@@ -62,40 +60,9 @@ protected:
         }
     }
 
-    std::vector<SeaSprite*> board() const { return creaturesOf(game().getBoard()); }
+    std::vector<SeaSprite*> board() const override { return creaturesOf(game().getBoard()); }
     std::vector<SeaSprite*> twins() const { return withId(game().getTargetId()); }
     std::vector<SeaSprite*> others() const { return withId(0); }
-
-    // Any visible button under the point takes the touch before the board.
-    bool onButton(const engine::Vec2& spot) const
-    {
-        for (engine::MenuItem* item : findAll<engine::MenuItem>()) {
-            const engine::Rect box = item->getNodeToWorldTransform().apply(
-                engine::Rect({0.0f, 0.0f}, item->getContentSize()));
-            if (item->isVisibleInTree() && box.containsPoint(spot)) {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // A point inside the creature's box that no other creature or button covers.
-    std::optional<engine::Vec2> clearSpotOn(const SeaSprite& creature) const
-    {
-        for (const engine::Vec2& spot : uncoveredSpotsOn(creature, board())) {
-            if (!onButton(spot)) {
-                return spot;
-            }
-        }
-        return std::nullopt;
-    }
-
-    void tapCreature(const SeaSprite& creature)
-    {
-        const std::optional<engine::Vec2> spot = clearSpotOn(creature);
-        ASSERT_TRUE(spot) << "no clear spot on " << creature.getImageName();
-        tap(spot->x, spot->y);
-    }
 
     // Finds the twins of the board on show and touches one of them.
     void clearBoard()
