@@ -52,6 +52,9 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
     if (RefPtr<Texture> cached = getTextureForKey(name)) {
         return cached;
     }
+    if (broken_.count(name) != 0) {
+        return nullptr;
+    }
     if (RefPtr<Texture> prefetched = takePrefetched(name)) {
         textures_[name] = prefetched;
         return prefetched;
@@ -59,9 +62,14 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
     std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name);
     if (!bytes) {
         Log::write("TextureCache: missing picture %s", name.c_str());
+        broken_.insert(name);
         return nullptr;
     }
-    return decodeAndStore(name, *bytes);
+    RefPtr<Texture> texture = decodeAndStore(name, *bytes);
+    if (!texture) {
+        broken_.insert(name);
+    }
+    return texture;
 }
 
 RefPtr<Texture> TextureCache::addImageFromData(const std::string& key, const std::vector<unsigned char>& bytes)
@@ -99,6 +107,7 @@ void TextureCache::removeTextureForKey(const std::string& name)
 void TextureCache::removeAllTextures()
 {
     textures_.clear();
+    broken_.clear();
     while (!prefetched_.empty()) {
         dropPrefetched(prefetched_.begin()->first);
     }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <future>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ namespace engine {
 
 // One texture per bare file name, loaded (PNG or JPEG) through FileSystem. Loading needs no window:
 // pictures are decoded into memory and uploaded when first drawn. A missing or undecodable picture
-// gives null and one log line naming the file; nothing is cached for it, so a later call tries again.
+// gives null and one log line naming the file; the name is remembered as broken (until
+// removeAllTextures), so a board that shows it again neither reads the file nor logs it again.
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -55,6 +57,7 @@ private:
     void dropPrefetched(const std::string& name);
 
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::set<std::string> broken_;
     std::map<std::string, Prefetch> prefetched_;
 };
 
