@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <set>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -131,14 +133,18 @@ RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
     return emitter->initWithConfig(config, "a particle config") ? emitter : nullptr;
 }
 
-// A bad file still gives an emitter: an inactive, empty one that leaves at its first frame.
+// A bad file still gives an emitter: an inactive, empty one that leaves at its first frame. The file
+// is named in the log once for its asset tree, not at every celebration that asks for it.
 bool ParticleEmitter::initWithFile(const std::string& plistName)
 {
     std::optional<std::string> text = FileSystem::getInstance()->getStringFromFile(plistName);
     std::string failure = "not found";
     std::optional<PropertyList> list = text ? PropertyList::parse(*text, failure) : std::nullopt;
     if (!list) {
-        Log::write("ParticleEmitter: cannot use %s (%s)", plistName.c_str(), failure.c_str());
+        static std::set<std::string> named;
+        if (named.insert(FileSystem::getInstance()->getResourceRoot() + "\n" + plistName).second) {
+            Log::write("ParticleEmitter: cannot use %s (%s)", plistName.c_str(), failure.c_str());
+        }
         if (!Node::init()) {
             return false;
         }
