@@ -37,6 +37,10 @@ std::vector<unsigned char> readSound(const std::string& name)
         Log::write("AudioEngine: missing sound %s", name.c_str());
         return {};
     }
+    if (data->empty()) {
+        Log::write("AudioEngine: sound %s is empty", name.c_str());
+        return {};
+    }
     if (data->size() > static_cast<std::size_t>(INT_MAX)) {
         Log::write("AudioEngine: sound %s is too large", name.c_str());
         return {};
