@@ -15,6 +15,7 @@
 #include "engine/scene/NodeProps.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "game/board/SeaSprite.h"
 #include "game/frontend/BallBtn.h"
@@ -406,7 +407,12 @@ bool Autoplayer::startFromHome(int players)
         failure_ = "no bubble for " + std::to_string(players) + " players";
         return false;
     }
-    tapNode(*(*bubble)->getItem());
+    engine::MenuItemSprite* item = (*bubble)->getItem();
+    if (item->getContentSize().width > 0.0f) {
+        tapNode(*item);
+    } else if (auto* home = findIn<HomeScene>(director()->getRunningScene())) {
+        home->btnCallback(item);
+    }
     if (!waitFor(&Autoplayer::layerRunning, kLongestWaitForBoard)) {
         failure_ = "the bubble for " + std::to_string(players) + " players started no game";
         return false;
@@ -474,6 +480,20 @@ bool Autoplayer::waitForFirstBoard()
         frames(1);
     }
     return boardReady();
+}
+
+bool Autoplayer::tryMode(int players, double seconds)
+{
+    if (!startFromHome(players)) {
+        return false;
+    }
+    playing_ = players;
+    favourite_ = 1;
+    const std::int64_t lastFrame = framesStepped_ + static_cast<std::int64_t>(seconds * kFramesPerSecond);
+    while (framesStepped_ < lastFrame && gameLayer() != nullptr) {
+        takeTurn();
+    }
+    return true;
 }
 
 Autoplayer::Exit Autoplayer::takeTurn()

@@ -46,6 +46,9 @@ public:
     // One game of `players` (1 to 4): from the home menu, or straight on after a winner pad restart
     // (then `players` must be restartedPlayers()). Nothing when the game never started or did not end within its time bound.
     std::optional<Game> play(int players);
+    // Starts `players` from the home menu (by the bubble's press call-back when its picture is
+    // missing and there is nothing to touch) and plays for `seconds`; false when no game began.
+    bool tryMode(int players, double seconds);
     // The mode a winner pad restart left running (the next game must be of it), else 0.
     int restartedPlayers() const { return restartedPlayers_; }
     // What went wrong when play() gave nothing.

@@ -1,0 +1,236 @@
+// Every asset and content file missing, empty, cut short or replaced by garbage: the game still
+// reaches the home menu and plays every mode, and says which file it could not use.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "game/board/SeaSprite.h"
+#include "game/content/DataModel.h"
+#include "game/multi/MultiLayer.h"
+#include "game/play/GameScene.h"
+#include "game/play/SingleLayer.h"
+#include "game/shell/AppShell.h"
+#include "reliability/Autoplayer.h"
+#include "reliability/ChildGame.h"
+#include "support/FakeView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kShippedRes = fs::path(TIDEPOOL_SOURCE_DIR) / "res";
+// Long enough for the countdown and a few boards.
+constexpr double kSecondsPerMode = 8.0;
+
+enum class Damage { Missing, Empty, Truncated, Garbage };
+
+const char* nameOf(Damage damage)
+{
+    switch (damage) {
+    case Damage::Missing:
+        return "missing";
+    case Damage::Empty:
+        return "empty";
+    case Damage::Truncated:
+        return "truncated";
+    case Damage::Garbage:
+        return "garbage";
+    }
+    return "";
+}
+
+// Which shipped files a case damages, by their path under res/.
+struct FileGroup {
+    const char* name;
+    std::function<bool(const fs::path&)> contains;
+};
+
+bool hasExtension(const fs::path& file, std::initializer_list<const char*> extensions)
+{
+    return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return file.extension() == e; });
+}
+
+const FileGroup kGroups[] = {
+    {"creature pictures", [](const fs::path& f) { return f.parent_path() == "fishes"; }},
+    {"screen pictures",
+     [](const fs::path& f) { return f.parent_path() != "fishes" && hasExtension(f, {".png", ".jpg"}); }},
+    {"sounds", [](const fs::path& f) { return hasExtension(f, {".wav", ".mp3"}); }},
+    {"fish.xml", [](const fs::path& f) { return f == "fish.xml"; }},
+    {"stage.xml", [](const fs::path& f) { return f == "stage.xml"; }},
+    {"ture_pao.plist", [](const fs::path& f) { return f == "ture_pao.plist"; }},
+    {"home_pao.plist", [](const fs::path& f) { return f == "home_pao.plist"; }},
+};
+
+struct BrokenCase {
+    const FileGroup* group;
+    Damage damage;
+};
+
+std::vector<BrokenCase> everyCase()
+{
+    std::vector<BrokenCase> cases;
+    for (const FileGroup& group : kGroups) {
+        for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage}) {
+            cases.push_back({&group, damage});
+        }
+    }
+    return cases;
+}
+
+std::string caseName(const ::testing::TestParamInfo<BrokenCase>& info)
+{
+    std::string name = std::string(info.param.group->name) + "_" + nameOf(info.param.damage);
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    return name;
+}
+
+void writeDamaged(const fs::path& original, const fs::path& target, Damage damage, std::mt19937& random)
+{
+    std::ifstream in(original, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    if (damage == Damage::Empty) {
+        bytes.clear();
+    } else if (damage == Damage::Truncated) {
+        bytes.resize(bytes.size() / 2);
+    } else {
+        for (char& byte : bytes) {
+            byte = static_cast<char>(random());
+        }
+    }
+    std::ofstream(target, std::ios::binary) << bytes;
+}
+
+class BrokenFiles : public ::testing::TestWithParam<BrokenCase> {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/tidepool-broken-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        root_ = folder;
+        buildDamagedTree();
+        engine::Log::setSink([this](const std::string& line) { log_.push_back(line); });
+    }
+
+    void TearDown() override
+    {
+        engine::Director::getInstance()->reset();
+        DataModel::destroyInstance();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::FileSystem::getInstance()->reset();
+        engine::KeyValueStore::getInstance()->close();
+        engine::AudioEngine::getInstance()->useRecordingBackend();
+        engine::Log::setSink({});
+        engine::Random::unseed();
+        fs::remove_all(root_);
+    }
+
+    // The shipped tree as links, with the case's files damaged in place of the links.
+    void buildDamagedTree()
+    {
+        std::mt19937 random(7);
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kShippedRes)) {
+            const fs::path relative = fs::relative(entry.path(), kShippedRes);
+            const fs::path target = root_ / "res" / relative;
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+                continue;
+            }
+            if (!GetParam().group->contains(relative)) {
+                fs::create_symlink(entry.path(), target);
+                continue;
+            }
+            damaged_.push_back(relative.filename().string());
+            if (GetParam().damage != Damage::Missing) {
+                writeDamaged(entry.path(), target, GetParam().damage, random);
+            }
+        }
+    }
+
+    // A fresh process's worth of engine on the damaged tree; sounds through the real mixer (on SDL's
+    // dummy audio driver) so that a broken sound file is actually read.
+    void launch()
+    {
+        engine::Director::getInstance()->reset();
+        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(engine::Size(800, 1280)));
+        engine::FileSystem::getInstance()->reset();
+        engine::FileSystem::getInstance()->setResourceRoot(root_.string());
+        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::AudioEngine::getInstance()->useMixerBackend();
+        engine::KeyValueStore::getInstance()->open((root_ / "data").string());
+        DataModel::destroyInstance();
+        engine::Random::seed(11);
+        app_.applicationDidFinishLaunching();
+    }
+
+    // Lines that name the file as a word of its own ("t1.png" is not named by "game_start1.png").
+    static long linesNaming(const std::vector<std::string>& lines, const std::string& file)
+    {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            const std::size_t at = line.find(" " + file);
+            const std::size_t end = at + 1 + file.size();
+            return at != std::string::npos && (end == line.size() || std::string(" ()").find(line[end]) != std::string::npos);
+        });
+    }
+
+    // Digits are read only when a number shows them, and a sound or a JPEG cut short still plays or
+    // shows what it has; every other file is read, and refused, by every run.
+    bool mustBeNamed(const std::string& file) const
+    {
+        const bool digit =
+            file.size() == 6 && (file[0] == 't' || file[0] == 'b') && std::isdigit(static_cast<unsigned char>(file[1]));
+        const fs::path name(file);
+        const bool usableWhenCut = GetParam().damage == Damage::Truncated && hasExtension(name, {".wav", ".mp3", ".jpg"});
+        return !digit && !usableWhenCut;
+    }
+
+    AppShell app_;
+    fs::path root_;
+    std::vector<std::string> damaged_;
+    std::vector<std::string> log_;
+};
+
+// Each launch is a run of its own: every damaged file it reads is named once in that run's log.
+TEST_P(BrokenFiles, EveryModeStillPlaysAndEachFileIsNamedOnce)
+{
+    ASSERT_FALSE(damaged_.empty());
+    std::vector<std::vector<std::string>> runs;
+    for (int players = 1; players <= 4; ++players) {
+        SCOPED_TRACE(std::to_string(players) + " players");
+        log_.clear();
+        launch();
+        Autoplayer player(app_, 100 + players);
+        ASSERT_TRUE(player.reachHome()) << player.failure();
+        EXPECT_TRUE(player.tryMode(players, kSecondsPerMode)) << player.failure();
+        runs.push_back(log_);
+    }
+    for (const std::string& file : damaged_) {
+        long named = 0;
+        for (const std::vector<std::string>& run : runs) {
+            const long inRun = linesNaming(run, file);
+            EXPECT_LE(inRun, 1) << file << " is named " << inRun << " times in one run";
+            named += inRun;
+        }
+        if (mustBeNamed(file)) {
+            EXPECT_GE(named, 1) << file << " was never named in the log";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFile, BrokenFiles, ::testing::ValuesIn(everyCase()), caseName);
+
+}  // namespace
