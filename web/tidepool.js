@@ -88,8 +88,8 @@
     arguments: gameArguments(),
     setStatus: showStatus,
     postRun: [function () {
-      started = true;
-      showStatus("");
+      started = window.Module._tidepool_running() === 1;
+      showStatus(started ? "" : "The game could not start on this browser; its console says why.");
       reportVisibility();
       resolveReady();
     }],

@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kCanvas = "#canvas";
 // The pictures, sounds and content files are packed into the page's file system under /res.
 constexpr const char* kResourceRoot = "/";
+// A phone's shape, for a canvas that has no size of its own.
+constexpr int kFallbackWidth = 450;
+constexpr int kFallbackHeight = 800;
 
 engine::Director* director()
 {
@@ -52,7 +55,12 @@ bool WebRunner::start()
     // The page sized the canvas to the screen in portrait; its shape gives the design height.
     double width = 0.0;
     double height = 0.0;
-    emscripten_get_element_css_size(kCanvas, &width, &height);
+    if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width < 1.0 ||
+        height < 1.0) {
+        engine::Log::write("WebRunner: the page left the canvas unsized; using %d x %d", kFallbackWidth, kFallbackHeight);
+        width = kFallbackWidth;
+        height = kFallbackHeight;
+    }
     view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, static_cast<int>(width), static_cast<int>(height));
     if (!view_) {
         engine::Log::write("WebRunner: the canvas cannot show the game");

@@ -1,6 +1,7 @@
 #include <emscripten.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ std::unique_ptr<WebRunner>& runner()
 }  // namespace
 
 extern "C" {
+
+// 0 when the game could not start (the log says why); the page then says so.
+EMSCRIPTEN_KEEPALIVE int tidepool_running()
+{
+    return runner() ? 1 : 0;
+}
 
 EMSCRIPTEN_KEEPALIVE void tidepool_step(int frames)
 {
@@ -53,6 +60,10 @@ int main(int argc, char* argv[])
         engine::Log::write("tidepoolpair: %s", error.c_str());
         return 2;
     }
-    runner() = std::make_unique<WebRunner>(*options);
-    return runner()->start() ? 0 : 1;
+    auto starting = std::make_unique<WebRunner>(*options);
+    if (!starting->start()) {
+        return 1;
+    }
+    runner() = std::move(starting);
+    return 0;
 }
