@@ -15,14 +15,16 @@ constexpr int kSilenceLimitMs = 60000;
 
 }  // namespace
 
-ChildGame::ChildGame(const std::vector<std::string>& arguments, const std::string& logFile)
+ChildGame::ChildGame(const std::vector<std::string>& arguments, const std::string& logFile,
+                     const std::vector<std::string>& launcher)
 {
     int toChild[2];
     int fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    std::vector<std::string> argv = {TIDEPOOL_BINARY};
+    std::vector<std::string> argv = launcher;
+    argv.push_back(TIDEPOOL_BINARY);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv) {

@@ -11,7 +11,9 @@
 // run it can be killed at any moment, which is the point.
 class ChildGame {
 public:
-    ChildGame(const std::vector<std::string>& arguments, const std::string& logFile);
+    // `launcher` (a full path and its arguments) runs the binary when given, e.g. to drop privileges.
+    ChildGame(const std::vector<std::string>& arguments, const std::string& logFile,
+              const std::vector<std::string>& launcher = {});
     ~ChildGame();
     ChildGame(const ChildGame&) = delete;
     ChildGame& operator=(const ChildGame&) = delete;

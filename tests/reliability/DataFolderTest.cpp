@@ -1,0 +1,130 @@
+// The data folder gone bad under the real binary: a corrupt store file, a folder it may not write.
+// Either way the game plays, says so once, and loses at most the progress of that one run.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/JsonValue.h"
+#include "engine/platform/KeyValueStore.h"
+#include "reliability/ChildGame.h"
+#include "reliability/OnePlayer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSetpriv = "/usr/bin/setpriv";
+// A game ends about a minute in; this many looks is several games' worth.
+constexpr int kMostLooks = 200;
+
+std::string readAll(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class DataFolder : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/tidepool-data-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        dir_ = folder;
+        fs::create_directories(data());
+    }
+
+    void TearDown() override
+    {
+        fs::permissions(data(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir_);
+    }
+
+    fs::path data() const { return dir_ / "data"; }
+    fs::path storeFile() const { return data() / engine::KeyValueStore::kFileName; }
+
+    // One one-player game played to its end, then quit; the exit status.
+    int playOneGame(const std::vector<std::string>& launcher = {})
+    {
+        ChildGame game({"--headless", "--seed", "5", "--data-dir", data().string(), "--script", "-"},
+                       (dir_ / "log").string(), launcher);
+        for (int look = 0; look < kMostLooks && player_.gamesEnded() == 0; ++look) {
+            game.send(OnePlayer::kLookLines);
+            const std::optional<std::string> line = game.readDump();
+            if (!line) {
+                break;
+            }
+            game.send(player_.nextLines(*JsonValue::parse(*line)));
+        }
+        game.send("quit\n");
+        return game.wait();
+    }
+
+    long logLinesWith(const std::string& text) const
+    {
+        std::ifstream log(dir_ / "log");
+        long count = 0;
+        for (std::string line; std::getline(log, line);) {
+            count += line.find(text) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+
+    fs::path dir_;
+    OnePlayer player_;
+};
+
+TEST_F(DataFolder, CorruptStoreIsSetAsideAndTheRunKeepsItsOwnProgress)
+{
+    const std::string garbage(4096, 'x');
+    std::ofstream(storeFile(), std::ios::binary) << garbage;
+
+    EXPECT_EQ(playOneGame(), 0);
+    ASSERT_EQ(player_.gamesEnded(), 1);
+    EXPECT_EQ(logLinesWith("not a healthy database"), 1);
+    EXPECT_EQ(readAll(storeFile().string() + ".corrupt-1"), garbage);
+
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.open(data().string()));
+    EXPECT_EQ(store.getIntegerForKey("presentStage", -1), player_.bestEnded());
+    EXPECT_EQ(store.getIntegerForKey("bestStage", 0), player_.bestEnded());
+}
+
+// Root may write anywhere, so the game runs as nobody on a folder and store only root may write.
+TEST_F(DataFolder, UnwritableFolderLosesOnlyThatRunsProgress)
+{
+    if (geteuid() != 0 || !fs::exists(kSetpriv)) {
+        GTEST_SKIP() << "needs root and setpriv to run the game as another user";
+    }
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.open(data().string()));
+        store.setIntegerForKey("presentStage", 3);
+        store.setIntegerForKey("bestStage", 50);
+        store.flush();
+    }
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(data(), fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(storeFile(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    const std::string before = readAll(storeFile());
+
+    EXPECT_EQ(playOneGame({kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"}), 0);
+    ASSERT_EQ(player_.gamesEnded(), 1);
+    EXPECT_EQ(logLinesWith("keeping values in memory"), 1);
+
+    EXPECT_EQ(readAll(storeFile()), before);
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.open(data().string()));
+    EXPECT_EQ(store.getIntegerForKey("presentStage", 0), 3);
+    EXPECT_EQ(store.getIntegerForKey("bestStage", 0), 50);
+}
+
+}  // namespace
