@@ -172,9 +172,14 @@ int DesktopRunner::runScript()
     return 0;
 }
 
+// With no script left to pace, a backgrounded window sleeps until the window system speaks
+// (restore, close), rather than looking at its events every frame.
 void DesktopRunner::playUntilClosed()
 {
     while (!quit_) {
+        if (!director()->isAnimating()) {
+            view_->waitForEvents(kIdleWaitMilliseconds);
+        }
         runWindowedFrame();
     }
 }

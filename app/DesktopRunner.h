@@ -37,6 +37,8 @@ public:
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
     // A stall (a debugger, a slow disk) must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
+    // The longest a backgrounded window sleeps between looks for a quit that came without an event.
+    static constexpr int kIdleWaitMilliseconds = 500;
 
 private:
     // An error text, or "" when every service is ready.

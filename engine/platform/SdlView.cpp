@@ -413,6 +413,13 @@ void SdlView::present(const DrawList& frame)
     SDL_RenderPresent(impl_->renderer->sdlRenderer());
 }
 
+void SdlView::waitForEvents(int milliseconds)
+{
+    if (impl_->window) {
+        SDL_WaitEventTimeout(nullptr, milliseconds);
+    }
+}
+
 bool SdlView::windowShouldClose() const
 {
     return impl_->closeRequested;

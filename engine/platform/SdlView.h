@@ -50,6 +50,9 @@ public:
     Size getFrameSize() const override;
 
     void pollEvents() override;
+    // Sleeps until a window event is waiting (pollEvents then takes it) or the time has passed:
+    // an idle window costs no CPU. A headless view has no events and returns at once.
+    void waitForEvents(int milliseconds);
     void present(const DrawList& frame) override;
     bool windowShouldClose() const override;
     void end() override;

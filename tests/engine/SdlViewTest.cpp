@@ -218,6 +218,15 @@ TEST_F(SdlViewWindowed, MinimiseRestoreAndCloseBecomeLifecycleEvents)
     EXPECT_TRUE(view->windowShouldClose());
 }
 
+// The idle loop's wait: an event already waiting ends it at once, and stays for pollEvents.
+TEST_F(SdlViewWindowed, AWaitingEventEndsTheWaitAndStaysForPolling)
+{
+    pushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    view->waitForEvents(60 * 60 * 1000);
+    view->pollEvents();
+    EXPECT_EQ(view->nextLifecycleEvent(), SdlView::LifecycleEvent::Background);
+}
+
 TEST_F(SdlViewWindowed, AResizedWindowKeepsItsDesignAndLetterboxes)
 {
     const Size design = view->getDesignResolutionSize();
