@@ -2,13 +2,18 @@
 
 // Small helpers shared by the timing programs in bench/: a stopwatch, medians, the machine's
 // usable cores and the game's asset tree.
+#include <dirent.h>
 #include <fcntl.h>
 #include <sched.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -97,6 +102,141 @@ public:
     ~QuietLog() { engine::Log::setSink({}); }
     QuietLog(const QuietLog&) = delete;
     QuietLog& operator=(const QuietLog&) = delete;
+};
+
+// The game's own binary as a child process, driven line by line through --script - on a pipe;
+// its standard output (dumps) comes back on another, its log goes nowhere.
+class ChildGame {
+public:
+    ChildGame(const std::string& binary, std::vector<std::string> arguments)
+    {
+        int toChild[2];
+        int fromChild[2];
+        if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+            return;
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, toChild[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, fromChild[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addclose(&actions, toChild[1]);
+        posix_spawn_file_actions_addclose(&actions, fromChild[0]);
+        arguments.insert(arguments.begin(), binary);
+        arguments.push_back("--script");
+        arguments.push_back("-");
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) {
+            argv.push_back(argument.data());
+        }
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) {
+            pid_ = -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        close(toChild[0]);
+        close(fromChild[1]);
+        script_ = toChild[1];
+        output_ = fdopen(fromChild[0], "r");
+    }
+    ~ChildGame()
+    {
+        stop();
+        if (output_) {
+            std::fclose(output_);
+        }
+    }
+    ChildGame(const ChildGame&) = delete;
+    ChildGame& operator=(const ChildGame&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    void send(const std::string& line)
+    {
+        const std::string text = line + "\n";
+        if (script_ >= 0 && write(script_, text.data(), text.size()) < 0) {
+            closeScript();
+        }
+    }
+    // The next line the game prints; "" once it has closed its output.
+    std::string readLine()
+    {
+        std::string line;
+        int c = 0;
+        while (output_ && (c = std::fgetc(output_)) != EOF && c != '\n') {
+            line.push_back(static_cast<char>(c));
+        }
+        return line;
+    }
+    // The next dump line, past anything else the game prints (the home menu's stage line).
+    std::string readDump()
+    {
+        std::string line = readLine();
+        while (!line.empty() && line.front() != '{') {
+            line = readLine();
+        }
+        return line;
+    }
+    // End of script: a windowed game then plays on by itself until it is closed.
+    void closeScript()
+    {
+        if (script_ >= 0) {
+            close(script_);
+            script_ = -1;
+        }
+    }
+
+    // CPU time of every thread of the game so far, from the kernel's per-thread accounting.
+    double cpuSeconds() const
+    {
+        const std::string tasks = "/proc/" + std::to_string(pid_) + "/task";
+        double seconds = 0.0;
+        DIR* folder = opendir(tasks.c_str());
+        while (folder) {
+            const dirent* entry = readdir(folder);
+            if (!entry) {
+                break;
+            }
+            if (entry->d_name[0] == '.') {
+                continue;
+            }
+            std::ifstream schedstat(tasks + "/" + entry->d_name + "/schedstat");
+            double nanoseconds = 0.0;
+            if (schedstat >> nanoseconds) {
+                seconds += nanoseconds / 1e9;
+            }
+        }
+        if (folder) {
+            closedir(folder);
+        }
+        return seconds;
+    }
+
+    // Asks the game to close as a window manager would (SIGTERM), and makes sure it is gone.
+    void stop()
+    {
+        closeScript();
+        if (pid_ <= 0) {
+            return;
+        }
+        kill(pid_, SIGTERM);
+        for (int tries = 0; tries < 200; ++tries) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+private:
+    pid_t pid_ = -1;
+    int script_ = -1;
+    FILE* output_ = nullptr;
 };
 
 // "label ....... value unit" lines, so every program's figures read alike.
