@@ -3,11 +3,13 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <type_traits>
 #include <variant>
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FadeTransition.h"
 #include "engine/runtime/TouchDispatcher.h"
@@ -108,6 +110,19 @@ std::size_t Autoplayer::heapBytes()
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
+}
+
+// Cached pictures stay for the run and fill in as new ones show (a digit seen for the first time);
+// their pixels are the cache's, not a game's.
+std::size_t Autoplayer::texturePixelBytes()
+{
+    const std::string info = engine::TextureCache::getInstance()->getCachedTextureInfo();
+    const std::size_t lastLine = info.rfind('\n');
+    std::size_t textures = 0;
+    std::size_t kilobytes = 0;
+    std::sscanf(info.c_str() + (lastLine == std::string::npos ? 0 : lastLine + 1), "TextureCache: %zu textures, %zu KB",
+                &textures, &kilobytes);
+    return kilobytes * 1024;
 }
 
 int Autoplayer::nodeCount()
@@ -445,7 +460,7 @@ std::optional<Autoplayer::Game> Autoplayer::play(int players)
     }
     engine::AudioEngine::getInstance()->clearRecordedCalls();
     game.nodesAtFirstBoard = nodeCount();
-    game.bytesAtFirstBoard = heapBytes();
+    game.bytesAtFirstBoard = heapBytes() - texturePixelBytes();
     game.searchPaths = engine::FileSystem::getInstance()->getSearchPaths().size();
 
     const std::int64_t lastFrame = firstFrame + static_cast<std::int64_t>(kLongestGameSeconds * kFramesPerSecond);

@@ -33,7 +33,8 @@ public:
         bool left = false;
         double seconds = 0.0;
         int touches = 0;
-        // The node tree and the heap when the game's first board took touches.
+        // The node tree and the heap (less the cached pictures' pixels) when the game's first board
+        // took touches.
         int nodesAtFirstBoard = 0;
         std::size_t bytesAtFirstBoard = 0;
         std::size_t searchPaths = 0;
@@ -59,6 +60,8 @@ public:
 
     // Bytes the heap holds now (the sanitizer's allocator when it runs).
     static std::size_t heapBytes();
+    // Pixel bytes the texture cache holds.
+    static std::size_t texturePixelBytes();
     // Nodes in the running scene, transitions included.
     static int nodeCount();
 

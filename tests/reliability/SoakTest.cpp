@@ -28,9 +28,10 @@ namespace {
 
 constexpr int kDefaultGames = 8;
 constexpr std::uint64_t kDefaultSeed = 20260101;
-// A game's heap may differ from the mode's second game by what one board's names and points
-// take; a leak of a few hundred bytes a game passes this within a thousand games.
+// Games of one mode may differ by what a board's names and points take and by where the engine's
+// containers stand; a leak of a few hundred bytes a game passes this within two thousand games.
 constexpr std::size_t kHeapSlackBytes = 256 * 1024;
+constexpr std::size_t kGamesToJudgeHeap = 8;
 
 std::uint64_t fromEnvironment(const char* name, std::uint64_t fallback)
 {
@@ -92,14 +93,28 @@ struct ModeFigures {
         }
         return games.empty() ? 0.0 : total / static_cast<double>(games.size());
     }
-    // Growth of the heap at the first board since the mode's second game (the first warms caches).
+    // The heap at the first board, later games against earlier ones: the median of the last quarter
+    // of the mode's games less the median of its second quarter (the first warms the caches). The
+    // engine's containers keep their largest size, so a high-water mark settles; a leak keeps rising.
+    // Nothing is judged below kGamesToJudgeHeap games.
     long heapGrowth() const
     {
-        long most = 0;
-        for (std::size_t i = 2; i < games.size(); ++i) {
-            most = std::max(most, static_cast<long>(games[i].bytesAtFirstBoard) - static_cast<long>(games[1].bytesAtFirstBoard));
+        if (games.size() < kGamesToJudgeHeap) {
+            return 0;
         }
-        return most;
+        const std::size_t quarter = games.size() / 4;
+        return static_cast<long>(medianBytes(games.size() - quarter, games.size())) -
+               static_cast<long>(medianBytes(quarter, 2 * quarter));
+    }
+
+    std::size_t medianBytes(std::size_t from, std::size_t to) const
+    {
+        std::vector<std::size_t> bytes;
+        for (std::size_t i = from; i < to; ++i) {
+            bytes.push_back(games[i].bytesAtFirstBoard);
+        }
+        std::nth_element(bytes.begin(), bytes.begin() + static_cast<long>(bytes.size() / 2), bytes.end());
+        return bytes[bytes.size() / 2];
     }
 };
 
