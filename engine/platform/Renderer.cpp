@@ -100,13 +100,22 @@ void Renderer::draw(const DrawList& frame)
 {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
     const SDL_Rect viewport = roundedRect(geometry_.getViewport());
     const Color4B& clear = frame.clearColor;
+    // Without bars the design area is the whole target: one clear, no second full-frame fill.
+    const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.w < geometry_.getFrameWidth() ||
+                      viewport.h < geometry_.getFrameHeight();
+    if (bars) {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderFillRect(renderer_, &viewport);
-    SDL_RenderSetClipRect(renderer_, &viewport);
+    if (bars) {
+        SDL_RenderFillRect(renderer_, &viewport);
+        SDL_RenderSetClipRect(renderer_, &viewport);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
     for (const DrawCommand& command : frame.commands) {
         drawCommand(command);
     }
