@@ -9,9 +9,12 @@
 //   the engine's own share: stepFrame + building the draw list, rasterising switched off;
 //   SDL's OpenGL renderer in a window (under Xvfb with Mesa): the engine's frame against the bare
 //     loop on the same renderer, and the same quads drawn with SFML as a second peer.
-// Rounds alternate between the variants so a busy moment of the machine falls on all alike.
+// Rounds alternate between the variants so a busy moment of the machine falls on all alike; a ratio
+// is the median of the rounds' own ratios.
 //
-//   bench_frame_bench [rounds [scene.png]]   (the window figures need DISPLAY; run-bench uses xvfb-run)
+//   bench_frame_bench [rounds [scene.png]]
+// The window figures need DISPLAY, wide enough for two 800 x 1280 windows side by side:
+//   xvfb-run -a -s "-screen 0 2400x1400x24" bench_frame_bench
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -281,7 +284,11 @@ public:
             SDL_SetTextureBlendMode(texture, blend);
             SDL_SetTextureColorMod(texture, quad.colour.r, quad.colour.g, quad.colour.b);
             SDL_SetTextureAlphaMod(texture, quad.colour.a);
-            SDL_RenderCopyExF(renderer_, texture, &quad.source, &quad.target, quad.degrees, nullptr, quad.flip);
+            if (quad.flip == SDL_FLIP_NONE && std::fabs(quad.degrees) < 0.01) {
+                SDL_RenderCopyF(renderer_, texture, &quad.source, &quad.target);
+            } else {
+                SDL_RenderCopyExF(renderer_, texture, &quad.source, &quad.target, quad.degrees, nullptr, quad.flip);
+            }
         }
         SDL_RenderPresent(renderer_);
     }
@@ -426,9 +433,15 @@ double medianOf(const Variant& variant)
     return bench::median(variant.rounds);
 }
 
-void printRatio(const std::string& label, double value, double baseline)
+// The median of the rounds' own ratios: each pairs two runs a moment apart, so a busy stretch of
+// the machine (other builds) weighs on both sides of it alike.
+void printRatio(const std::string& label, const Variant& measured, const Variant& baseline)
 {
-    bench::printFigure(label, value / baseline, "x");
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < measured.rounds.size() && round < baseline.rounds.size(); ++round) {
+        ratios.push_back(measured.rounds[round] / baseline.rounds[round]);
+    }
+    bench::printFigure(label, bench::median(ratios), "x");
 }
 
 void softwareFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frames, int rounds)
@@ -461,7 +474,7 @@ void softwareFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& fra
     for (const Variant& variant : variants) {
         bench::printFigure(variant.name, medianOf(variant), "ms/frame");
     }
-    printRatio("ratio engine / bare SDL loop", medianOf(variants[0]), medianOf(variants[1]));
+    printRatio("ratio engine / bare SDL loop", variants[0], variants[1]);
 }
 
 // The scene as the engine draws it, to look at.
@@ -479,8 +492,9 @@ bool hasDisplay()
     return display != nullptr && *display != '\0';
 }
 
-// Both SDL windows live side by side; SFML comes after them, as SDL keeps its own idea of which GL
-// context is current and would draw into SFML's.
+// Three windows side by side (SFML left, the engine's centred, the bare loop right), their rounds in
+// turn. SDL remembers which of its GL contexts it made current and SFML does the same, so before
+// each round the context in use is made current again explicitly.
 void windowFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frames, int rounds)
 {
     if (!hasDisplay()) {
@@ -495,25 +509,51 @@ void windowFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frame
         return;
     }
     director()->setOpenGLView(view);
-    SDL_Window* window = SDL_CreateWindow("frame_bench bare", 0, 0, kWidth, kHeight, 0);
+    director()->drawScene();
+    SDL_Window* engineWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext engineContext = SDL_GL_GetCurrentContext();
+    SDL_DisplayMode display{};
+    SDL_GetDesktopDisplayMode(0, &display);
+    SDL_Window* window = SDL_CreateWindow("frame_bench bare", std::max(0, display.w - kWidth), SDL_WINDOWPOS_CENTERED,
+                                          kWidth, kHeight, 0);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
+    const auto useSdl = [&] { SDL_GL_MakeCurrent(engineWindow, engineContext); };
     std::vector<Variant> variants;
     {
         BareSdlLoop bare(renderer, frames);
         variants.push_back({"engine frame (update + draw)", [&] {
+                                useSdl();
                                 view->pollEvents();
                                 scene.step();
                                 director()->drawScene();
                             },
                             40, {}});
         variants.push_back({"bare SDL loop, same quads", [&] {
+                                useSdl();
                                 SDL_PumpEvents();
                                 bare.drawFrame();
                             },
                             40, {}});
+#if defined(TIDEPOOL_WITH_SFML)
+        sf::RenderWindow sfmlWindow(sf::VideoMode(kWidth, kHeight), "frame_bench SFML", sf::Style::None);
+        sfmlWindow.setPosition({0, std::max(0, (display.h - kHeight) / 2)});
+        sfmlWindow.setVerticalSyncEnabled(false);
+        SfmlLoop sfml(sfmlWindow, frames);
+        sfmlWindow.setActive(false);
+        variants.push_back({"SFML, same quads (one sf::Sprite each)", [&] {
+                                sfmlWindow.setActive(true);
+                                sf::Event event;
+                                while (sfmlWindow.pollEvent(event)) {
+                                }
+                                sfml.drawFrame();
+                                sfmlWindow.setActive(false);
+                            },
+                            40, {}});
+#endif
         timeRounds(variants, rounds);
+        useSdl();
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
@@ -522,25 +562,9 @@ void windowFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frame
     for (const Variant& variant : variants) {
         bench::printFigure(variant.name, medianOf(variant), "ms/frame");
     }
-    printRatio("ratio engine / bare SDL loop", medianOf(variants[0]), medianOf(variants[1]));
-
+    printRatio("ratio engine / bare SDL loop", variants[0], variants[1]);
 #if defined(TIDEPOOL_WITH_SFML)
-    std::vector<Variant> sfml;
-    {
-        sf::RenderWindow sfmlWindow(sf::VideoMode(kWidth, kHeight), "frame_bench SFML", sf::Style::None);
-        sfmlWindow.setVerticalSyncEnabled(false);
-        SfmlLoop loop(sfmlWindow, frames);
-        sfml.push_back({"SFML, same quads (one sf::Sprite each)", [&] {
-                            sf::Event event;
-                            while (sfmlWindow.pollEvent(event)) {
-                            }
-                            loop.drawFrame();
-                        },
-                        40, {}});
-        timeRounds(sfml, rounds);
-    }
-    bench::printFigure(sfml[0].name, medianOf(sfml[0]), "ms/frame");
-    printRatio("ratio engine / SFML", medianOf(variants[0]), medianOf(sfml[0]));
+    printRatio("ratio engine / SFML", variants[0], variants[2]);
 #else
     std::printf("  SFML peer: not built (scripts/install-deps --bench installs libsfml-dev)\n");
 #endif
@@ -552,7 +576,7 @@ void windowFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frame
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     bench::useGameResources();
     HeaviestScene scene;
