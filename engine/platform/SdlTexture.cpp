@@ -101,6 +101,12 @@ bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<cons
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                  std::string& failure)
 {
+    SDL_Surface* surface = decode(bytes, failure);
+    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, bytes)) : nullptr;
+}
+
+SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::string& failure)
+{
     const std::optional<std::pair<long, long>> size = declaredSize(bytes);
     if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
         (size && (size->first > kLargestSide || size->second > kLargestSide))) {
@@ -131,7 +137,8 @@ RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const 
         failure = SDL_GetError();
         return nullptr;
     }
-    return RefPtr<SdlTexture>(new SdlTexture(name, converted));
+    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_BLEND);
+    return converted;
 }
 
 RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int width, int height,
@@ -151,12 +158,13 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
             row[x] = SDL_MapRGBA(surface->format, pixel.r, pixel.g, pixel.b, pixel.a);
         }
     }
-    return RefPtr<SdlTexture>(new SdlTexture(name, surface));
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
+    return RefPtr<SdlTexture>(new SdlTexture(name, surface, {}));
 }
 
-SdlTexture::SdlTexture(std::string name, SDL_Surface* surface) : name_(std::move(name)), surface_(surface)
+SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded)
+    : name_(std::move(name)), width_(surface->w), height_(surface->h), encoded_(std::move(encoded)), surface_(surface)
 {
-    SDL_SetSurfaceBlendMode(surface_, SDL_BLENDMODE_BLEND);
 }
 
 SdlTexture::~SdlTexture()
@@ -169,12 +177,12 @@ SdlTexture::~SdlTexture()
 
 int SdlTexture::pixelsWide() const
 {
-    return surface_->w;
+    return width_;
 }
 
 int SdlTexture::pixelsHigh() const
 {
-    return surface_->h;
+    return height_;
 }
 
 const std::string& SdlTexture::getName() const
@@ -184,7 +192,7 @@ const std::string& SdlTexture::getName() const
 
 std::size_t SdlTexture::byteSize() const
 {
-    return static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h);
+    return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
 }
 
 SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const
@@ -195,11 +203,25 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
     if (uploaded_ && !uploadedFor_.expired()) {
         SDL_DestroyTexture(uploaded_);
     }
+    uploaded_ = nullptr;
+    if (!surface_) {
+        std::string failure;
+        surface_ = decode(encoded_, failure);
+        if (!surface_) {
+            return nullptr;
+        }
+    }
     uploaded_ = SDL_CreateTextureFromSurface(renderer, surface_);
     uploadedFor_ = rendererAlive;
-    if (uploaded_) {
-        SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
+    if (!uploaded_) {
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
+    // The renderer has its own copy now; a decoded file's pixels can be had again from its bytes.
+    if (!encoded_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
     }
     return uploaded_;
 }

@@ -15,7 +15,9 @@ struct SDL_Texture;
 namespace engine {
 
 // The platform's picture: the decoded pixels (32-bit, straight alpha) are kept in memory, so a
-// texture loads with no window at all; the renderer uploads it lazily at its first draw.
+// texture loads with no window at all; the renderer uploads it lazily at its first draw. From then on
+// the renderer's copy is the only one: a picture decoded from a file keeps just the file's bytes (a
+// fraction of its pixels) to decode again should another renderer ask. Pixels given as pixels stay.
 // Platform-internal: the game sees only Texture.
 class SdlTexture : public Texture {
 public:
@@ -30,7 +32,7 @@ public:
     int pixelsWide() const override;
     int pixelsHigh() const override;
     const std::string& getName() const override;
-    // Bytes of decoded pixels held in memory.
+    // Bytes of decoded pixels held here (none while a renderer holds a decoded file's pixels).
     std::size_t byteSize() const;
 
     // The uploaded copy for this renderer, made on first use. `rendererAlive` expires when the
@@ -38,10 +40,15 @@ public:
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const;
 
 private:
-    SdlTexture(std::string name, SDL_Surface* surface);
+    SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded);
+    // Null (and the reason in `failure`) when the bytes are not a picture the game may decode.
+    static SDL_Surface* decode(const std::vector<unsigned char>& bytes, std::string& failure);
 
     std::string name_;
-    SDL_Surface* surface_;
+    int width_;
+    int height_;
+    std::vector<unsigned char> encoded_;
+    mutable SDL_Surface* surface_;
     mutable SDL_Texture* uploaded_ = nullptr;
     mutable std::weak_ptr<const bool> uploadedFor_;
 };
