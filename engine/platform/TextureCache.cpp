@@ -122,7 +122,7 @@ void TextureCache::prefetchImages(const std::vector<std::string>& names)
     // The decoders' one-time set-up is not safe to race, so it happens here, once, before any worker decodes.
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     for (const std::string& name : names) {
-        if (textures_.count(name) != 0 || prefetched_.count(name) != 0) {
+        if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
             continue;
         }
         std::string path = FileSystem::getInstance()->fullPathForFilename(name);

@@ -90,6 +90,11 @@ TEST_P(DecodeWorkersTest, AMissingOrBrokenPrefetchedPictureSaysSoOnceWhenAskedFo
         EXPECT_FALSE(cache->addImage(name)) << name;
         ASSERT_EQ(log.lines.size(), 1u) << name;
         EXPECT_NE(log.lines[0].find(name), std::string::npos) << log.lines[0];
+        // Known broken, it is not decoded again, nor named again.
+        cache->prefetchImages({name});
+        EXPECT_EQ(cache->prefetchCount(), 0u) << name;
+        EXPECT_FALSE(cache->addImage(name)) << name;
+        EXPECT_EQ(log.lines.size(), 1u) << name;
     }
 }
 
