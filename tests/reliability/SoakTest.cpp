@@ -124,7 +124,11 @@ TEST_F(Soak, EveryModePlaysToItsEndWithoutGrowing)
     Autoplayer player(app_, seed_);
     ASSERT_TRUE(player.reachHome()) << player.failure();
 
+    // Room for every record up front, so the test's own bookkeeping does not read as the game's growth.
     std::map<int, ModeFigures> byMode;
+    for (int players = 1; players <= 4; ++players) {
+        byMode[players].games.reserve(static_cast<std::size_t>(games));
+    }
     int nextMode = 0;
     for (int played = 0; played < games; ++played) {
         int players = player.restartedPlayers();
@@ -139,6 +143,9 @@ TEST_F(Soak, EveryModePlaysToItsEndWithoutGrowing)
     }
 
     for (const auto& [players, figures] : byMode) {
+        if (figures.games.empty()) {
+            continue;
+        }
         const Autoplayer::Game& first = figures.games.front();
         for (const Autoplayer::Game& game : figures.games) {
             EXPECT_LE(game.nodesAtFirstBoard, first.nodesAtFirstBoard) << players << " players";
