@@ -14,9 +14,12 @@
 namespace engine {
 namespace {
 
+#if defined(__GLIBC__)
 // glibc's starting mmap threshold, kept fixed (see the constructor).
 constexpr int kOwnMappingBytes = 128 * 1024;
+#endif
 
+#if !defined(TIDEPOOL_NO_THREADS)
 // The cores this process may use: a container or taskset can allow fewer than the machine has.
 unsigned usableCores()
 {
@@ -28,6 +31,7 @@ unsigned usableCores()
 #endif
     return std::thread::hardware_concurrency();
 }
+#endif
 
 }  // namespace
 
