@@ -57,4 +57,4 @@ test-web: web
 	@scripts/web/test $(WEB_DIR)/site
 
 clean:
-	@rm -rf $(BUILD_DIR) build-asan
+	@rm -rf $(BUILD_DIR) build-asan $(WEB_DIR)
