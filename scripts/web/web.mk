@@ -106,10 +106,7 @@ $(FLAGS_STAMP):
 $(OBJ)/ours/%.o: $(WEB_ROOT)/%.cpp $(SQL_GEN)/sqlite3.h $(FLAGS_STAMP)
 	@mkdir -p $(dir $@)
 	@echo "  C++  $<"
-	$(Q)$(EMXX) $(OUR_CXXFLAGS) $(FILE_FLAGS) -I$(WEB_ROOT) $(THIRD_INCLUDES) -c $< -o $@
-
-# Without threads its desktop-only helpers go unused; remove once that file guards them too.
-$(OBJ)/ours/engine/platform/DecodeWorkers.o: FILE_FLAGS := -Wno-unused
+	$(Q)$(EMXX) $(OUR_CXXFLAGS) -I$(WEB_ROOT) $(THIRD_INCLUDES) -c $< -o $@
 
 # Third-party objects keep their source's path under $(OBJ)/third so file names never clash.
 $(OBJ)/third/%.o: $(WEB_SRC)/%.c $(FLAGS_STAMP)
