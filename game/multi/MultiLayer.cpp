@@ -237,8 +237,13 @@ void MultiLayer::addOwnCreature(int player, const std::string& name)
     addCreature(player, name, seat(player)->layout.ownPlacement, 0);
 }
 
+// A creature needs a point of its region: without one (no stage.xml, a short layout) it is left off
+// the board rather than piled in a corner where it could still be touched.
 void MultiLayer::addCreature(int player, const std::string& name, Placement placement, int id)
 {
+    if (seat(player)->points.empty()) {
+        return;
+    }
     engine::RefPtr<SeaSprite> creature = SeaSprite::create();
     (creature.get()->*placement)(board_, seat(player)->points, name);
     creature->setID(id);

@@ -234,8 +234,13 @@ void SingleLayer::addOthers()
     }
 }
 
+// A creature needs a layout point: without one (no stage.xml, a short layout) it is left off the
+// board rather than piled in a corner where it could still be touched.
 void SingleLayer::addCreature(const std::string& name, int id)
 {
+    if (points_.empty()) {
+        return;
+    }
     engine::RefPtr<SeaSprite> creature = SeaSprite::create();
     creature->initWithName(board_, points_, name);
     creature->setID(id);
