@@ -177,6 +177,21 @@ protected:
         app_.applicationDidFinishLaunching();
     }
 
+    static int creaturesOnScreen() { return countIn<SeaSprite>(engine::Director::getInstance()->getRunningScene()); }
+
+    template <typename T>
+    static int countIn(const engine::Node* node)
+    {
+        if (node == nullptr) {
+            return 0;
+        }
+        int count = dynamic_cast<const T*>(node) ? 1 : 0;
+        for (const engine::RefPtr<engine::Node>& child : node->getChildren()) {
+            count += countIn<T>(child.get());
+        }
+        return count;
+    }
+
     // Lines that name the file as a word of its own ("t1.png" is not named by "game_start1.png").
     static long linesNaming(const std::vector<std::string>& lines, const std::string& file)
     {
@@ -216,6 +231,9 @@ TEST_P(BrokenFiles, EveryModeStillPlaysAndEachFileIsNamedOnce)
         Autoplayer player(app_, 100 + players);
         ASSERT_TRUE(player.reachHome()) << player.failure();
         EXPECT_TRUE(player.tryMode(players, kSecondsPerMode)) << player.failure();
+        if (std::string(GetParam().group->name) == "stage.xml") {
+            EXPECT_EQ(creaturesOnScreen(), 0) << "a board without layouts shows creatures";
+        }
         runs.push_back(log_);
     }
     for (const std::string& file : damaged_) {
