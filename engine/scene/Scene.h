@@ -8,6 +8,8 @@ namespace engine {
 class Scene : public Node {
 public:
     static RefPtr<Scene> create();
+    // A scene holding just `content`, the usual shape of a screen; null when `content` is null.
+    static RefPtr<Scene> createWith(RefPtr<Node> content);
 
     std::string getTypeName() const override { return "Scene"; }
 

@@ -127,13 +127,7 @@ engine::KeyValueStore* store()
 
 engine::RefPtr<engine::Scene> HomeScene::createScene()
 {
-    engine::RefPtr<HomeScene> layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createWith(create());
 }
 
 engine::RefPtr<HomeScene> HomeScene::create()

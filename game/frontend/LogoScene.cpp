@@ -54,13 +54,7 @@ void addNames(std::vector<std::string>& names, EntryRange range)
 
 engine::RefPtr<engine::Scene> LogoScene::createScene()
 {
-    engine::RefPtr<LogoScene> layer = create();
-    if (!layer) {
-        return nullptr;
-    }
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    scene->addChild(layer);
-    return scene;
+    return engine::Scene::createWith(create());
 }
 
 engine::RefPtr<LogoScene> LogoScene::create()

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/scene/ColorLayer.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineHarness.h"
 #include "support/FakeTexture.h"
@@ -298,6 +299,16 @@ TEST(NodeProps, SetKeepsFirstOrderAndTypes)
     EXPECT_EQ(std::get<int>(props.entries()[0].second), 4);
     EXPECT_EQ(std::get<std::string>(*props.find("name")), "home");
     EXPECT_EQ(props.find("missing"), nullptr);
+}
+
+TEST(Scene, CreateWithHoldsJustItsContentAndRefusesNothing)
+{
+    RefPtr<Node> layer = Node::create();
+    RefPtr<Scene> scene = Scene::createWith(layer);
+    ASSERT_TRUE(scene);
+    ASSERT_EQ(scene->getChildren().size(), 1u);
+    EXPECT_EQ(scene->getChildren().front(), layer);
+    EXPECT_FALSE(Scene::createWith(nullptr));
 }
 
 }  // namespace
