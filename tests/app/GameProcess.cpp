@@ -45,14 +45,15 @@ GameProcess::Result GameProcess::run(const std::vector<std::string>& arguments, 
 }
 
 GameProcess::GameProcess(const std::vector<std::string>& arguments, const std::string& errorFile,
-                         const std::string& executable)
+                         const std::string& executable, const std::vector<std::string>& launcher)
 {
     int toChild[2];
     int fromChild[2];
     if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0) {
         throw std::runtime_error("pipe failed");
     }
-    std::vector<std::string> argv = {executable};
+    std::vector<std::string> argv = launcher;
+    argv.push_back(executable);
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<char*> pointers;
     for (std::string& argument : argv) {
@@ -84,7 +85,7 @@ GameProcess::~GameProcess()
         close(output_);
     }
     if (pid_ > 0) {
-        kill(pid_, SIGKILL);
+        ::kill(pid_, SIGKILL);
         waitpid(pid_, nullptr, 0);
     }
 }
@@ -133,6 +134,16 @@ std::optional<std::string> GameProcess::readLine()
     return line;
 }
 
+std::optional<std::string> GameProcess::readDump()
+{
+    while (std::optional<std::string> line = readLine()) {
+        if (!line->empty() && line->front() == '{') {
+            return line;
+        }
+    }
+    return std::nullopt;
+}
+
 std::string GameProcess::readRest()
 {
     while (fillBuffer()) {
@@ -156,4 +167,16 @@ int GameProcess::wait()
     }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool GameProcess::kill()
+{
+    if (pid_ <= 0) {
+        return false;
+    }
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    const bool reaped = waitpid(pid_, &status, 0) == pid_;
+    pid_ = -1;
+    return reaped && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }

@@ -18,9 +18,10 @@ public:
     // Runs to the end with `input` on standard input.
     static Result run(const std::vector<std::string>& arguments, const std::string& input = "");
 
-    // Runs the built binary unless another executable is named.
+    // Runs the built binary unless another executable is named; `launcher` (a full path and its
+    // arguments) runs it when given, e.g. to drop privileges.
     GameProcess(const std::vector<std::string>& arguments, const std::string& errorFile,
-                const std::string& executable = TIDEPOOL_BINARY);
+                const std::string& executable = TIDEPOOL_BINARY, const std::vector<std::string>& launcher = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -29,10 +30,14 @@ public:
     // The next line of standard output without its newline; nothing at its end or after a minute
     // of silence (a hung game fails the test instead of hanging it).
     std::optional<std::string> readLine();
+    // The next line that is a dump (JSON), skipping the game's own printed lines.
+    std::optional<std::string> readDump();
     std::string readRest();
     void closeInput();
     // The exit status (128 + signal when killed).
     int wait();
+    // SIGKILL now, then reap: true when the game was still running and died of the kill.
+    bool kill();
 
 private:
     bool fillBuffer();

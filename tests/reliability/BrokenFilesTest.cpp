@@ -26,7 +26,6 @@
 #include "game/play/SingleLayer.h"
 #include "game/shell/AppShell.h"
 #include "reliability/Autoplayer.h"
-#include "reliability/ChildGame.h"
 #include "support/FakeView.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "app/JsonValue.h"
 #include "engine/platform/KeyValueStore.h"
-#include "reliability/ChildGame.h"
+#include "app/GameProcess.h"
 #include "reliability/OnePlayer.h"
 
 namespace {
@@ -54,8 +54,8 @@ protected:
     // One one-player game played to its end, then quit; the exit status.
     int playOneGame(const std::vector<std::string>& launcher = {})
     {
-        ChildGame game({"--headless", "--seed", "5", "--data-dir", data().string(), "--script", "-"},
-                       (dir_ / "log").string(), launcher);
+        GameProcess game({"--headless", "--seed", "5", "--data-dir", data().string(), "--script", "-"},
+                       (dir_ / "log").string(), TIDEPOOL_BINARY, launcher);
         for (int look = 0; look < kMostLooks && player_.gamesEnded() == 0; ++look) {
             game.send(OnePlayer::kLookLines);
             const std::optional<std::string> line = game.readDump();

@@ -14,7 +14,7 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/ParticleEmitter.h"
-#include "reliability/ChildGame.h"
+#include "app/GameProcess.h"
 #include "support/EngineHarness.h"
 
 namespace {
@@ -93,7 +93,7 @@ TEST(FoundScript, LineOfFormFeedsIsBlank)
     char folder[] = "/tmp/tidepool-found-XXXXXX";
     ASSERT_NE(mkdtemp(folder), nullptr);
     const std::string log = std::string(folder) + "/log";
-    ChildGame game({"--headless", "--data-dir", std::string(folder) + "/data", "--script",
+    GameProcess game({"--headless", "--data-dir", std::string(folder) + "/data", "--script",
                     (kFixtures / "form_feed_line.txt").string()},
                    log);
     EXPECT_EQ(game.wait(), 0);

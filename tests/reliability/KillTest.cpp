@@ -15,7 +15,7 @@
 #include "app/JsonValue.h"
 #include "reliability/OnePlayer.h"
 #include "engine/platform/KeyValueStore.h"
-#include "reliability/ChildGame.h"
+#include "app/GameProcess.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ TEST_F(Kill, StoredProgressSurvivesSigkillAtAnyMoment)
     for (int run = 0; run < runs; ++run) {
         SCOPED_TRACE("run " + std::to_string(run + 1) + ", seed " + std::to_string(seed));
         {
-            ChildGame game({"--headless", "--seed", std::to_string(seed + run), "--data-dir", (dir_ / "data").string(),
+            GameProcess game({"--headless", "--seed", std::to_string(seed + run), "--data-dir", (dir_ / "data").string(),
                             "--script", "-"},
                            (dir_ / "log").string());
             const int steps = 1 + static_cast<int>(random() % kMostStepsBeforeKill);
