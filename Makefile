@@ -30,6 +30,7 @@ play: build
 assets:
 	@scripts/install-deps --assets
 	@python3 tools/assets/build.py
+	@python3 tools/assets/check.py .
 
 bench: build
 	@scripts/run-bench $(BUILD_DIR)

@@ -28,7 +28,7 @@ import ui  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 RES = os.path.join(REPO, "res")
 CONTACT = os.path.join(REPO, "build", "contact")
-TOOLS = ("rsvg-convert", "convert", "lame", "fc-match")
+TOOLS = ("rsvg-convert", "convert", "pngquant", "lame", "fc-match")
 
 
 def require_tools():
@@ -75,12 +75,12 @@ def build(staging):
         layout_result = slow.submit(layout_job)
 
         raster.render_all([(svg, staging.path(name), None)
-                           for name, svg in pictures.creature_pictures()])
+                           for name, svg in pictures.creature_pictures()], palette=True)
         art = lambda name: raster.embedded(staging.path(name))  # noqa: E731
         raster.render_all([(svg, staging.path(name), quality)
-                           for name, svg, quality in pictures.screen_pictures(art)])
+                           for name, svg, quality in pictures.screen_pictures(art)], palette=True)
         raster.render_all([(make(), staging.path(name), None)
-                           for name, make in particles.TEXTURES.items()])
+                           for name, make in particles.TEXTURES.items()], palette=True)
         for name, make in particles.EFFECTS.items():
             staging.write(name, particles.plist_bytes(make()))
         staging.write("fish.xml", content.fish_xml())

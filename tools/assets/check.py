@@ -3,7 +3,9 @@
 
 Every file the game names must be found once on the game's search paths and decode; the
 catalogue must fill every board the game can ask for; every fish.xml name must be a picture;
-every layout must keep its creatures apart, inside their region and clear of the furniture.
+every layout must keep its creatures apart, inside their region and clear of the furniture;
+variants of a kind that share a pattern or a colour must stay apart at the smallest scale, for
+colour-blind players too (legibility.py).
 Exit status 0 when all holds, 1 with one line per problem otherwise. Standard library only.
 """
 
@@ -17,6 +19,7 @@ import xml.etree.ElementTree as ElementTree
 
 import catalogue
 import geometry
+import legibility
 import media
 
 SEARCH_FOLDERS = ("", "fishes", "sound", "home", "game", "number", "win", "pause")
@@ -187,6 +190,19 @@ def categories_for(count):
     return ["all"] + list(CATEGORIES[:OPEN_CATEGORIES.get(count, 2)])
 
 
+def check_legibility(res, report):
+    def picture(name):
+        paths = locate(res, name)
+        if not paths:
+            raise FileNotFoundError(name)
+        return paths[0]
+    try:
+        for problem in legibility.problems(picture):
+            report.fail(problem)
+    except (OSError, media.MediaError) as err:
+        report.fail(f"variants cannot be compared: {err}")
+
+
 def plain_int(text):
     return text is not None and re.fullmatch(r"-?\d+", text) is not None
 
@@ -250,6 +266,7 @@ def main(argv):
         check_sizes(decoded, report)
         check_particles(res, decoded, report)
         check_catalogue(res, decoded, report)
+        check_legibility(res, report)
         check_layouts(decoded, report)
     for problem in report.problems:
         print(f"asset check: {problem}")
@@ -257,7 +274,7 @@ def main(argv):
         print(f"asset check: {len(report.problems)} problems")
         return 1
     print("asset check: every named file decodes, the catalogue fills every board, "
-          "every layout fits")
+          "variants stay apart, every layout fits")
     return 0
 
 

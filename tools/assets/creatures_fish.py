@@ -75,18 +75,33 @@ def saury(p):
 
 
 def pipefish(p):
-    centre = curves.wave(36, 168, 100, 8, 0.5, phase=math.pi)
-    width = lambda t: 28 - 12 * t  # noqa: E731
-    p.fin("M164,100 C182,80 198,94 194,102 C198,112 182,124 164,108 Z")
-    p.fin("M96,96 C102,76 124,76 128,94 Z")
-    p.body(curves.tube(centre, width), angle=0)
-    for i in range(1, 10):
-        t = i / 10
+    # A seahorse's straight cousin: ringed body, horse-like head with a long tube snout and a
+    # little fan of a tail.
+    centre = curves.wave(66, 172, 100, 18, 0.85, phase=0.2)
+    rings = 11
+
+    def width(t):
+        return 38 - 22 * t + 3 * abs(math.cos(t * rings * math.pi))
+    tx, ty = centre(1)
+    p.fin(f"M{tx - 4:.1f},{ty:.1f} C{tx + 6:.1f},{ty - 24:.1f} {tx + 24:.1f},{ty - 20:.1f} "
+          f"{tx + 22:.1f},{ty:.1f} C{tx + 24:.1f},{ty + 20:.1f} {tx + 6:.1f},{ty + 24:.1f} "
+          f"{tx - 4:.1f},{ty:.1f} Z", fill=p.family.dark)
+    dx, dy = centre(0.42)
+    p.fin(f"M{dx - 18:.1f},{dy - 10:.1f} C{dx - 14:.1f},{dy - 34:.1f} {dx + 12:.1f},"
+          f"{dy - 34:.1f} {dx + 16:.1f},{dy - 10:.1f} Z", fill=p.family.dark)
+    p.body(curves.tube(centre, width), angle=35)
+    for i in range(1, rings):
+        t = (i + 0.5) / rings
         x, y = centre(t)
         half = width(t) / 2
-        p.stroke(f"M{x:.1f},{y - half + 2:.1f} L{x:.1f},{y + half - 2:.1f}", 2.5)
-    p.accent("M4,96 L42,90 L42,110 L4,104 Z", p.family.base)
-    p.eye(42, 98, 7)
+        p.stroke(f"M{x:.1f},{y - half + 1.5:.1f} L{x:.1f},{y + half - 1.5:.1f}", 2.5)
+    hx, hy = centre(0)
+    p.body(f"M{hx + 8:.1f},{hy - 20:.1f} C{hx - 4:.1f},{hy - 30:.1f} {hx - 22:.1f},{hy - 24:.1f} "
+           f"{hx - 28:.1f},{hy - 8:.1f} L{hx - 58:.1f},{hy - 6:.1f} C{hx - 63:.1f},{hy - 4:.1f} "
+           f"{hx - 63:.1f},{hy + 5:.1f} {hx - 58:.1f},{hy + 7:.1f} L{hx - 26:.1f},{hy + 10:.1f} "
+           f"C{hx - 18:.1f},{hy + 22:.1f} {hx - 2:.1f},{hy + 24:.1f} {hx + 8:.1f},{hy + 18:.1f} Z",
+           angle=0)
+    p.eye(hx - 12, hy - 6, 8)
 
 
 def seaeel(p):
@@ -103,17 +118,22 @@ def seaeel(p):
 
 
 def shark(p):
-    p.fin("M150,94 L180,56 C184,80 178,96 170,104 L186,134 C170,130 158,118 150,108 Z")
-    p.fin("M82,74 L100,38 L118,76 Z")
-    p.body("M10,108 C24,82 62,72 100,74 C132,76 150,88 162,98 L162,110 C150,118 130,126 100,126 "
-           "C64,128 26,124 10,108 Z")
-    p.accent("M14,110 C30,122 70,128 100,124 C126,122 146,114 158,108 C120,114 60,116 14,110 Z",
+    # Tall dorsal fin, a tail whose upper lobe is the longer one, a pointed snout and teeth.
+    p.fin("M146,98 C160,84 172,60 184,34 C186,66 180,88 172,104 C178,116 184,128 190,140 "
+          "C172,134 156,122 146,112 Z")
+    p.fin("M70,80 C80,62 90,42 104,22 C108,44 112,64 120,82 Z")
+    p.fin("M128,88 L138,74 L144,92 Z")
+    p.body("M4,104 C18,88 52,76 96,78 C126,80 146,90 160,100 L160,108 C146,118 124,128 92,128 "
+           "C52,128 20,120 4,104 Z")
+    p.accent("M8,107 C22,120 56,128 92,126 C120,124 142,116 156,108 C118,118 50,118 8,107 Z",
              WHITE)
-    p.fin("M74,116 C84,140 100,146 106,122 Z")
-    for x in (52, 58, 64):
-        p.stroke(f"M{x},92 C{x + 3},100 {x + 3},106 {x},112", 3)
-    p.stroke("M14,110 C24,112 32,112 38,108", 3.5)
-    p.eye(34, 96, 7)
+    p.fin("M66,118 C70,140 80,156 96,164 C96,146 98,132 104,122 Z")
+    for x in (60, 68, 76):
+        p.stroke(f"M{x},94 C{x + 3},102 {x + 3},108 {x},114", 3)
+    p.raw('<path d="M12,110 C20,116 30,118 40,114 L36,111 L33,115 L30,111 L27,116 L24,111 '
+          'L21,115 L18,110 Z" fill="#ffffff" stroke="#1b2a3a" stroke-width="2" '
+          'stroke-linejoin="round"/>')
+    p.eye(34, 96, 6)
 
 
 def whale(p):

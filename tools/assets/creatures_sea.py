@@ -169,25 +169,26 @@ def trepang(p):
 
 
 def worm(p):
-    centre = curves.wave(40, 170, 104, 30, 1.1, phase=math.pi / 2)
-    width = curves.spindle(40, at=0.1, tip=0.55)
-    for i in range(2, 12):
-        t = i / 12
-        x, y = centre(t)
-        p.stroke(f"M{x:.1f},{y - width(t) / 2:.1f} l-5,-9 M{x:.1f},{y + width(t) / 2:.1f} l-5,9", 3)
+    # A sea worm: a smooth ringed body in an S with a saddle band, no legs.
+    centre = curves.wave(44, 172, 100, 26, 1.3, phase=math.pi / 2)
+    width = curves.spindle(34, at=0.08, tip=0.3)
     p.body(curves.tube(centre, width), angle=90)
-    for i in range(2, 12):
-        t = i / 12
+    for i in range(3, 18):
+        t = i / 18
+        if 0.26 < t < 0.4:
+            continue
         x, y = centre(t)
         half = width(t) / 2 - 2
-        p.stroke(f"M{x:.1f},{y - half:.1f} C{x + 5:.1f},{y - half / 2:.1f} {x + 5:.1f},"
-                 f"{y + half / 2:.1f} {x:.1f},{y + half:.1f}", 3)
+        p.stroke(f"M{x:.1f},{y - half:.1f} C{x + 4:.1f},{y - half / 2:.1f} {x + 4:.1f},"
+                 f"{y + half / 2:.1f} {x:.1f},{y + half:.1f}", 2.5)
+    saddle = curves.tube(lambda t: centre(0.27 + 0.12 * t), lambda t: width(0.27 + 0.12 * t) + 4)
+    p.accent(saddle, p.family.dark)
     hx, hy = centre(0)
-    p.body(f"M{hx - 24:.1f},{hy:.1f} a24,24 0 1,0 48,0 a24,24 0 1,0 -48,0 Z", angle=90)
-    p.eye(hx - 8, hy - 6, 8)
-    p.eye(hx + 10, hy - 8, 7)
-    p.stroke(f"M{hx - 6:.1f},{hy + 10:.1f} C{hx - 1:.1f},{hy + 14:.1f} {hx + 5:.1f},"
-             f"{hy + 14:.1f} {hx + 9:.1f},{hy + 9:.1f}", 3)
+    p.body(f"M{hx - 22:.1f},{hy:.1f} a22,22 0 1,0 44,0 a22,22 0 1,0 -44,0 Z", angle=90)
+    p.eye(hx - 8, hy - 5, 7)
+    p.eye(hx + 9, hy - 7, 6)
+    p.stroke(f"M{hx - 6:.1f},{hy + 9:.1f} C{hx - 1:.1f},{hy + 13:.1f} {hx + 5:.1f},"
+             f"{hy + 13:.1f} {hx + 9:.1f},{hy + 8:.1f}", 3)
 
 
 def conch(p):
@@ -195,9 +196,9 @@ def conch(p):
             "C96,176 86,168 72,160 C50,150 28,134 32,112 C36,92 50,80 64,70 "
             "C84,52 104,34 118,12 Z")
     p.body(body, angle=-20)
-    p.accent("M66,84 C48,98 40,120 54,140 C68,158 90,166 102,184 C106,160 102,130 94,110 "
-             "C88,98 78,88 66,84 Z", p.family.light)
-    p.stroke("M96,96 C98,130 100,160 102,184", 3)
+    p.accent("M72,100 C62,110 60,126 68,140 C78,154 92,164 102,182 C102,160 99,136 93,118 "
+             "C88,106 80,100 72,100 Z", p.family.light)
+    p.stroke("M94,112 C97,140 100,162 102,182", 3)
     p.stroke("M100,32 C112,38 124,38 134,34", 3.5)
     p.stroke("M84,52 C104,60 128,62 148,52", 3.5)
     p.stroke("M66,72 C96,86 140,88 170,80", 3.5)
@@ -224,17 +225,23 @@ def hermitcrab(p):
 
 
 def hydrophyte(p):
-    p.stroke("M100,190 C96,150 104,110 96,70 C92,48 98,30 104,12", 8, p.family.outline)
-    p.stroke("M100,190 C96,150 104,110 96,70 C92,48 98,30 104,12", 4, p.family.dark)
-    leaves = [(100, 168, -1, 70), (100, 140, 1, 68), (98, 112, -1, 62), (98, 84, 1, 56),
-              (96, 58, -1, 46), (101, 34, 1, 36)]
-    for x, y, side, length in leaves:
-        tx, ty = x + side * length, y - length * 0.4
-        d = (f"M{x},{y} C{x + side * length * 0.25},{y - 30} {tx - side * 10},{ty - 16} {tx},{ty} "
-             f"C{tx - side * 4},{ty + 20} {x + side * length * 0.45},{y + 16} {x},{y} Z")
-        p.body(d, angle=-side * 22, centre=(x + side * length / 2, y - 10))
-        p.stroke(f"M{x},{y} C{x + side * length * 0.4},{y - 8} {tx - side * 14},{ty} "
-                 f"{tx - side * 4},{ty + 1}", 2.5)
+    # Kelp: wavy ribbon blades on a holdfast, each blade held up by a round float.
+    p.accent("M58,194 C60,178 78,170 100,170 C122,170 140,178 142,194 Z", "#9a8a78", shaded=True)
+    blades = [(-1, 84, 150, 30), (1, 116, 138, 18), (-1, 92, 98, 14), (1, 104, 64, 6)]
+    for side, x, y, lean in blades:
+        stem = f"M100,176 C{100 + side * 6},{(176 + y) / 2} {x - side * 4},{y + 16} {x},{y}"
+        p.stroke(stem, 8)
+        p.stroke(stem, 4, p.family.dark)
+    for side, x, y, lean in blades:
+        tip_x, tip_y = x + side * (64 - lean), y - 58 + lean
+        d = (f"M{x},{y} C{x + side * 30},{y - 4} {tip_x - side * 14},{tip_y + 30} {tip_x},{tip_y} "
+             f"C{tip_x + side * 2},{tip_y + 10} {tip_x - side * 8},{tip_y + 22} "
+             f"{tip_x - side * 4},{tip_y + 34} C{x + side * 40},{y + 24} {x + side * 16},{y + 16} "
+             f"{x},{y} Z")
+        p.body(d, angle=-side * 40, centre=(x + side * 30, y - 20))
+        p.stroke(f"M{x},{y} C{x + side * 26},{y + 2} {tip_x - side * 16},{tip_y + 30} "
+                 f"{tip_x - side * 3},{tip_y + 8}", 2.5)
+        p.accent(f"M{x - 9},{y} a9,9 0 1,0 18,0 a9,9 0 1,0 -18,0 Z", p.family.light, shaded=True)
 
 
 def waterplants(p):

@@ -51,15 +51,20 @@ def divingsuit(p):
 
 
 def driftbottle(p):
-    d = ("M34,164 C22,152 24,134 38,120 L110,48 L108,40 L126,22 L178,74 L160,92 L152,90 "
-         "L80,162 C66,176 46,176 34,164 Z")
-    p.accent("M120,28 L140,8 L192,60 L172,80 Z", CORK)
-    p.stroke("M128,34 L150,14 M144,50 L166,30 M160,66 L182,46", 3, CORK_DARK)
-    p.body(d, angle=-45, fill=p.family.base)
-    p.accent("M58,118 L98,78 L130,110 L90,150 Z", PAPER)
-    p.stroke("M70,118 L96,92 M80,128 L106,102 M90,138 L116,112", 3, "#b38a4a")
-    p.accent("M58,118 C52,112 54,104 62,102 C68,100 72,106 68,110 Z", PAPER)
-    p.shine(60, 134, 30, 7, angle=-45)
+    # A message in a bottle: round body, sloping shoulders, a long neck and its cork.
+    p.turn = -40
+    p.accent("M88,14 L112,14 L110,38 L90,38 Z", CORK)
+    p.stroke("M90,22 L110,22 M90,30 L110,30", 3, CORK_DARK)
+    d = ("M88,36 L112,36 L112,40 L108,44 L108,70 C108,80 146,88 148,116 L148,170 "
+         "C148,180 140,186 130,186 L70,186 C60,186 52,180 52,170 L52,116 C54,88 92,80 92,70 "
+         "L92,44 L88,40 Z")
+    p.body(d, angle=0)
+    p.accent("M72,112 C72,106 128,106 128,112 L128,162 C128,168 72,168 72,162 Z", PAPER)
+    p.accent("M66,110 C66,104 80,104 80,110 L80,164 C80,170 66,170 66,164 Z", PAPER)
+    p.stroke("M86,124 L118,124 M86,136 L120,136 M86,148 L114,148", 3, "#b38a4a")
+    p.stroke("M68,140 L134,140", 4, "#d94a3a")
+    p.shine(64, 150, 5, 26, angle=0)
+    p.shine(98, 56, 3, 12, angle=0)
 
 
 def flashlight(p):

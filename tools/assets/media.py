@@ -159,3 +159,65 @@ def mp3_info(data):
     if frames == 0:
         raise MediaError("no MP3 frames")
     return samples / rate, frames, rate
+
+
+def png_rgba(data):
+    """(width, height, rows): each row a list of (r, g, b, a) bytes, for 8-bit RGB(A) and
+    palette pictures of any depth; other layouts raise MediaError."""
+    header, palette, alpha = None, b"", b""
+    for kind, body in png_chunks(data):
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = body
+        elif kind == b"tRNS":
+            alpha = body
+    width, height, raw = png_info(data)
+    _, _, depth, colour, _, _, _ = header
+    if colour in (2, 6) and depth == 8:
+        channels = PNG_CHANNELS[colour]
+        lines = unfiltered_rows(raw, width * channels, height, channels)
+        if channels == 4:
+            return width, height, [list(zip(*[iter(line)] * 4)) for line in lines]
+        return width, height, [[(*px, 255) for px in zip(*[iter(line)] * 3)] for line in lines]
+    if colour == 3 and depth in (1, 2, 4, 8) and palette:
+        entries = [(*palette[i:i + 3], alpha[i // 3] if i // 3 < len(alpha) else 255)
+                   for i in range(0, len(palette), 3)]
+        lines = unfiltered_rows(raw, (width * depth + 7) // 8, height, 1)
+        per_byte, mask = 8 // depth, (1 << depth) - 1
+        rows = []
+        for line in lines:
+            indices = [(byte >> (8 - depth * (k + 1))) & mask
+                       for byte in line for k in range(per_byte)][:width]
+            if any(i >= len(entries) for i in indices):
+                raise MediaError("palette index out of range")
+            rows.append([entries[i] for i in indices])
+        return width, height, rows
+    raise MediaError(f"no RGBA reading for colour type {colour} at depth {depth}")
+
+
+def unfiltered_rows(raw, row_bytes, height, step):
+    """Undoes the PNG row filters; step is the bytes per pixel (at least 1)."""
+    rows, previous = [], bytes(row_bytes)
+    for y in range(height):
+        start = y * (row_bytes + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + row_bytes])
+        if kind == 1:
+            for i in range(step, row_bytes):
+                line[i] = (line[i] + line[i - step]) & 255
+        elif kind == 2:
+            line = bytearray((a + b) & 255 for a, b in zip(line, previous))
+        elif kind == 3:
+            for i in range(row_bytes):
+                left = line[i - step] if i >= step else 0
+                line[i] = (line[i] + ((left + previous[i]) >> 1)) & 255
+        elif kind == 4:
+            for i in range(row_bytes):
+                a = line[i - step] if i >= step else 0
+                b, c = previous[i], previous[i - step] if i >= step else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(bytes(line))
+        previous = line
+    return rows

@@ -13,14 +13,14 @@ class Family:
 
 
 FAMILIES = {
-    "red": Family("#ec4a3c", "#ff9c8c", "#b52222", "#5c1010", "#9e1a1a"),
-    "blue": Family("#3d8ff0", "#9ad4ff", "#1f56b0", "#0f2a5c", "#17449a"),
-    "purple": Family("#9b5de0", "#d4adff", "#6430a0", "#331552", "#552689"),
-    "green": Family("#3fc95c", "#a6f2ae", "#1f8238", "#0d401b", "#187030"),
-    "pink": Family("#ff86bd", "#ffcce3", "#d9488a", "#701f45", "#c93479"),
-    "yellow": Family("#ffd53a", "#fff2a6", "#d99d00", "#6b4a00", "#c07a00"),
-    "olive-green": Family("#a3ad3a", "#d9e08f", "#66701b", "#34390c", "#59611a"),
-    "orange": Family("#ff8d2c", "#ffc794", "#cc5700", "#602800", "#b34a00"),
+    "red": Family("#c92a2a", "#ff9a8a", "#8e1616", "#4a0b0b", "#ffb4a8"),
+    "blue": Family("#2f74d6", "#9cc8ff", "#1b4a96", "#0c2352", "#b8dcff"),
+    "purple": Family("#6a3bb0", "#c9a6f5", "#48207f", "#240c45", "#d7beff"),
+    "green": Family("#1fa37a", "#9ee8c8", "#13704f", "#063a28", "#e6fff3"),
+    "pink": Family("#ffbddc", "#ffe0ef", "#e0609c", "#6e1d45", "#a01c58"),
+    "yellow": Family("#ffd93b", "#fff4b0", "#d09a00", "#634400", "#955800"),
+    "olive-green": Family("#525c14", "#b3be62", "#373e0a", "#1f2405", "#d4dc8a"),
+    "orange": Family("#f5781a", "#ffcf9e", "#c85a00", "#5c2600", "#752a00"),
 }
 
 INK = "#1b2a3a"

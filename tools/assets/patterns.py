@@ -13,42 +13,42 @@ SPAN = range(-60, 261)
 
 def dot(colour):
     shapes = []
-    for row, y in enumerate(range(-60, 261, 24)):
-        offset = 14 if row % 2 else 0
-        for x in range(-60 + offset, 261, 28):
-            shapes.append(tag("circle", cx=x, cy=y, r="7.5", fill=colour))
+    for row, y in enumerate(range(-60, 261, 26)):
+        offset = 15 if row % 2 else 0
+        for x in range(-60 + offset, 261, 30):
+            shapes.append(tag("circle", cx=x, cy=y, r="10", fill=colour))
     return shapes
 
 
 def dash(colour):
     shapes = []
-    for row, y in enumerate(range(-60, 261, 19)):
-        offset = 16 if row % 2 else 0
-        for x in range(-60 + offset, 261, 32):
-            shapes.append(tag("rect", x=x, y=f"{y - 3.5}", width="19", height="7", rx="3.5",
+    for row, y in enumerate(range(-49, 261, 22)):
+        offset = 17 if row % 2 else 0
+        for x in range(-60 + offset, 261, 34):
+            shapes.append(tag("rect", x=x, y=f"{y - 6}", width="20", height="12", rx="6",
                               fill=colour))
     return shapes
 
 
 def stripe(colour):
-    return [tag("rect", x=x, y="-60", width="17", height="320", fill=colour)
-            for x in range(-60, 261, 40)]
+    return [tag("rect", x=x, y="-60", width="22", height="320", fill=colour)
+            for x in range(-60, 261, 44)]
 
 
 def line(colour):
-    return [tag("rect", x="-60", y=f"{y - 2.5}", width="320", height="5", fill=colour)
-            for y in range(-60, 261, 15)]
+    return [tag("rect", x="-60", y=f"{y - 4.5}", width="320", height="9", fill=colour)
+            for y in range(-60, 261, 22)]
 
 
 def ripple(colour):
     shapes = []
-    for y in range(-60, 261, 21):
+    for y in range(-48, 261, 24):
         points = []
         for step in range(0, 81):
             x = -60 + step * 4
-            points.append(f"{x},{y + 5.5 * math.sin(x * 2 * math.pi / 34):.2f}")
+            points.append(f"{x},{y + 8 * math.sin(x * 2 * math.pi / 44):.2f}")
         shapes.append(tag("polyline", points=" ".join(points), fill="none", stroke=colour,
-                          stroke_width="5", stroke_linecap="round"))
+                          stroke_width="8", stroke_linecap="round"))
     return shapes
 
 

@@ -15,9 +15,27 @@ def embedded(path):
         return f"data:image/{kind};base64," + base64.b64encode(f.read()).decode()
 
 
+# pngquant's exit codes when it leaves a picture alone: its palette would not be smaller.
+PNGQUANT_KEPT = (98, 99)
+
+
 def svg_to_png(svg_text, path):
     subprocess.run(["rsvg-convert", "--format=png", "--output", path], input=svg_text.encode(),
                    check=True)
+
+
+def svg_to_palette_png(svg_text, path):
+    """A PNG of at most 256 colours (with alpha), about a third of the full-colour file; kept in
+    full colour when the palette would not make it smaller."""
+    full = path + ".full.png"
+    svg_to_png(svg_text, full)
+    done = subprocess.run(["pngquant", "--speed", "1", "--strip", "--skip-if-larger",
+                           "--force", "--output", path, "256", "--", full])
+    if done.returncode in PNGQUANT_KEPT:
+        os.replace(full, path)
+        return
+    done.check_returncode()
+    os.remove(full)
 
 
 def svg_to_jpeg(svg_text, path, quality):
@@ -29,12 +47,13 @@ def svg_to_jpeg(svg_text, path, quality):
     os.remove(png)
 
 
-def render_all(jobs):
-    """jobs: list of (svg_text, path, jpeg_quality or None). Runs on every core."""
+def render_all(jobs, palette=False):
+    """jobs: list of (svg_text, path, jpeg_quality or None); palette: PNGs of at most 256
+    colours. Runs on every core."""
     def run(job):
         svg_text, path, quality = job
         if quality is None:
-            svg_to_png(svg_text, path)
+            (svg_to_palette_png if palette else svg_to_png)(svg_text, path)
         else:
             svg_to_jpeg(svg_text, path, quality)
 
