@@ -2,7 +2,24 @@
 
 #include "engine/scene/Node.h"
 
+#include <cmath>
+
 namespace engine {
+namespace {
+
+// The turn from one angle to another in [-180, 180] degrees; half a turn goes clockwise.
+float shortestTurn(float from, float to)
+{
+    float turn = std::fmod(to - from, 360.0f);
+    if (turn > 180.0f) {
+        turn -= 360.0f;
+    } else if (turn < -180.0f) {
+        turn += 360.0f;
+    }
+    return turn;
+}
+
+}  // namespace
 
 RefPtr<RotateTo> RotateTo::create(float duration, float degrees)
 {
@@ -17,12 +34,13 @@ void RotateTo::startWithTarget(Node* target)
 {
     FiniteTimeAction::startWithTarget(target);
     start_ = target->getRotation();
+    turn_ = shortestTurn(start_, end_);
 }
 
 void RotateTo::update(float t)
 {
     if (Node* target = getTarget()) {
-        target->setRotation(start_ + (end_ - start_) * t);
+        target->setRotation(t >= 1.0f ? end_ : start_ + turn_ * t);
     }
 }
 

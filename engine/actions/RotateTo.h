@@ -4,8 +4,9 @@
 
 namespace engine {
 
-// Turns the node to an angle (degrees, clockwise) straight from its angle at the start: from 300
-// to 0 it turns back through 300 degrees.
+// Turns the node to an angle (degrees, clockwise) the short way round: from 300 to 0 it turns on
+// through 60 degrees, never more than 180. It ends on exactly the angle asked for, which shows the
+// node as the last step of the turn did. To whirl a node round, use RotateBy.
 class RotateTo : public FiniteTimeAction {
 public:
     static RefPtr<RotateTo> create(float duration, float degrees);
@@ -18,6 +19,7 @@ private:
 
     float end_;
     float start_ = 0.0f;
+    float turn_ = 0.0f;
 };
 
 }  // namespace engine
