@@ -1,17 +1,21 @@
 #include "game/widgets/ScoreLabel.h"
 
+#include <algorithm>
+
 #include "engine/platform/AudioEngine.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
 #include "game/frontend/HomeScene.h"
+#include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
 #include "game/shell/SoundManager.h"
 #include "game/widgets/GameNum.h"
 
 namespace {
 
+// Parked above the top edge: 1900 up, or higher on a screen so tall that the pad would show there.
 constexpr engine::Vec2 kParkedPosition{396.0f, 1900.0f};
 constexpr int kZOrder = 100;
 constexpr engine::Vec2 kNewMarkPosition{401.0f, 586.0f};
@@ -43,9 +47,10 @@ bool ScoreLabel::init()
 
 void ScoreLabel::setupBg()
 {
-    setPosition(kParkedPosition);
     setLocalZOrder(kZOrder);
     setSpriteFrame(ImageManager::frameForImageName("win_bg.png"));
+    const float clearOfTheTop = GC::winsize().height + getContentSize().height / 2.0f;
+    setPosition({kParkedPosition.x, std::max(kParkedPosition.y, clearOfTheTop)});
     scoreTensPos_ = {212.0f, 528.0f};
     scoreOnesPos_ = {298.0f, 528.0f};
     bestTensPos_ = {313.0f, 367.0f};

@@ -225,7 +225,8 @@ TEST_F(SingleLayerTest, FurnitureHasItsTagsDrawingOrderPlacesAndFirstLooks)
     startGame();
     stepFrames(1);
     const std::vector<FurnitureCase> rows{
-        {"result pad", 123, 100, "win_bg.png", {396.0f, 1900.0f}, true, 255},
+        // Parked clear of the top edge of this tall screen: 1600 + half the pad's 680.
+        {"result pad", 123, 100, "win_bg.png", {396.0f, 1940.0f}, true, 255},
         {"countdown", -1, 100, "game_start3.png", {411.0f, 691.0f}, true, 255},
         {"+5", -1, 100, "game_plus5.png", {0.0f, 0.0f}, false, 255},
         {"-1", -1, 100, "game_text_sub.png", {0.0f, 0.0f}, false, 255},
