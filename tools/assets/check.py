@@ -26,6 +26,8 @@ SEARCH_FOLDERS = ("", "fishes", "sound", "home", "game", "number", "win", "pause
 SIZE_LIMIT = 10 * 1024 * 1024
 MUSIC_SECONDS = 20.0
 MIN_LAYOUTS = 12
+# The next board comes 0.1 s (one player) or 0.2 s (several) after the celebration starts.
+CELEBRATION_SECONDS = 0.25
 # Category lists open to a board of `count` pictures, by the game's drawing rule.
 CATEGORIES = ("solid", "dot", "red", "yellow", "pink", "blue", "ripple", "olive-green", "line",
               "orange", "purple", "green", "dash", "stripe")
@@ -136,11 +138,25 @@ def check_particles(res, decoded, report):
         for key in ("maxParticles", "particleLifespan", "emissionRate"):
             if not values.get(key, 0) > 0:
                 report.fail(f"{name}: {key} must be positive")
+        if not endless:
+            check_celebration_ends(name, values, report)
         texture = values.get("textureFileName", "")
         if not locate(res, texture):
             report.fail(f"{name}: its texture '{texture}' is not under res/")
         else:
             decode(locate(res, texture)[0], report)
+
+
+def check_celebration_ends(name, values, report):
+    try:
+        last = (float(values["duration"]) + float(values["particleLifespan"])
+                + float(values.get("particleLifespanVariance", 0)))
+    except (KeyError, TypeError, ValueError):
+        report.fail(f"{name}: duration and particle lifespan must be numbers")
+        return
+    if last > CELEBRATION_SECONDS:
+        report.fail(f"{name}: its last particle lives until {last:.2f} s, over the next board; "
+                    f"{CELEBRATION_SECONDS} s at most")
 
 
 def check_catalogue(res, decoded, report):

@@ -37,15 +37,16 @@ def emitter(**values):
 
 
 def celebration():
-    """A short golden burst where a pair was found; it ends by itself after 1.5 s."""
+    """A quick golden pop where a pair was found. The next board comes 0.1 s (one player) or
+    0.2 s (several players) after it starts, so it is half faded by then and gone by 0.21 s."""
     values = emitter(
-        configName="ture_pao", maxParticles=240, duration=0.3, angleVariance=180.0,
-        speed=320.0, speedVariance=120.0, gravityy=-420.0, particleLifespan=0.9,
-        particleLifespanVariance=0.3, startParticleSize=44.0, startParticleSizeVariance=16.0,
-        finishParticleSize=10.0, rotationEnd=360.0, rotationEndVariance=180.0,
-        sourcePositionVariancex=20.0, sourcePositionVariancey=20.0,
+        configName="ture_pao", maxParticles=84, duration=0.04, angleVariance=180.0,
+        speed=420.0, speedVariance=120.0, gravityy=-200.0, particleLifespan=0.14,
+        particleLifespanVariance=0.03, startParticleSize=30.0, startParticleSizeVariance=8.0,
+        finishParticleSize=8.0, rotationEnd=180.0, rotationEndVariance=90.0,
+        sourcePositionVariancex=14.0, sourcePositionVariancey=14.0,
         blendFuncDestination=GL_ONE, textureFileName="pao_star.png")
-    values.update(colour("startColor", 1.0, 0.86, 0.3, 1.0))
+    values.update(colour("startColor", 1.0, 0.86, 0.3, 0.95))
     values.update(colour("startColorVariance", 0.0, 0.14, 0.3, 0.0))
     values.update(colour("finishColor", 1.0, 0.45, 0.2, 0.0))
     values["emissionRate"] = values["maxParticles"] / values["particleLifespan"]

@@ -2,23 +2,29 @@
 
 The bubbles are 400 x 400 (one player) and 300 x 300 (two to four players) because their
 entrance grows them about their centre only at those sizes. The round bubble inside leaves
-room for the best pad's digits, which sit just outside the top of the big bubble.
+room for the best pad's digits, which sit just outside the top of the big bubble. The small
+bubbles and the labels' ribbons are small enough that no bubble covers a neighbour's label:
+the closest pair, the two-player ribbon and the three-player bubble, stay 13 points apart.
+The rest of each picture is transparent.
 """
 
 from svgkit import tag
-from ui import (CORAL, CREAM, GOLD, NAVY, TEAL, TITLE_FONT, bubble_dots, document, round_button,
-                text)
+from ui import CORAL, GOLD, NAVY, TEAL, TITLE_FONT, bubble_dots, document, round_button, text
 
 BEST_PAD = (590, 110)
-BUBBLE_RADIUS = 0.875
+# The bubble's radius as a fraction of half the picture.
+BUBBLE_RADIUS = {1: 0.82, 2: 0.62, 3: 0.62, 4: 0.62}
 LABEL = (230, 84)
+# The ribbon's width within the label picture.
+RIBBON = 168
 MODE_COLOURS = {1: ("#ffb347", "#f07a1a"), 2: ("#7be08f", "#2a9a4a"),
                 3: ("#8fc8ff", "#2f6fd6"), 4: ("#ff9ad0", "#d9488a")}
 # (x, y, size) of each icon as fractions of the bubble picture.
-ICON_PLACES = {1: [(0.5, 0.3, 0.5)],
-               2: [(0.31, 0.33, 0.36), (0.69, 0.33, 0.36)],
-               3: [(0.24, 0.38, 0.3), (0.5, 0.22, 0.3), (0.76, 0.38, 0.3)],
-               4: [(0.33, 0.22, 0.27), (0.67, 0.22, 0.27), (0.2, 0.46, 0.27), (0.8, 0.44, 0.25)]}
+# Every icon stays inside its bubble and above its own label.
+ICON_PLACES = {1: [(0.5, 0.34, 0.42)],
+               2: [(0.37, 0.4, 0.3), (0.63, 0.4, 0.3)],
+               3: [(0.36, 0.44, 0.22), (0.5, 0.31, 0.22), (0.64, 0.44, 0.22)],
+               4: [(0.41, 0.33, 0.21), (0.59, 0.33, 0.21), (0.3, 0.49, 0.21), (0.7, 0.49, 0.21)]}
 MODE_FISH = {1: ["salmon1.png"], 2: ["circlefish2.png", "circlefish5.png"],
              3: ["starfish3.png", "starfish4.png", "starfish6.png"],
              4: ["jellyfish1.png", "crab2.png", "seaturtle.png", "octopus1.png"]}
@@ -77,7 +83,7 @@ def sound_switch(on):
 def mode_bubble(mode, art):
     size = 400 if mode == 1 else 300
     c = size / 2
-    r = c * BUBBLE_RADIUS
+    r = c * BUBBLE_RADIUS[mode]
 
     def draw(svg):
         body = svg.radial([(0, "#ffffff", 0.05), (0.7, "#bfefff", 0.25), (0.93, "#ffffff", 0.6),
@@ -90,9 +96,7 @@ def mode_bubble(mode, art):
                                                                     f"{c - r * 0.42} "
                                                                     f"{c - r * 0.55})")
                 + tag("circle", cx=c + r * 0.62, cy=c + r * 0.5, r=r * 0.05, fill="#ffffff",
-                      fill_opacity="0.8")
-                + tag("circle", cx=c, cy=c, r=size * 0.022, fill=GOLD, stroke=NAVY,
-                      stroke_width=3))
+                      fill_opacity="0.8"))
     return document(size, size, draw)
 
 
@@ -110,13 +114,13 @@ def mode_label(mode):
     w, h = LABEL
     light, dark = MODE_COLOURS[mode]
     words = "1 PLAYER" if mode == 1 else f"{mode} PLAYERS"
+    end = RIBBON
 
     def draw(svg):
         fill = svg.linear([(0, light, 1), (1, dark, 1)])
-        return (tag("path", d=f"M10,8 L{w - 10},8 L{w - 30},{h / 2} L{w - 10},{h - 8} L10,{h - 8} "
-                              f"Z", fill=fill, stroke=NAVY, stroke_width=6,
+        return (tag("path", d=f"M8,10 L{end - 4},10 L{end - 20},{h / 2} L{end - 4},{h - 10} "
+                              f"L8,{h - 10} Z", fill=fill, stroke=NAVY, stroke_width=6,
                     stroke_linejoin="round")
-                + tag("circle", cx=26, cy=h / 2, r=6, fill=CREAM, stroke=NAVY, stroke_width=3)
-                + text(words, w / 2 - 2, h / 2 + 14, 40, "#ffffff", NAVY, 7))
+                + text(words, (end - 16) / 2 + 4, h / 2 + 11, 31, "#ffffff", NAVY, 6))
     return document(w, h, draw)
 

@@ -9,7 +9,7 @@ result pad's 86-point step; pads put their empty places where the game puts digi
 import math
 
 from svgkit import tag
-from ui import (CORAL, CREAM, DEEP, GOLD, GOLD_DARK, LEAF, NAVY, TEAL, TITLE_FONT, bubble_dots,
+from ui import (CORAL, CREAM, DEEP, GOLD, LEAF, NAVY, TEAL, TITLE_FONT, bubble_dots,
                 document, panel, pill_button, round_button, text)
 
 T_DIGIT = (36, 41)
@@ -22,7 +22,9 @@ SCORE_PAD = (120, 100)
 
 def t_digit(digit):
     w, h = T_DIGIT
-    return document(w, h, text(str(digit), w / 2, 37, 46, "#ffffff", NAVY, 6))
+    if digit == 0:
+        return document(w, h, plain_zero(w / 2, 20.5, 12.5, 17.5, 6.5, "#ffffff", NAVY, 5))
+    return document(w, h, text(str(digit), w / 2, 37, 46, "#ffffff", NAVY, 5))
 
 
 def b_digit(digit):
@@ -30,8 +32,21 @@ def b_digit(digit):
 
     def draw(svg):
         fill = svg.linear([(0, "#fff3a0", 1), (0.5, GOLD, 1), (1, "#ff9a1f", 1)])
+        if digit == 0:
+            return plain_zero(w / 2, 53, 30.5, 44.5, 16, fill, "#5a2d00", 11)
         return text(str(digit), w / 2, 97, 122, fill, "#5a2d00", 11)
     return document(w, h, draw)
+
+
+def plain_zero(cx, cy, rx, ry, thickness, fill, outline, width):
+    """An oval zero with an open, empty counter: the font's zero, outlined, closes its narrow
+    counter into a dot, so 80 would read as 88."""
+    def oval(a, b):
+        return f"M{cx - a},{cy} a{a},{b} 0 1,0 {2 * a},0 a{a},{b} 0 1,0 {-2 * a},0 Z"
+    ring = oval(rx, ry) + " " + oval(rx - thickness, ry - thickness)
+    return (tag("path", d=ring, fill=outline, fill_rule="evenodd", stroke=outline,
+                stroke_width=width, stroke_linejoin="round")
+            + tag("path", d=ring, fill=fill, fill_rule="evenodd"))
 
 
 def decimal_point():
@@ -99,6 +114,9 @@ def score_pad():
 
 
 def result_pad():
+    """The title keeps to the left of the ribbon: the new-record mark is drawn over its right end
+    (centre (401, 586), 120 x 76, from x 341). The score's, the best's and the next button's
+    places are left clear; the seabed under the button only decorates."""
     w, h = RESULT_PAD
 
     def y(up):
@@ -109,7 +127,7 @@ def result_pad():
         return (panel(svg, 10, 44, w - 20, h - 54, 44, "#2a8fc0", "#0d3a66", GOLD, 10)
                 + tag("path", d="M40,20 L480,20 L500,58 L480,96 L40,96 L20,58 Z", fill=ribbon,
                       stroke=NAVY, stroke_width=6, stroke_linejoin="round")
-                + text("Time's up!", 260, 78, 58, "#ffffff", NAVY, 8, font=TITLE_FONT)
+                + text("Time's up!", 180, 78, 54, "#ffffff", NAVY, 8, font=TITLE_FONT)
                 + tag("rect", x=150, y=y(528) - 66, width=210, height=132, rx=26,
                       fill="#ffffff", fill_opacity="0.13")
                 + text("STAGES CLEARED", 255, y(440), 32, CREAM, NAVY, 6)
@@ -117,22 +135,23 @@ def result_pad():
                       fill_opacity="0.55", stroke="#ffffff", stroke_opacity="0.5",
                       stroke_width=3)
                 + text("BEST", 236, y(367) + 13, 36, GOLD, NAVY, 6)
-                + starfish_row(y(250))
-                + bubble_dots([(44, 170, 10), (64, 210, 6), (476, 420, 9), (458, 460, 5)]))
+                + seabed(svg, 20, w - 20, h - 10, 96)
+                + bubble_dots([(44, 170, 10), (64, 210, 6), (476, 420, 9), (458, 460, 5),
+                               (90, 330, 7), (440, 300, 6)]))
     return document(w, h, draw)
 
 
-def starfish_row(cy):
-    shapes = []
-    for cx, r in ((180, 22), (260, 30), (340, 22)):
-        points = []
-        for i in range(10):
-            a = -math.pi / 2 + i * math.pi / 5
-            rr = r if i % 2 == 0 else r * 0.45
-            points.append(f"{cx + rr * math.cos(a):.1f},{cy + rr * math.sin(a):.1f}")
-        shapes.append(tag("polygon", points=" ".join(points), fill=GOLD, stroke=GOLD_DARK,
-                          stroke_width=4, stroke_linejoin="round"))
-    return "".join(shapes)
+def seabed(svg, left, right, bottom, height):
+    """Sand with two fronds of seaweed along a pad's rounded lower edge."""
+    sand = svg.linear([(0, "#f3d9a0", 1), (1, "#d9b36a", 1)])
+    top = bottom - height
+    mid = (left + right) / 2
+    d = (f"M{left},{top + 16} C{mid - 120},{top - 10} {mid - 40},{top + 30} {mid + 40},{top + 8} "
+         f"C{mid + 120},{top - 12} {right - 50},{top + 14} {right},{top + 4} L{right},"
+         f"{bottom - 44} C{right},{bottom - 14} {right - 24},{bottom} {right - 44},{bottom} "
+         f"L{left + 44},{bottom} C{left + 20},{bottom} {left},{bottom - 20} {left},{bottom - 44} Z")
+    return (tag("path", d=d, fill=sand) + seaweed(left + 40, top + 14, 64)
+            + seaweed(right - 50, top + 8, 84))
 
 
 def new_record_mark():
@@ -184,25 +203,51 @@ def winner_button():
 
 
 def pause_pad():
+    """The title sits above the button wells (the buttons, 140 x 140, are centred 176 below the
+    top edge); under the buttons' names a fish sleeps on the sand until play goes on."""
     w, h = PAUSE_PAD
     buttons_y = h - 384
 
     def draw(svg):
-        sand = svg.linear([(0, "#f3d9a0", 1), (1, "#d9b36a", 1)])
         return (panel(svg, 6, 6, w - 12, h - 12, 44, "#2a8fc0", "#0d3a66", "#ffffff", 10)
-                + text("Paused", w / 2, 110, 80, "#ffffff", NAVY, 10, font=TITLE_FONT)
-                + tag("circle", cx=152, cy=buttons_y, r=80, fill=DEEP, fill_opacity="0.35")
-                + tag("circle", cx=343, cy=buttons_y, r=80, fill=DEEP, fill_opacity="0.35")
-                + text("HOME", 152, buttons_y + 122, 34, CREAM, NAVY, 6)
-                + text("PLAY", 343, buttons_y + 122, 34, CREAM, NAVY, 6)
-                + tag("path", d=f"M16,{h - 110} C120,{h - 140} 200,{h - 96} 300,{h - 118} "
-                                f"C380,{h - 134} 440,{h - 110} {w - 16},{h - 122} L{w - 16},"
-                                f"{h - 60} C{w - 16},{h - 30} {w - 40},{h - 16} {w - 60},"
-                                f"{h - 16} L60,{h - 16} C36,{h - 16} 16,{h - 36} 16,{h - 60} Z",
-                      fill=sand)
-                + seaweed(70, h - 110, 70) + seaweed(430, h - 118, 90)
-                + bubble_dots([(96, h - 190, 9), (110, h - 160, 5), (410, h - 230, 7)]))
+                + text("Paused", w / 2, 84, 64, "#ffffff", NAVY, 9, font=TITLE_FONT)
+                + tag("circle", cx=152, cy=buttons_y, r=76, fill=DEEP, fill_opacity="0.35")
+                + tag("circle", cx=343, cy=buttons_y, r=76, fill=DEEP, fill_opacity="0.35")
+                + text("HOME", 152, buttons_y + 112, 34, CREAM, NAVY, 6)
+                + text("PLAY", 343, buttons_y + 112, 34, CREAM, NAVY, 6)
+                + seabed(svg, 16, w - 16, h - 16, 150)
+                + sleeping_fish(230, h - 96)
+                + snores(290, h - 160)
+                + bubble_dots([(70, h - 240, 8), (86, h - 214, 5), (440, h - 250, 7)]))
     return document(w, h, draw)
+
+
+def sleeping_fish(cx, cy):
+    """A round fish resting on the sand with its eye shut."""
+    body = (f"M{cx - 70},{cy} C{cx - 70},{cy - 36} {cx - 30},{cy - 50} {cx + 4},{cy - 50} "
+            f"C{cx + 40},{cy - 50} {cx + 64},{cy - 26} {cx + 70},{cy} C{cx + 64},{cy + 24} "
+            f"{cx + 40},{cy + 40} {cx + 4},{cy + 40} C{cx - 30},{cy + 40} {cx - 70},{cy + 30} "
+            f"{cx - 70},{cy} Z")
+    tail = (f"M{cx + 62},{cy - 2} L{cx + 104},{cy - 34} C{cx + 96},{cy - 12} {cx + 96},{cy + 10} "
+            f"{cx + 104},{cy + 30} Z")
+    fin = f"M{cx - 4},{cy - 48} C{cx + 8},{cy - 76} {cx + 40},{cy - 72} {cx + 44},{cy - 42} Z"
+    outline = dict(stroke=NAVY, stroke_width=5, stroke_linejoin="round")
+    line = dict(fill="none", stroke=NAVY, stroke_width=4, stroke_linecap="round")
+    return (tag("path", d=tail, fill="#ffc07a", **outline)
+            + tag("path", d=fin, fill="#ffc07a", **outline)
+            + tag("path", d=body, fill="#ff9a3c", **outline)
+            + tag("path", d=f"M{cx - 48},{cy - 8} C{cx - 42},{cy - 2} {cx - 32},{cy - 2} "
+                            f"{cx - 26},{cy - 8}", **line)
+            + tag("path", d=f"M{cx - 62},{cy + 12} C{cx - 56},{cy + 16} {cx - 50},{cy + 16} "
+                            f"{cx - 46},{cy + 12}", **line)
+            + tag("path", d=f"M{cx + 8},{cy - 30} C{cx + 20},{cy - 10} {cx + 20},{cy + 10} "
+                            f"{cx + 8},{cy + 28}", **line))
+
+
+def snores(x, y):
+    """Three z's rising from the sleeping fish."""
+    return "".join(text("z", x + dx, y - dy, size, "#ffffff", NAVY, 5)
+                   for dx, dy, size in ((0, 0, 30), (24, 28, 38), (52, 62, 46)))
 
 
 def seaweed(x, base, height):
