@@ -7,6 +7,7 @@ look at them shows whether pictures, places and layouts fit together.
 import os
 
 import catalogue
+import legibility
 import media
 from geometry import screen_y
 from raster import embedded, render_all
@@ -220,7 +221,7 @@ def splash(files, h):
 
 def contact_sheets(files):
     """Every creature by colour family and by pattern, at the largest (80 %) and smallest (40 %)
-    scale the game draws them."""
+    scale the game draws them; the smallest also as players with each dichromacy see them."""
     sheets = []
     entries = catalogue.creatures()
     for title, families, key in (("colours", catalogue.COLOURS, "colour"),
@@ -229,10 +230,21 @@ def contact_sheets(files):
         for scale in (0.8, 0.4):
             sheets.append((f"creatures_by_{title}_{int(scale * 100)}.png",
                            sheet(files, rows, scale)))
+        for vision in legibility.DICHROMACIES:
+            sheets.append((f"creatures_by_{title}_40_{vision}.png",
+                           sheet(files, rows, 0.4, legibility.VISIONS[vision])))
     return sheets
 
 
-def sheet(files, rows, scale):
+def seen_with(svg, matrix):
+    """A filter that shows its content as a dichromat sees it; SVG filters work in linear RGB,
+    as the simulation does."""
+    rows = " ".join(" ".join(f"{v:.6f}" for v in row) + " 0 0" for row in matrix)
+    return svg.filter(tag("feColorMatrix", type="matrix", values=f"{rows} 0 0 0 1 0",
+                          color_interpolation_filters="linearRGB"))
+
+
+def sheet(files, rows, scale, vision=None):
     size = catalogue.CREATURE_SIZE * scale
     cell = size + SHEET_GAP
     cols = max(len(r[1]) for r in rows)
@@ -246,7 +258,10 @@ def sheet(files, rows, scale):
             parts.append(tag("image", x=label_w + j * cell + SHEET_GAP / 2,
                              y=y + SHEET_GAP / 2, width=size, height=size,
                              href=embedded(files(c.name))))
-    return document(round(w), round(h), "".join(parts))
+    if vision is None:
+        return document(round(w), round(h), "".join(parts))
+    return document(round(w), round(h),
+                    lambda svg: tag("g", "".join(parts), filter=seen_with(svg, vision)))
 
 
 def previews(files, layouts):
