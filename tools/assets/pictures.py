@@ -6,7 +6,7 @@ import screens_home as home
 import screens_widgets as widgets
 from creatures import creature_svg
 
-JPEG_QUALITY = 82
+JPEG_QUALITY = 70
 
 
 def creature_pictures():
