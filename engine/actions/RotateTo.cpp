@@ -33,14 +33,15 @@ RotateTo::RotateTo(float duration, float degrees) : FiniteTimeAction(duration), 
 void RotateTo::startWithTarget(Node* target)
 {
     FiniteTimeAction::startWithTarget(target);
-    start_ = target->getRotation();
-    turn_ = shortestTurn(start_, end_);
+    turn_ = shortestTurn(target->getRotation(), end_);
 }
 
 void RotateTo::update(float t)
 {
     if (Node* target = getTarget()) {
-        target->setRotation(t >= 1.0f ? end_ : start_ + turn_ * t);
+        // Counted back from the end, so the turn lands on exactly the angle asked for and an
+        // easing that overshoots goes on smoothly past it.
+        target->setRotation(end_ - turn_ * (1.0f - t));
     }
 }
 
