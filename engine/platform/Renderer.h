@@ -39,8 +39,13 @@ private:
     bool drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels);
     void addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners);
     void flushBatch();
-    // Cuts a convex polygon in pixels to the target, interpolating texture coordinates.
-    std::vector<SDL_Vertex> clipToTarget(std::vector<SDL_Vertex> polygon) const;
+    // Cuts a convex polygon in pixels to a rectangle of pixels, interpolating texture coordinates.
+    static std::vector<SDL_Vertex> clipToRect(std::vector<SDL_Vertex> polygon, const Rect& area);
+    // The side of the largest square piece of a picture of this size that SDL's software
+    // rasteriser can texture without overflowing.
+    static float largestPieceSide(int textureWidth, int textureHeight);
+    // A convex polygon cut by a grid of squares of that side into convex pieces.
+    static std::vector<std::vector<SDL_Vertex>> cutIntoPieces(const std::vector<SDL_Vertex>& polygon, float side);
     static SDL_Vertex interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t);
 
     SDL_Renderer* renderer_;
