@@ -111,7 +111,7 @@ void Renderer::draw(const DrawList& frame)
     const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.w < geometry_.getFrameWidth() ||
                       viewport.h < geometry_.getFrameHeight();
     if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_SetRenderDrawColor(renderer_, barColor_.r, barColor_.g, barColor_.b, 255);
         SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/platform/ViewGeometry.h"
 #include "engine/scene/DrawList.h"
 
@@ -28,7 +29,9 @@ public:
 
     void setGeometry(const ViewGeometry& geometry);
     const ViewGeometry& getGeometry() const { return geometry_; }
-    // Clears the whole target (bars black, design area in the list's clear colour) and draws the list.
+    // The colour of the bars outside the design area (black until set).
+    void setBarColor(const Color3B& colour) { barColor_ = colour; }
+    // Clears the whole target (bars in their colour, design area in the list's clear colour) and draws the list.
     void draw(const DrawList& frame);
     SDL_Renderer* sdlRenderer() const { return renderer_; }
 
@@ -52,6 +55,7 @@ private:
     std::shared_ptr<const bool> alive_;
     bool software_ = false;
     ViewGeometry geometry_;
+    Color3B barColor_ = Color3B::black();
 
     struct Batch;
     std::unique_ptr<Batch> batch_;

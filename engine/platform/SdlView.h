@@ -48,6 +48,8 @@ public:
     Size getDesignResolutionSize() const override;
     Size getVisibleSize() const override;
     Size getFrameSize() const override;
+    // Black until set.
+    void setLetterboxColor(const Color3B& colour) override;
 
     void pollEvents() override;
     // Sleeps until a window event is waiting (pollEvents then takes it) or the time has passed:

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
@@ -35,6 +36,8 @@ public:
     virtual Size getVisibleSize() const = 0;
     // The window (or target) size in pixels.
     virtual Size getFrameSize() const = 0;
+    // The colour of the bars around the design area where the frame's shape differs from it.
+    virtual void setLetterboxColor(const Color3B& colour) = 0;
 
     // Reads pending window events and hands touches (in design points) to the director's dispatcher.
     virtual void pollEvents() = 0;
