@@ -267,12 +267,34 @@ void Renderer::addToBatch(const DrawCommand& command, SDL_Texture* texture, cons
     }
     const float side = texture ? largestPieceSide(textureWidth, textureHeight)
                                : std::max(target.size.width, target.size.height);
-    for (const std::vector<SDL_Vertex>& piece : cutIntoPieces(polygon, side)) {
-        const int first = static_cast<int>(batch_->vertices.size());
-        batch_->vertices.insert(batch_->vertices.end(), piece.begin(), piece.end());
-        for (int i = 1; i + 1 < static_cast<int>(piece.size()); ++i) {
+    const std::vector<std::vector<SDL_Vertex>> pieces = cutIntoPieces(polygon, side);
+    for (const std::vector<SDL_Vertex>& piece : pieces) {
+        addFan(piece, pieces.size() > 1);
+    }
+}
+
+void Renderer::addFan(const std::vector<SDL_Vertex>& piece, bool aroundCentre)
+{
+    const int first = static_cast<int>(batch_->vertices.size());
+    batch_->vertices.insert(batch_->vertices.end(), piece.begin(), piece.end());
+    const int count = static_cast<int>(piece.size());
+    if (!aroundCentre) {
+        for (int i = 1; i + 1 < count; ++i) {
             batch_->indices.insert(batch_->indices.end(), {first, first + i, first + i + 1});
         }
+        return;
+    }
+    // SDL's software renderer turns two triangles that make an upright rectangle into a copy whose
+    // corners it cuts to whole pixels, which leaves a line unpainted between neighbouring pieces;
+    // triangles around the centre never make such a pair.
+    SDL_Vertex centre = piece.front();
+    for (int i = 1; i < count; ++i) {
+        centre = interpolate(centre, piece[static_cast<std::size_t>(i)], 1.0f / static_cast<float>(i + 1));
+    }
+    const int middle = first + count;
+    batch_->vertices.push_back(centre);
+    for (int i = 0; i < count; ++i) {
+        batch_->indices.insert(batch_->indices.end(), {middle, first + i, first + (i + 1) % count});
     }
 }
 

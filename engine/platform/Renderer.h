@@ -41,6 +41,8 @@ private:
     void drawColorQuad(const DrawCommand& command, const AffineTransform& toPixels, const Corners& corners);
     bool drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels);
     void addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners);
+    // Appends a convex piece's triangles: a fan from its first corner, or around its centre.
+    void addFan(const std::vector<SDL_Vertex>& piece, bool aroundCentre);
     void flushBatch();
     // Cuts a convex polygon in pixels to a rectangle of pixels, interpolating texture coordinates.
     static std::vector<SDL_Vertex> clipToRect(std::vector<SDL_Vertex> polygon, const Rect& area);
