@@ -31,7 +31,8 @@ public:
     static const ContextAttributes& getContextAttributes();
 
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy) = 0;
-    // The logical size every layout sees (800 x 800*frameHeight/frameWidth under FixedWidth).
+    // The logical size every layout sees (800 x 800*frameHeight/frameWidth under FixedWidth, for
+    // frames from 3:4 to 9:21; a frame outside that gets the nearest phone shape, letterboxed).
     virtual Size getDesignResolutionSize() const = 0;
     virtual Size getVisibleSize() const = 0;
     // The window (or target) size in pixels.
