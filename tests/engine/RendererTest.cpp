@@ -274,7 +274,8 @@ TEST_F(RendererTest, BigPicturesDrawOnEveryPhoneAndTabletFrame)
                 // The pieces the picture is cut into meet without a gap.
                 for (int x = left; x <= right; ++x) {
                     const Color4B pixel = shown.at(x, row);
-                    ASSERT_TRUE(near(pixel, kRed) || near(pixel, kBlue)) << screen.width << " wide, at " << x << ", " << row;
+                    ASSERT_TRUE(near(pixel, kRed) || near(pixel, kBlue))
+                        << screen.width << " wide, at " << x << ", " << row;
                 }
             }
         }

@@ -48,8 +48,11 @@ void PrintTo(const Screen& screen, std::ostream* out)
 
 // Design points a box may poke past an edge through float rounding.
 constexpr float kEdgeTolerance = 0.5f;
-// A board cycle's worth of boards per mode: they grow to their largest within these.
-constexpr int kBoardsPerMode = 6;
+// Boards played per mode: by then the boards have grown to their largest (from the 15th board in
+// the one-player game, the 5th in the others).
+constexpr int kOnePlayerBoards = 15;
+constexpr int kSharedBoards = 6;
+
 // The drawing of a creature stays inside the circle inscribed in its picture.
 float creatureRadius(const SeaSprite& creature)
 {
@@ -187,8 +190,10 @@ protected:
         int samples = 0;
         int unpainted = 0;
         std::set<std::uint32_t> colours;
+        const int left = static_cast<int>(column.getMinX()) + 1;
+        const int right = static_cast<int>(column.getMaxX()) - 1;
         for (int y = static_cast<int>(column.getMinY()) + 1; y < static_cast<int>(column.getMaxY()) - 1; y += kStep) {
-            for (int x = static_cast<int>(column.getMinX()) + 1; x < static_cast<int>(column.getMaxX()) - 1; x += kStep) {
+            for (int x = left; x < right; x += kStep) {
                 const engine::Color4B pixel = frame.at(x, y);
                 ++samples;
                 unpainted += pixel.r == 0 && pixel.g == 0 && pixel.b == 0;
@@ -217,11 +222,11 @@ protected:
         return false;
     }
 
-    // Plays a few boards, checking each; `twinOf` picks the copy of the twin to touch.
+    // Plays boards, checking each; `twinOf` picks the copy of the twin to touch.
     template <typename Pick>
-    void playBoards(const std::vector<const engine::Node*>& furniture, Pick twinOf)
+    void playBoards(int boards, const std::vector<const engine::Node*>& furniture, Pick twinOf)
     {
-        for (int played = 0; played < kBoardsPerMode; ++played) {
+        for (int played = 0; played < boards; ++played) {
             ASSERT_TRUE(waitForBoard()) << "board " << played;
             expectBoardInPlace(furniture);
             if (SeaSprite* twin = twinOf(played)) {
@@ -315,8 +320,9 @@ protected:
         MultiLayer& game = *find<MultiLayer>();
         ASSERT_TRUE(waitForBoard());
         const std::vector<const engine::Node*> furniture = multiFurniture(game, seats);
-        playBoards(furniture, [&](int played) {
-            const engine::Vec2 corner = played % 2 == 0 ? engine::Vec2(1.0f, 1.0f) : engine::Vec2(1.0f, screen_.height - 1.0f);
+        playBoards(kSharedBoards, furniture, [&](int played) {
+            // Lower and upper players win in turn.
+            const engine::Vec2 corner(1.0f, played % 2 == 0 ? 1.0f : screen_.height - 1.0f);
             return twinWithIdIn(game.getTargetId(), regionOf(corner));
         });
         expectDrawn(what + "-board");
@@ -376,7 +382,8 @@ TEST_P(ScreenSweep, OnePlayerBoardsPausePadAndResultPadFitTheScreen)
         }
     }
     expectWaiting(result, "the result pad");
-    playBoards(furniture, [&](int) { return twinWithIdIn(game.getTargetId(), regionOf({1.0f, 1.0f})); });
+    playBoards(kOnePlayerBoards, furniture,
+               [&](int) { return twinWithIdIn(game.getTargetId(), regionOf({1.0f, 1.0f})); });
     expectWaiting(result, "the result pad");
     expectDrawn("one-player-board");
     pauseAndResume({89.0f, screen_.height - 79.0f}, "one-player");
