@@ -1,7 +1,5 @@
 #include "game/widgets/ScoreLabel.h"
 
-#include <algorithm>
-
 #include "engine/platform/AudioEngine.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
@@ -15,8 +13,10 @@
 
 namespace {
 
-// Parked above the top edge: 1900 up, or higher on a screen so tall that the pad would show there.
-constexpr engine::Vec2 kParkedPosition{396.0f, 1900.0f};
+// Parked as far above the top edge as (396, 1900) is above an 800 x 1280 screen, so the pad and
+// its next button stay out of sight and out of reach on the tallest phone too.
+constexpr float kParkedX = 396.0f;
+constexpr float kParkedAboveTop = 1900.0f - 1280.0f;
 constexpr int kZOrder = 100;
 constexpr engine::Vec2 kNewMarkPosition{401.0f, 586.0f};
 constexpr engine::Vec2 kNextButtonPosition{262.0f, 132.0f};
@@ -47,10 +47,9 @@ bool ScoreLabel::init()
 
 void ScoreLabel::setupBg()
 {
+    setPosition(kParkedX, GC::winsize().height + kParkedAboveTop);
     setLocalZOrder(kZOrder);
     setSpriteFrame(ImageManager::frameForImageName("win_bg.png"));
-    const float clearOfTheTop = GC::winsize().height + getContentSize().height / 2.0f;
-    setPosition({kParkedPosition.x, std::max(kParkedPosition.y, clearOfTheTop)});
     scoreTensPos_ = {212.0f, 528.0f};
     scoreOnesPos_ = {298.0f, 528.0f};
     bestTensPos_ = {313.0f, 367.0f};
