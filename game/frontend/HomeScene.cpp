@@ -340,7 +340,7 @@ void HomeScene::onEnter()
     Layer::onEnter();
     SoundManager::playBackgroundMusic(kMusic, true);
     ImageManager::description();
-    engine::Log::write("Home Scene onEnter");
+    engine::Log::info("Home Scene onEnter");
 }
 
 void HomeScene::cleanup()
@@ -350,7 +350,7 @@ void HomeScene::cleanup()
         ImageManager::unloadTexture(ResourceNames[entry]);
     }
     ImageManager::description();
-    engine::Log::write("Home Scene cleanup");
+    engine::Log::info("Home Scene cleanup");
 }
 
 void HomeScene::describeProps(engine::NodeProps& props) const
