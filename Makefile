@@ -16,7 +16,7 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
-.PHONY: game check-display
+.PHONY: game check-display package
 
 # The game alone, what make play needs; make build adds the tests and benchmarks.
 game: configure
@@ -38,6 +38,10 @@ play: check-display game
 
 check-display:
 	@scripts/play --check-display
+
+# build/tidepoolpair_VERSION_ARCH.deb (scripts/package); .ci/run checks it with scripts/check-package.
+package: configure
+	@V=$(V) scripts/package $(BUILD_DIR) $(JOBS)
 
 assets:
 	@scripts/install-deps --assets
