@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 
 DesktopLog::~DesktopLog()
 {
@@ -12,8 +13,12 @@ DesktopLog::~DesktopLog()
 
 void DesktopLog::start(const std::string& dataFolder, bool verbose)
 {
+    if (dataFolder.empty()) {
+        engine::Log::write("DesktopLog: no data folder for %s; the log stays on the terminal", kFileName);
+        return;
+    }
     auto file = std::make_unique<engine::LogFile>(std::filesystem::path(dataFolder) / kFileName);
-    if (dataFolder.empty() || !file->open()) {
+    if (!file->open()) {
         engine::Log::write("DesktopLog: cannot write %s; the log stays on the terminal", file->path().c_str());
         return;
     }
