@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/StreamableWave.h"
 
 namespace engine {
 namespace {
@@ -147,7 +148,11 @@ struct SdlMixerBackend::Sounds {
         }
         Prefetched ahead = takeReadAhead(pendingMusic, name);
         MusicTrack track{ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes), nullptr};
-        if (!track.bytes.empty()) {
+        std::string failure;
+        track.bytes = StreamableWave::from(std::move(track.bytes), failure);
+        if (!failure.empty()) {
+            Log::write("AudioEngine: cannot decode music %s (%s)", name.c_str(), failure.c_str());
+        } else if (!track.bytes.empty()) {
             SDL_RWops* source = SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size()));
             track.music = Mix_LoadMUS_RW(source, 1);
             if (!track.music) {
