@@ -70,6 +70,23 @@ test("sound is held until the first touch", async () => {
   }
 });
 
+// home.wav ships as IMA ADPCM, decoded before SDL_mixer streams it; the device mixes in float
+// for the limiter. Either failing would leave a log line and silence.
+test("the music and every effect decode in the browser, mixed through the limiter", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    await game.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
+    await game.tap(400, 1500);
+    await game.page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, {
+      timeout: 5000,
+    });
+    await game.step(30);
+    assert.deepEqual(game.console.filter((line) => line.includes("AudioEngine:")), []);
+  } finally {
+    await game.close();
+  }
+});
+
 test("a hidden page stops the game's frames and showing it again restarts them", async () => {
   const game = await Game.open(browser, site.url);
   const setHidden = (hidden) => game.run(`
