@@ -76,7 +76,8 @@ bool isWave(const std::vector<unsigned char>& bytes)
 }
 
 // Runs on a worker: logs nothing. Only RIFF WAVE bytes are decoded there: SDL_mixer turns them into
-// a chunk without touching its shared decoders. Anything else is left to the main thread.
+// a chunk, and SDL a compressed music WAV into PCM, without touching SDL_mixer's shared decoders.
+// Anything else is left to the main thread, which also redoes (and logs) what failed here.
 Prefetched readAhead(const std::string& path, bool decode)
 {
     Prefetched sound;
@@ -89,6 +90,9 @@ Prefetched readAhead(const std::string& path, bool decode)
     }
     if (decode && isWave(sound.bytes)) {
         sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size())), 1);
+    } else if (!decode) {
+        std::string failure;
+        sound.bytes = StreamableWave::from(std::move(sound.bytes), failure);
     }
     return sound;
 }
