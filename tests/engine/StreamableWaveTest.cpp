@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -100,7 +100,7 @@ TEST(StreamableWave, HostileHeadersGiveNothingOrTheBytesBackWithoutCrashing)
     };
     for (const auto& c : cases) {
         Bytes bytes(ima.begin(), ima.begin() + static_cast<std::ptrdiff_t>(c.keep));
-        std::memcpy(bytes.data() + c.at, c.bytes.data(), c.bytes.size());
+        std::copy(c.bytes.begin(), c.bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(c.at));
         std::string failure;
         const Bytes out = StreamableWave::from(bytes, failure);
         // SDL refused it (nothing, and why), or it goes on unchanged to the music reader, which
