@@ -15,6 +15,9 @@ constexpr std::uint16_t kALaw = 6;
 constexpr std::uint16_t kMuLaw = 7;
 constexpr std::uint16_t kExtensible = 0xFFFE;
 constexpr std::size_t kRiffHeader = 12;
+// Rates a device can be asked to convert from; SDL_mixer's resampler fails on far-out ones.
+constexpr int kLowestRate = 1000;
+constexpr int kHighestRate = 384000;
 constexpr std::size_t kChunkHeader = 8;
 // An extensible format keeps its real tag in the first bytes of its sub-format GUID.
 constexpr std::size_t kSubFormatAt = 24;
@@ -35,33 +38,39 @@ void writeLe(std::vector<unsigned char>& out, std::uint32_t value, int count)
     }
 }
 
-// The format tag of a RIFF WAVE's fmt chunk, or nothing when there is no readable one.
-std::optional<std::uint16_t> formatTag(const std::vector<unsigned char>& bytes)
+struct WaveLayout {
+    std::optional<std::uint16_t> tag;    // of the fmt chunk, when there is a readable one
+    std::optional<std::size_t> cutSize;  // where the size of a chunk cut off by the file's end is
+};
+
+// Walks every chunk of a RIFF WAVE; nothing when the bytes are no RIFF WAVE at all.
+std::optional<WaveLayout> layoutOf(const std::vector<unsigned char>& bytes)
 {
     if (bytes.size() < kRiffHeader || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         return std::nullopt;
     }
+    WaveLayout layout;
     std::size_t at = kRiffHeader;
     while (bytes.size() - at >= kChunkHeader) {
         const std::size_t size = readLe(bytes, at + 4, 4);
         const std::size_t body = at + kChunkHeader;
         if (size > bytes.size() - body) {
-            return std::nullopt;
+            layout.cutSize = at + 4;
+            break;
         }
-        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && size >= 2) {
-            const auto tag = static_cast<std::uint16_t>(readLe(bytes, body, 2));
-            if (tag == kExtensible && size >= kSubFormatAt + 2) {
-                return static_cast<std::uint16_t>(readLe(bytes, body + kSubFormatAt, 2));
+        if (std::memcmp(bytes.data() + at, "fmt ", 4) == 0 && size >= 2 && !layout.tag) {
+            layout.tag = static_cast<std::uint16_t>(readLe(bytes, body, 2));
+            if (*layout.tag == kExtensible && size >= kSubFormatAt + 2) {
+                layout.tag = static_cast<std::uint16_t>(readLe(bytes, body + kSubFormatAt, 2));
             }
-            return tag;
         }
         at = body + size + (size & 1);  // chunks are padded to an even length
-        if (at > bytes.size()) {
-            return std::nullopt;
+        if (at >= bytes.size()) {
+            break;
         }
     }
-    return std::nullopt;
+    return layout;
 }
 
 bool musicReaderTakes(std::uint16_t tag)
@@ -95,9 +104,18 @@ std::vector<unsigned char> pcmWave(const SDL_AudioSpec& spec, const Uint8* sampl
 
 std::vector<unsigned char> StreamableWave::from(std::vector<unsigned char> bytes, std::string& failure)
 {
-    const std::optional<std::uint16_t> tag = formatTag(bytes);
-    if (!tag || musicReaderTakes(*tag)) {
+    const std::optional<WaveLayout> layout = layoutOf(bytes);
+    if (!layout || !layout->tag || musicReaderTakes(*layout->tag)) {
         return bytes;
+    }
+    // A chunk cut short is read as far as it goes, as the music reader reads a cut PCM file. SDL's
+    // reader would first allocate what the chunk claims: gigabytes, for a few hostile bytes.
+    if (layout->cutSize) {
+        const std::size_t body = *layout->cutSize + 4;
+        const auto remaining = static_cast<std::uint32_t>(bytes.size() - body);
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[*layout->cutSize + i] = static_cast<unsigned char>(remaining >> (8 * i));
+        }
     }
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
@@ -107,9 +125,9 @@ std::vector<unsigned char> StreamableWave::from(std::vector<unsigned char> bytes
         failure = SDL_GetError();
         return {};
     }
-    if (length > UINT32_MAX - 36) {
+    if (length > UINT32_MAX - 36 || spec.freq < kLowestRate || spec.freq > kHighestRate || spec.channels == 0) {
         SDL_FreeWAV(samples);
-        failure = "decoded sound too large";
+        failure = "decoded sound too large or at an unplayable rate";
         return {};
     }
     std::vector<unsigned char> pcm = pcmWave(spec, samples, length);

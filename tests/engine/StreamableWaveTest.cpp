@@ -96,6 +96,7 @@ TEST(StreamableWave, HostileHeadersGiveNothingOrTheBytesBackWithoutCrashing)
         {"a chunk longer than the file", 16, {0xFF, 0xFF, 0xFF, 0x7F}, ima.size()},
         {"a zero block size", fmtBody + 12, {0, 0}, ima.size()},
         {"an unknown compression", fmtBody, {0x99, 0x00}, ima.size()},
+        {"16.7 million samples a second", fmtBody + 4, {0xDE, 0xA9, 0xFF, 0x00}, ima.size()},
         {"no samples after the header", 0, {}, 60},
     };
     for (const auto& c : cases) {
@@ -110,6 +111,22 @@ TEST(StreamableWave, HostileHeadersGiveNothingOrTheBytesBackWithoutCrashing)
         const bool wholePcm = out.size() >= 44 && le(out, 20, 2) == 1 && le(out, 40, 4) == out.size() - 44;
         EXPECT_TRUE(refused || unchanged || wholePcm) << c.what;
     }
+}
+
+// A data chunk claiming far more than the file holds (4 GB here) plays what there is, without
+// SDL first allocating what the header claims.
+TEST(StreamableWave, AChunkCutByTheFilesEndIsReadAsFarAsItGoes)
+{
+    const Bytes ima = readFile(kFixtures + "tone_ima.wav");
+    std::string failure;
+    const Bytes whole = StreamableWave::from(ima, failure);
+    const std::size_t dataSize = 0x38;
+    ASSERT_EQ(std::string(ima.begin() + dataSize - 4, ima.begin() + dataSize), "data");
+    Bytes claiming(ima.begin(), ima.begin() + dataSize);
+    claiming.insert(claiming.end(), 4, 0xFF);
+    claiming.insert(claiming.end(), ima.begin() + dataSize + 4, ima.end());
+    EXPECT_EQ(StreamableWave::from(claiming, failure), whole);
+    EXPECT_TRUE(failure.empty()) << failure;
 }
 
 // The reason this class exists: the music reader of the SDL_mixer we build with refuses ADPCM,
