@@ -20,7 +20,7 @@ namespace engine {
 //
 // pollEvents() turns the left mouse button into touch 0 (ignoring the mouse SDL synthesises from
 // fingers) and each finger into touch 1, 2, ..., queued on the Director's TouchDispatcher in design
-// points; window minimise/hide, restore/show and close come out of nextLifecycleEvent(), for the
+// points (a press that starts on a letterbox bar is not passed on); window minimise/hide, restore/show and close come out of nextLifecycleEvent(), for the
 // app shell to turn into the background and foreground hooks.
 class SdlView : public GLView {
 public:
@@ -37,7 +37,8 @@ public:
         Color4B at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
     };
 
-    // An off-screen frame of the given pixel size; design size 800 x 800*height/width.
+    // An off-screen frame of the given pixel size; design size 800 x 800*height/width from 3:4 to
+    // 9:21, a centred column or band of the nearest shape outside that.
     static RefPtr<SdlView> createHeadless(int frameWidth = 800, int frameHeight = 1280);
     // A window of the given size in screen points; null (with a log line) when no video driver works.
     static RefPtr<SdlView> createWindowed(const std::string& title, int width, int height);
@@ -48,6 +49,8 @@ public:
     Size getDesignResolutionSize() const override;
     Size getVisibleSize() const override;
     Size getFrameSize() const override;
+    // Black until set.
+    void setLetterboxColor(const Color3B& colour) override;
 
     void pollEvents() override;
     // Sleeps until a window event is waiting (pollEvents then takes it) or the time has passed:
