@@ -311,6 +311,12 @@ struct SdlView::Impl {
         case SDL_QUIT:
             pushLifecycle(LifecycleEvent::Quit);
             break;
+        case SDL_KEYDOWN:
+            // Escape on a desktop, the back key on a phone: the player's way out, as closing is.
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                pushLifecycle(LifecycleEvent::Quit);
+            }
+            break;
         default:
             break;
         }

@@ -20,8 +20,9 @@ namespace engine {
 //
 // pollEvents() turns the left mouse button into touch 0 (ignoring the mouse SDL synthesises from
 // fingers) and each finger into touch 1, 2, ..., queued on the Director's TouchDispatcher in design
-// points (a press that starts on a letterbox bar is not passed on); window minimise/hide, restore/show and close come out of nextLifecycleEvent(), for the
-// app shell to turn into the background and foreground hooks.
+// points (a press that starts on a letterbox bar is not passed on); window minimise/hide,
+// restore/show and close (or the Escape key) come out of nextLifecycleEvent(), for the app shell to
+// turn into the background and foreground hooks.
 class SdlView : public GLView {
 public:
     enum class LifecycleEvent { Background, Foreground, Quit };

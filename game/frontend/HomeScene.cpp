@@ -342,7 +342,7 @@ void HomeScene::onEnter()
     Layer::onEnter();
     SoundManager::playBackgroundMusic(kMusic, true);
     ImageManager::description();
-    engine::Log::write("Home Scene onEnter");
+    engine::Log::info("Home Scene onEnter");
 }
 
 void HomeScene::cleanup()
@@ -352,7 +352,7 @@ void HomeScene::cleanup()
         ImageManager::unloadTexture(ResourceNames[entry]);
     }
     ImageManager::description();
-    engine::Log::write("Home Scene cleanup");
+    engine::Log::info("Home Scene cleanup");
 }
 
 void HomeScene::describeProps(engine::NodeProps& props) const

@@ -218,6 +218,19 @@ TEST_F(SdlViewWindowed, MinimiseRestoreAndCloseBecomeLifecycleEvents)
     EXPECT_TRUE(view->windowShouldClose());
 }
 
+TEST_F(SdlViewWindowed, EscapeQuitsAndOtherKeysDoNot)
+{
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_ESCAPE}) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        push(event);
+    }
+    view->pollEvents();
+    EXPECT_EQ(view->nextLifecycleEvent(), SdlView::LifecycleEvent::Quit);
+    EXPECT_EQ(view->nextLifecycleEvent(), std::nullopt);
+}
+
 // The idle loop's wait: an event already waiting ends it at once, and stays for pollEvents.
 TEST_F(SdlViewWindowed, AWaitingEventEndsTheWaitAndStaysForPolling)
 {
