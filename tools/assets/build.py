@@ -28,6 +28,10 @@ import ui  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 RES = os.path.join(REPO, "res")
 CONTACT = os.path.join(REPO, "build", "contact")
+# Flat colours and soft shading: 64 colours look the same as full colour on a creature; the
+# screens' wide gradients keep 256.
+CREATURE_COLOURS = 64
+SCREEN_COLOURS = 256
 TOOLS = ("rsvg-convert", "convert", "pngquant", "lame", "fc-match")
 
 
@@ -75,12 +79,15 @@ def build(staging):
         layout_result = slow.submit(layout_job)
 
         raster.render_all([(svg, staging.path(name), None)
-                           for name, svg in pictures.creature_pictures()], palette=True)
+                           for name, svg in pictures.creature_pictures()],
+                          palette=CREATURE_COLOURS)
         art = lambda name: raster.embedded(staging.path(name))  # noqa: E731
         raster.render_all([(svg, staging.path(name), quality)
-                           for name, svg, quality in pictures.screen_pictures(art)], palette=True)
+                           for name, svg, quality in pictures.screen_pictures(art)],
+                          palette=SCREEN_COLOURS)
         raster.render_all([(make(), staging.path(name), None)
-                           for name, make in particles.TEXTURES.items()], palette=True)
+                           for name, make in particles.TEXTURES.items()],
+                          palette=SCREEN_COLOURS)
         for name, make in particles.EFFECTS.items():
             staging.write(name, particles.plist_bytes(make()))
         staging.write("fish.xml", content.fish_xml())

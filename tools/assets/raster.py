@@ -24,13 +24,13 @@ def svg_to_png(svg_text, path):
                    check=True)
 
 
-def svg_to_palette_png(svg_text, path):
-    """A PNG of at most 256 colours (with alpha), about a third of the full-colour file; kept in
-    full colour when the palette would not make it smaller."""
+def svg_to_palette_png(svg_text, path, colours):
+    """A PNG of at most `colours` colours (with alpha), a third of the full-colour file or less;
+    kept in full colour when the palette would not make it smaller."""
     full = path + ".full.png"
     svg_to_png(svg_text, full)
     done = subprocess.run(["pngquant", "--speed", "1", "--strip", "--skip-if-larger",
-                           "--force", "--output", path, "256", "--", full])
+                           "--force", "--output", path, str(colours), "--", full])
     if done.returncode in PNGQUANT_KEPT:
         os.replace(full, path)
         return
@@ -47,13 +47,15 @@ def svg_to_jpeg(svg_text, path, quality):
     os.remove(png)
 
 
-def render_all(jobs, palette=False):
-    """jobs: list of (svg_text, path, jpeg_quality or None); palette: PNGs of at most 256
-    colours. Runs on every core."""
+def render_all(jobs, palette=None):
+    """jobs: list of (svg_text, path, jpeg_quality or None); palette: the most colours of a PNG,
+    or None for full colour. Runs on every core."""
     def run(job):
         svg_text, path, quality = job
-        if quality is None:
-            (svg_to_palette_png if palette else svg_to_png)(svg_text, path)
+        if quality is None and palette:
+            svg_to_palette_png(svg_text, path, palette)
+        elif quality is None:
+            svg_to_png(svg_text, path)
         else:
             svg_to_jpeg(svg_text, path, quality)
 
