@@ -28,9 +28,9 @@ import ui  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 RES = os.path.join(REPO, "res")
 CONTACT = os.path.join(REPO, "build", "contact")
-# Flat colours and soft shading: 64 colours look the same as full colour on a creature; the
+# Flat colours and soft shading: 32 colours look the same as full colour on a creature; the
 # screens' wide gradients keep 256.
-CREATURE_COLOURS = 64
+CREATURE_COLOURS = 32
 SCREEN_COLOURS = 256
 TOOLS = ("rsvg-convert", "convert", "pngquant", "lame", "fc-match")
 
