@@ -164,5 +164,7 @@ private:
     int stage_ = 0;
     bool advancing_ = false;
     bool touchLocked_ = false;
+    // From a pause until its pad has shrunk away: a pause meanwhile would be hidden by that leave.
+    bool pauseShown_ = false;
     engine::Size winSize_;
 };
