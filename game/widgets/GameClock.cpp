@@ -156,18 +156,25 @@ void GameClock::end()
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
+// One transaction: a game ending at the same moment on the same data folder cannot slip its write
+// between this read of the best and this write of a higher one, so the best never goes down.
 int GameClock::storeResult(int score, ScoreLabel* pad) const
 {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    const int best = store->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
-    store->setIntegerForKey(StoredKeys::kPresentStage, score);
+    int best = StoredKeys::kBestStageDefault;
+    store->transact([store, score, &best] {
+        best = store->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
+        store->setIntegerForKey(StoredKeys::kPresentStage, score);
+        if (score > best) {
+            store->setIntegerForKey(StoredKeys::kBestStage, score);
+        }
+    });
     if (score <= best) {
         return best;
     }
     if (pad) {
         pad->addNew();
     }
-    store->setIntegerForKey(StoredKeys::kBestStage, score);
     store->flush();
     return score;
 }
