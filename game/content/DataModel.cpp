@@ -255,8 +255,8 @@ void DataModel::loadStage()
     }
     // Broken content: a creature there would be off the screen, its twin out of every player's reach.
     if (refused > 0 || empty > 0) {
-        engine::Log::write("DataModel: %s: refused %d points outside the %.0f x %.0f window; %d layouts have no points",
-                           kStageFile, refused, static_cast<double>(windowSize_.width),
+        engine::Log::write("DataModel: refused %d points of %s outside the %.0f x %.0f window; %d layouts have no points",
+                           refused, kStageFile, static_cast<double>(windowSize_.width),
                            static_cast<double>(windowSize_.height), empty);
     }
 }

@@ -311,7 +311,7 @@ TEST_F(DataModelTest, ReadsValuesTheWayAtoiDoes)
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(points[i]->getX(), values[i].second) << "\"" << values[i].first << "\"";
     }
-    EXPECT_EQ(countLog("DataModel: stage.xml: refused 2 points outside the 800 x 1280 window; 0 layouts have no points"), 1);
+    EXPECT_EQ(countLog("DataModel: refused 2 points of stage.xml outside the 800 x 1280 window; 0 layouts have no points"), 1);
 }
 
 // A layout written for another screen, or with no points, must not put creatures off the screen:
@@ -323,7 +323,7 @@ TEST_F(DataModelTest, PointsOutsideTheWindowAreRefusedAndBoardsUseTheRest)
         "<stage name=\"s91\"><p x=\"800\" y=\"1280\"/><p x=\"0\" y=\"0\"/><p x=\"801\" y=\"5\"/></stage>"
         "<stage name=\"s92\"/>"
         "<stage name=\"s51\"><p x=\"-1\" y=\"100\"/></stage>");
-    EXPECT_EQ(countLog("DataModel: stage.xml: refused 5 points outside the 800 x 1280 window; 3 layouts have no points"), 1)
+    EXPECT_EQ(countLog("DataModel: refused 5 points of stage.xml outside the 800 x 1280 window; 3 layouts have no points"), 1)
         << testing::PrintToString(logLines_);
     ASSERT_EQ(model.getSingleStages().size(), 3u);
     EXPECT_EQ(model.getSingleStageCount(), 3);
