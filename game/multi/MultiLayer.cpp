@@ -472,9 +472,11 @@ void MultiLayer::pauseCallback()
 void MultiLayer::resumeOnClick()
 {
     auto* pad = dynamic_cast<PausePad*>(getChildByTag(kPausePadTag));
-    if (!pad || !pad->getTouchEnable()) {
+    // One resume per pause: a second press during the pulse would shrink away the next pause's pad.
+    if (!pad || !pad->getTouchEnable() || resuming_) {
         return;
     }
+    resuming_ = true;
     pad->getResetItem()->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kGoPulseSeconds, kGoPulseScale),
         engine::ScaleTo::create(kGoReleaseSeconds, 1.0f),
@@ -488,6 +490,7 @@ void MultiLayer::resumeCallback()
         pad->disAppear();
     }
     touchLocked_ = false;
+    resuming_ = false;
     for (Seat& each : seats_) {
         each.startNum->resume();
     }

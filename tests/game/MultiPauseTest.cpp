@@ -91,6 +91,29 @@ TEST_P(MultiPauseTest, SecondPressOfThePauseButtonKeepsThePadUsable)
     EXPECT_FALSE(game().isTouchLocked());
 }
 
+// Go pressed again during its own pulse must not resume twice: the second resume's leave would hide
+// the pad of a pause made in between.
+TEST_P(MultiPauseTest, GoPressedTwiceLeavesTheNextPauseItsPad)
+{
+    for (int delay = 18; delay <= 45; ++delay) {
+        pressPauseButton();
+        step(0.6);
+        ASSERT_TRUE(padUsable());
+        pressGoButton();
+        pressGoButton();
+        stepFrames(delay);
+        pressPauseButton();
+        step(1.0);
+        ASSERT_EQ(paused(), padUsable()) << "pause " << delay << " frames after the second go";
+        if (paused()) {
+            pressGoButton();
+        }
+        step(0.7);
+        ASSERT_FALSE(paused()) << delay;
+        ASSERT_FALSE(pausePad().isVisible()) << delay;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, MultiPauseTest,
                          ::testing::Values(Mode::TwoPlayers, Mode::ThreePlayers, Mode::FourPlayers), nameOf);
 
