@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AlsaLog.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 
@@ -190,6 +191,7 @@ struct SdlMixerBackend::Sounds {
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
 {
+    AlsaLog::routeToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
         return nullptr;
