@@ -499,9 +499,15 @@ TEST_F(SingleLayerTest, TouchStormsOnThePausePadNeverLeaveTheGameStuckPaused)
     const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     for (int storm = 0; storm < 20; ++storm) {
         if (!find<SingleLayer>()) {
-            startGame();
-            step(0.1);
+            // Home's own entrance may still run; the game scene follows it.
+            engine::RefPtr<GameScene> scene = GameScene::create();
+            scene->setupSingleLayer();
+            runScene(scene);
         }
+        for (int frame = 0; frame < 300 && !find<SingleLayer>(); ++frame) {
+            stepFrames(1);
+        }
+        ASSERT_NE(find<SingleLayer>(), nullptr) << "storm " << storm;
         ASSERT_TRUE(waitForBoard()) << "storm " << storm;
         tapPauseButton();
         step(0.6);
