@@ -100,6 +100,7 @@ DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const Device
 struct MusicTrack {
     std::vector<unsigned char> bytes;
     Mix_Music* music = nullptr;
+    DecodeBudget::Reservation budget;
 };
 
 // What a worker made of a sound file: its bytes, and for a WAV effect the decoded chunk.
@@ -184,7 +185,17 @@ struct SdlMixerBackend::Sounds {
             return found->second.music;
         }
         Prefetched ahead = takeReadAhead(pendingMusic, name);
-        MusicTrack track{ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes), nullptr};
+        MusicTrack track{ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes), nullptr, {}};
+        std::string failure;
+        if (!track.bytes.empty() && SoundFile::check(track.bytes, failure)) {
+            track.bytes = SoundFile::streamable(std::move(track.bytes), track.budget, failure).value_or(std::vector<unsigned char>{});
+            if (track.bytes.empty()) {
+                Log::write("AudioEngine: cannot decode music %s (%s)", name.c_str(), failure.c_str());
+            }
+        } else if (!track.bytes.empty()) {
+            Log::write("AudioEngine: cannot use sound %s (%s)", name.c_str(), failure.c_str());
+            track.bytes.clear();
+        }
         if (!track.bytes.empty()) {
             SDL_RWops* source = SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size()));
             track.music = Mix_LoadMUS_RW(source, 1);

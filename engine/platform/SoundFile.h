@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/DecodeBudget.h"
+
 namespace engine {
 
 // A sound file's bytes, judged by what they are (not by the file's name) before SDL_mixer sees
@@ -20,6 +22,12 @@ public:
     static std::optional<Kind> check(const std::vector<unsigned char>& bytes, std::string& failure);
     // Bytes a WAV effect takes once converted to the device's format; nothing for MP3, whose
     // length only its decoding tells.
+    // Bytes SDL_mixer can stream as music: SDL_mixer's own WAV streamer knows no ADPCM, so an ADPCM
+    // WAV is decoded (by SDL's WAV reader, as effects are) into a 16-bit PCM WAV; any other
+    // sound is given back as it is. The decoded samples are taken from DecodeBudget into `budget`.
+    // Nothing (and why) when decoding fails or the samples would pass the budget.
+    static std::optional<std::vector<unsigned char>> streamable(std::vector<unsigned char> bytes,
+                                                                DecodeBudget::Reservation& budget, std::string& failure);
     static std::optional<std::size_t> convertedBytes(const std::vector<unsigned char>& bytes, long deviceRate,
                                                      int deviceChannels, int deviceBytesPerSample);
 };
