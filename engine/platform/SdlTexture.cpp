@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -112,6 +113,14 @@ Decoder decoderFor(const std::vector<unsigned char>& bytes)
     return isJpeg(bytes) ? IMG_LoadJPG_RW : nullptr;
 }
 
+// SDL_image's loaders begin with IMG_Init, which updates a global without a lock, so decode workers
+// must not run them at once: they take turns here. Reading files and converting pixels stay parallel.
+std::mutex& imageLoaderTurn()
+{
+    static std::mutex turn;
+    return turn;
+}
+
 // Deflate packs at most 1032 bytes into one, so image data of fewer bytes than that share of the
 // rows cannot hold the picture: libpng would decode row after row of nothing before it fails.
 constexpr std::size_t kDeflateMostRatio = 1032;
@@ -213,8 +222,10 @@ SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::st
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = source ? decode(source) : nullptr;
+    SDL_Surface* decoded = nullptr;
     if (source) {
+        std::lock_guard<std::mutex> turn(imageLoaderTurn());
+        decoded = decode(source);
         SDL_RWclose(source);
     }
     if (!decoded) {
