@@ -6,7 +6,7 @@ WEB_DIR ?= build-web
 WEB_HOST ?= 0.0.0.0
 WEB_PORT ?= 8080
 
-.PHONY: deps configure build test play assets sanitize bench fuzz soak clean web serve-web test-web
+.PHONY: deps configure build test play assets sanitize tsan bench fuzz soak clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -23,6 +23,11 @@ test: build
 
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
+
+# The threaded tests under ThreadSanitizer, TSAN_RUNS times (scripts/tsan).
+TSAN_RUNS ?= 3
+tsan:
+	@JOBS=$(JOBS) scripts/tsan $(TSAN_RUNS)
 
 play: build
 	@scripts/play $(BUILD_DIR)
@@ -57,4 +62,4 @@ test-web: web
 	@scripts/web/test $(WEB_DIR)/site
 
 clean:
-	@rm -rf $(BUILD_DIR) build-asan $(WEB_DIR)
+	@rm -rf $(BUILD_DIR) build-asan build-tsan $(WEB_DIR)

@@ -7,53 +7,45 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include "engine/platform/SdlMixerBackend.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
 
-// Opening and closing the device costs a buffer's worth of real time, so one mixer serves many
-// inputs, each under names of its own (the backend keeps what it loaded by name), and is opened
-// afresh now and then to let go of them.
-constexpr unsigned kInputsPerMixer = 200;
-
-std::unique_ptr<engine::SdlMixerBackend> mixer;
-unsigned inputsOnMixer = 0;
-
-engine::SdlMixerBackend* freshEnoughMixer()
+// The device stays open for the whole run, in the backend's own format, so that each input's backend
+// only adds to SDL_mixer's count of openings: closing the device costs a buffer of real time.
+bool keepDeviceOpen()
 {
-    if (!mixer || ++inputsOnMixer >= kInputsPerMixer) {
-        mixer.reset();
-        std::string failure;
-        mixer = engine::SdlMixerBackend::open(failure);
-        inputsOnMixer = 0;
-    }
-    return mixer.get();
+    static const bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+                             Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    return open;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    engine::SdlMixerBackend* backend = freshEnoughMixer();
+    const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
+    tree.useAsResources();
+    tree.write("res/effect.wav", data, size);
+    tree.write("res/music.mp3", data, size);
+
+    // A fresh backend for each input: it keeps what it loaded, by name, until it closes.
+    std::string failure;
+    std::unique_ptr<engine::SdlMixerBackend> backend = keepDeviceOpen() ? engine::SdlMixerBackend::open(failure) : nullptr;
     if (!backend) {
         return 0;
     }
-    static unsigned long input = 0;
-    const std::string stem = std::to_string(++input);
-    const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
-    tree.useAsResources();
-    tree.write("res/" + stem + ".wav", data, size);
-    tree.write("res/" + stem + ".mp3", data, size);
 
-    backend->preloadEffect(stem + ".wav");
-    backend->playEffect(stem + ".wav", false, 1.0f, 0.3f, 1.0f);
-    backend->preloadMusic(stem + ".mp3");
-    backend->playMusic(stem + ".mp3", true);
-    backend->playMusic(stem + ".wav", false);
+    backend->preloadEffect("effect.wav");
+    backend->playEffect("effect.wav", false, 1.0f, 0.3f, 1.0f);
+    backend->preloadMusic("music.mp3");
+    backend->playMusic("music.mp3", true);
+    backend->playMusic("effect.wav", false);
     backend->stopMusic();
     backend->stopAllEffects();
-    tree.remove("res/" + stem + ".wav");
-    tree.remove("res/" + stem + ".mp3");
     return 0;
 }
