@@ -51,6 +51,7 @@ std::vector<unsigned char> readSound(const std::string& name)
         Log::write("AudioEngine: cannot use sound %s (%s)", name.c_str(), failure.c_str());
         return {};
     }
+    SoundFile::dropBytesAfterRiff(*data);
     return std::move(*data);
 }
 
@@ -129,7 +130,11 @@ Prefetched readAhead(const std::string& path, bool decode, const DeviceFormat& d
         sound.bytes.clear();
     }
     std::string failure;
-    if (decode && SoundFile::check(sound.bytes, failure) == SoundFile::Kind::Wave) {
+    const std::optional<SoundFile::Kind> kind = SoundFile::check(sound.bytes, failure);
+    if (kind == SoundFile::Kind::Wave) {
+        SoundFile::dropBytesAfterRiff(sound.bytes);
+    }
+    if (decode && kind == SoundFile::Kind::Wave) {
         sound.effect = decodeEffect(sound.bytes, device, failure);
     }
     return sound;

@@ -107,6 +107,14 @@ std::optional<SoundFile::Kind> SoundFile::check(const std::vector<unsigned char>
     return std::nullopt;
 }
 
+void SoundFile::dropBytesAfterRiff(std::vector<unsigned char>& bytes)
+{
+    std::string failure;
+    if (const std::optional<WavHeader> header = WavHeader::read(bytes, failure)) {
+        bytes.resize(header->riffEnd());
+    }
+}
+
 std::optional<std::size_t> SoundFile::convertedBytes(const std::vector<unsigned char>& bytes, long deviceRate,
                                                      int deviceChannels, int deviceBytesPerSample)
 {

@@ -22,6 +22,9 @@ public:
     static std::optional<Kind> check(const std::vector<unsigned char>& bytes, std::string& failure);
     // Bytes a WAV effect takes once converted to the device's format; nothing for MP3, whose
     // length only its decoding tells.
+    // A WAV ends where its RIFF chunk says: SDL_mixer's music reader walks on past it to the end of
+    // the file and allocates whatever a chunk there claims, so the bytes after it are dropped.
+    static void dropBytesAfterRiff(std::vector<unsigned char>& bytes);
     // Bytes SDL_mixer can stream as music: SDL_mixer's own WAV streamer knows no ADPCM, so an ADPCM
     // WAV is decoded (by SDL's WAV reader, as effects are) into a 16-bit PCM WAV; any other
     // sound is given back as it is. The decoded samples are taken from DecodeBudget into `budget`.

@@ -69,6 +69,7 @@ std::optional<WavHeader> WavHeader::read(const std::vector<unsigned char>& bytes
         return std::nullopt;
     }
     WavHeader header;
+    header.riffEnd_ = riffEnd;
     bool formatSeen = false;
     bool dataSeen = false;
     // Every chunk must lie inside the file, the ones after the samples too: SDL_mixer's music reader

@@ -34,6 +34,8 @@ public:
     int format() const { return format_; }
     int channels() const { return channels_; }
     long sampleRate() const { return sampleRate_; }
+    // Bytes from the start of the file to the end of its RIFF chunk.
+    std::size_t riffEnd() const { return riffEnd_; }
     // Sample frames in the data chunk (a part block counted whole).
     std::size_t frameCount() const;
     // Bytes the samples take once converted to a device's rate, channels and sample size.
@@ -52,6 +54,7 @@ private:
     // Frames per block: 1 for PCM and float, the ADPCM block's samples otherwise.
     int framesPerBlock_ = 1;
     std::size_t dataBytes_ = 0;
+    std::size_t riffEnd_ = 0;
 };
 
 }  // namespace engine

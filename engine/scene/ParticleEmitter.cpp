@@ -146,7 +146,7 @@ bool ParticleEmitter::initWithFile(const std::string& plistName)
     std::optional<PropertyList> list = text ? PropertyList::parse(*text, failure) : std::nullopt;
     std::optional<Config> config = list ? configFrom(*list, failure) : std::nullopt;
     if (!config) {
-        logOncePerTree(plistName, "cannot use " + plistName + " (" + failure + ")");
+        logOncePerTree(plistName, "cannot use", "cannot use " + plistName + " (" + failure + ")");
         if (!Node::init()) {
             return false;
         }
@@ -156,12 +156,12 @@ bool ParticleEmitter::initWithFile(const std::string& plistName)
     return initWithConfig(*config, plistName);
 }
 
-// Whatever the game asks for (a celebration, a picture a file names), a file's fault is logged
-// once for its asset tree, not at every effect that reads it.
-void ParticleEmitter::logOncePerTree(const std::string& fileName, const std::string& message)
+// Whatever the game asks for (a celebration, a picture a file names), each kind of fault of a file
+// is logged once for its asset tree, not at every effect that reads it.
+void ParticleEmitter::logOncePerTree(const std::string& fileName, const char* kind, const std::string& message)
 {
     static std::set<std::string> named;
-    if (named.insert(FileSystem::getInstance()->getResourceRoot() + "\n" + fileName + "\n" + message).second) {
+    if (named.insert(FileSystem::getInstance()->getResourceRoot() + "\n" + fileName + "\n" + kind).second) {
         Log::write("ParticleEmitter: %s", message.c_str());
     }
 }
@@ -177,7 +177,8 @@ RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistNa
     if (emitter->active_ && endless) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(mostSeconds));
-        logOncePerTree(plistName, plistName + " lasts longer than a one-off effect may; it ends after " + seconds + " s");
+        logOncePerTree(plistName, "lasts longer",
+                       plistName + " lasts longer than a one-off effect may; it ends after " + seconds + " s");
     }
     emitter->lifetimeLimit_ = mostSeconds;
     return emitter;
@@ -222,13 +223,13 @@ std::optional<ParticleEmitter::Config> ParticleEmitter::configFrom(const Propert
 }
 
 // The file's picture when it ships beside the plist, else the picture embedded in the plist. A
-// name FileSystem refuses counts as none. An embedded picture that cannot be had is remembered for
-// the asset tree, so it is neither logged nor inflated again at the next celebration.
+// name FileSystem refuses counts as none. An embedded picture that cannot be had stays broken in the
+// texture cache, so it is neither logged nor inflated again at the next celebration.
 void ParticleEmitter::loadTexture(const std::string& sourceName)
 {
     std::string name = config_.textureFileName;
     if (!name.empty() && FileSystem::isRefusedName(name)) {
-        logOncePerTree(sourceName, sourceName + " names its picture by a path the game may not read");
+        logOncePerTree(sourceName, "refused picture name", sourceName + " names its picture by a path the game may not read");
         name.clear();
     }
     TextureCache* cache = TextureCache::getInstance();
@@ -243,24 +244,16 @@ void ParticleEmitter::loadTexture(const std::string& sourceName)
         return;
     }
     const std::string key = name.empty() ? sourceName + "#textureImageData" : name;
-    if ((texture_ = cache->getTextureForKey(key))) {
-        return;
-    }
-    static std::set<std::string> unusable;
-    const std::string treeKey = FileSystem::getInstance()->getResourceRoot() + "\n" + key;
-    if (unusable.count(treeKey) != 0) {
+    if ((texture_ = cache->getTextureForKey(key)) || cache->isBroken(key)) {
         return;
     }
     std::optional<std::vector<unsigned char>> bytes = EmbeddedImage::decode(config_.textureImageData);
     if (!bytes) {
-        logOncePerTree(sourceName, sourceName + " has unreadable textureImageData");
-        unusable.insert(treeKey);
+        logOncePerTree(sourceName, "unreadable picture", sourceName + " has unreadable textureImageData");
+        cache->markBroken(key);
         return;
     }
     texture_ = cache->addImageFromData(key, *bytes);
-    if (!texture_) {
-        unusable.insert(treeKey);
-    }
 }
 
 float ParticleEmitter::getEmissionRate() const

@@ -127,7 +127,7 @@ private:
 
     // Nothing (and why) when a value is not a finite number.
     static std::optional<Config> configFrom(const PropertyList& list, std::string& failure);
-    static void logOncePerTree(const std::string& fileName, const std::string& message);
+    static void logOncePerTree(const std::string& fileName, const char* kind, const std::string& message);
     void clearParticles();
     void loadTexture(const std::string& sourceName);
     void emit(float dt);
