@@ -106,6 +106,8 @@ TEST_F(HostileSound, EveryAcceptedFormatPlaysAsEffectAndMusic)
         {"MS ADPCM", silent(engine::WavHeader::kMsAdpcm, 4, 256, support::msAdpcmExtension(500))},
         {"extensible PCM",
          silent(engine::WavHeader::kExtensible, 16, 2, support::extensibleExtension(engine::WavHeader::kPcm, 16))},
+        {"extensible IMA ADPCM",
+         silent(engine::WavHeader::kExtensible, 4, 256, support::extensibleExtension(engine::WavHeader::kImaAdpcm, 505))},
     };
     for (const Case& entry : cases) {
         SCOPED_TRACE(entry.what);
