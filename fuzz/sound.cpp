@@ -20,7 +20,7 @@ namespace {
 bool keepDeviceOpen()
 {
     static const bool open = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
-                             Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+                             Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) == 0;
     return open;
 }
 

@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AlsaLog.h"
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SoundFile.h"
+#include "engine/platform/StreamableWave.h"
 
 namespace engine {
 namespace {
@@ -25,6 +27,9 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
 constexpr int kMixingChannels = 16;
+// Float mixing never clips while sounds are summed (SDL clamps float sums only at the type's range),
+// so the limiter sees the true peaks and brings them back under full scale.
+constexpr Uint16 kFormat = AUDIO_F32SYS;
 
 int mixerVolume(float volume)
 {
@@ -59,7 +64,7 @@ std::vector<unsigned char> readSound(const std::string& name)
 struct DeviceFormat {
     long rate = kFrequency;
     int channels = kChannels;
-    int bytesPerSample = 2;
+    int bytesPerSample = SDL_AUDIO_BITSIZE(kFormat) / 8;
 };
 
 // An effect decoded into the device's format, with the budget its samples take.
@@ -97,6 +102,22 @@ DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const Device
     return effect;
 }
 
+// Bytes that passed SoundFile::check, as SDL_mixer's music reader can stream them (StreamableWave),
+// with the budget a compressed WAV's decoded samples take, reserved before they are decoded.
+// Nothing, and why in `failure`, when they cannot be had. Logs nothing, so it may run on a worker.
+std::vector<unsigned char> streamableMusic(std::vector<unsigned char> bytes, DecodeBudget::Reservation& budget,
+                                           std::string& failure)
+{
+    std::optional<DecodeBudget::Reservation> taken =
+        DecodeBudget::getInstance()->reserve(SoundFile::decodedMusicBytes(bytes), failure);
+    if (!taken) {
+        return {};
+    }
+    bytes = StreamableWave::from(std::move(bytes), failure);
+    budget = std::move(*taken);
+    return bytes;
+}
+
 // Music streams from its bytes, so the bytes live as long as the Mix_Music.
 struct MusicTrack {
     std::vector<unsigned char> bytes;
@@ -104,10 +125,12 @@ struct MusicTrack {
     DecodeBudget::Reservation budget;
 };
 
-// What a worker made of a sound file: its bytes, and for a WAV effect the decoded chunk.
+// What a worker made of a sound file: its bytes (for music, streamable), and for a WAV effect the
+// decoded chunk; the budget either takes.
 struct Prefetched {
     std::vector<unsigned char> bytes;
     DecodedEffect effect;
+    DecodeBudget::Reservation musicBudget;
 };
 
 // A sound being read on a worker, from the file its name led to when it was asked for.
@@ -117,8 +140,9 @@ struct PendingSound {
 };
 
 // Runs on a worker: logs nothing. Only RIFF WAVE bytes are decoded there: SDL_mixer turns them into
-// a chunk without touching its shared decoders. Anything else, and any file refused, is left to the
-// main thread, which logs why.
+// a chunk, and SDL a compressed music WAV into PCM, without touching SDL_mixer's shared decoders.
+// Anything else, and any file refused, is left to the main thread, which also redoes (and logs)
+// what failed here.
 Prefetched readAhead(const std::string& path, bool decode, const DeviceFormat& device)
 {
     Prefetched sound;
@@ -136,6 +160,8 @@ Prefetched readAhead(const std::string& path, bool decode, const DeviceFormat& d
     }
     if (decode && kind == SoundFile::Kind::Wave) {
         sound.effect = decodeEffect(sound.bytes, device, failure);
+    } else if (!decode && kind) {
+        sound.bytes = streamableMusic(std::move(sound.bytes), sound.musicBudget, failure);
     }
     return sound;
 }
@@ -173,6 +199,13 @@ Prefetched takeReadAhead(std::map<std::string, PendingSound>& pending, const std
     return sound;
 }
 
+// SDL_mixer's post-mix hook, on the audio thread: the whole mixed buffer, in the device's format.
+void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes)
+{
+    static_cast<SoftLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                                static_cast<std::size_t>(bytes) / sizeof(float));
+}
+
 }  // namespace
 
 struct SdlMixerBackend::Sounds {
@@ -190,18 +223,23 @@ struct SdlMixerBackend::Sounds {
             return found->second.music;
         }
         Prefetched ahead = takeReadAhead(pendingMusic, name);
-        MusicTrack track{ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes), nullptr, {}};
+        MusicTrack track;
         std::string failure;
-        if (!track.bytes.empty() && SoundFile::check(track.bytes, failure)) {
-            track.bytes = SoundFile::streamable(std::move(track.bytes), track.budget, failure).value_or(std::vector<unsigned char>{});
-            if (track.bytes.empty()) {
-                Log::write("AudioEngine: cannot decode music %s (%s)", name.c_str(), failure.c_str());
-            }
-        } else if (!track.bytes.empty()) {
+        std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes);
+        if (!bytes.empty() && !SoundFile::check(bytes, failure)) {
             Log::write("AudioEngine: cannot use sound %s (%s)", name.c_str(), failure.c_str());
-            track.bytes.clear();
+            bytes.clear();
+            failure.clear();
         }
-        if (!track.bytes.empty()) {
+        if (!bytes.empty()) {
+            // What a worker made streamable passes again unchanged; its budget comes with it.
+            DecodeBudget::Reservation budget;
+            track.bytes = streamableMusic(std::move(bytes), budget, failure);
+            track.budget = budget.bytes() > 0 ? std::move(budget) : std::move(ahead.musicBudget);
+        }
+        if (!failure.empty()) {
+            Log::write("AudioEngine: cannot decode music %s (%s)", name.c_str(), failure.c_str());
+        } else if (!track.bytes.empty()) {
             SDL_RWops* source = SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size()));
             track.music = Mix_LoadMUS_RW(source, 1);
             if (!track.music) {
@@ -255,12 +293,13 @@ struct SdlMixerBackend::Sounds {
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
 {
+    AlsaLog::routeToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) != 0) {
+    if (Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkBytes) != 0) {
         failure = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -268,8 +307,9 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
     }
     Mix_AllocateChannels(kMixingChannels);
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend);
+    backend->installLimiter();
     int rate = kFrequency;
-    Uint16 format = MIX_DEFAULT_FORMAT;
+    Uint16 format = kFormat;
     int channels = kChannels;
     if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
         backend->sounds_->device = {rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8)};
@@ -279,9 +319,24 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
 
 SdlMixerBackend::SdlMixerBackend() : sounds_(std::make_unique<Sounds>()) {}
 
+void SdlMixerBackend::installLimiter()
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != kFormat) {
+        Log::write("AudioEngine: the device does not mix in float; output is not limited");
+        return;
+    }
+    limiter_ = std::make_unique<SoftLimiter>(frequency, channels);
+    Mix_SetPostMix(limitMix, limiter_.get());
+}
+
 SdlMixerBackend::~SdlMixerBackend()
 {
     sounds_.reset();
+    // SDL_mixer keeps the hook past a close; the next device must not call into a freed limiter.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

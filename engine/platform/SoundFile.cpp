@@ -1,8 +1,5 @@
 #include "engine/platform/SoundFile.h"
 
-#include <SDL.h>
-
-#include <cstdint>
 #include <cstring>
 
 #include "engine/platform/WavHeader.h"
@@ -18,77 +15,17 @@ bool isMp3(const std::vector<unsigned char>& bytes)
     return tagged || frame;
 }
 
-void putLittle(std::vector<unsigned char>& bytes, std::uint32_t value, int count)
-{
-    for (int i = 0; i < count; ++i) {
-        bytes.push_back(static_cast<unsigned char>((value >> (8 * i)) & 0xffu));
-    }
-}
-
-void putId(std::vector<unsigned char>& bytes, const char* id)
-{
-    for (int i = 0; i < 4; ++i) {
-        bytes.push_back(static_cast<unsigned char>(id[i]));
-    }
-}
-
-// A plain PCM WAV around samples SDL decoded (16-bit, in the file's rate and channels).
-std::vector<unsigned char> pcmWave(const SDL_AudioSpec& spec, const Uint8* samples, Uint32 length)
-{
-    constexpr std::uint32_t kFormatBytes = 16;
-    constexpr int kBytesPerSample = 2;
-    const auto blockAlign = static_cast<std::uint32_t>(spec.channels * kBytesPerSample);
-    std::vector<unsigned char> bytes;
-    bytes.reserve(44 + length);
-    putId(bytes, "RIFF");
-    putLittle(bytes, 4 + 8 + kFormatBytes + 8 + length, 4);
-    putId(bytes, "WAVE");
-    putId(bytes, "fmt ");
-    putLittle(bytes, kFormatBytes, 4);
-    putLittle(bytes, static_cast<std::uint32_t>(WavHeader::kPcm), 2);
-    putLittle(bytes, spec.channels, 2);
-    putLittle(bytes, static_cast<std::uint32_t>(spec.freq), 4);
-    putLittle(bytes, static_cast<std::uint32_t>(spec.freq) * blockAlign, 4);
-    putLittle(bytes, blockAlign, 2);
-    putLittle(bytes, 8 * kBytesPerSample, 2);
-    putId(bytes, "data");
-    putLittle(bytes, length, 4);
-    bytes.insert(bytes.end(), samples, samples + length);
-    return bytes;
-}
-
 }  // namespace
 
-std::optional<std::vector<unsigned char>> SoundFile::streamable(std::vector<unsigned char> bytes,
-                                                                DecodeBudget::Reservation& budget, std::string& failure)
+std::size_t SoundFile::decodedMusicBytes(const std::vector<unsigned char>& bytes)
 {
-    constexpr int kBytesPerSample = 2;
+    constexpr std::size_t kBytesPerSample = 2;
+    std::string failure;
     const std::optional<WavHeader> header = WavHeader::read(bytes, failure);
     if (!header || (header->format() != WavHeader::kMsAdpcm && header->format() != WavHeader::kImaAdpcm)) {
-        return bytes;
+        return 0;
     }
-    const std::size_t decodedBytes = header->frameCount() * static_cast<std::size_t>(header->channels() * kBytesPerSample);
-    std::optional<DecodeBudget::Reservation> taken = DecodeBudget::getInstance()->reserve(decodedBytes, failure);
-    if (!taken) {
-        return std::nullopt;
-    }
-    SDL_AudioSpec spec;
-    Uint8* samples = nullptr;
-    Uint32 length = 0;
-    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!SDL_LoadWAV_RW(source, 1, &spec, &samples, &length)) {
-        failure = SDL_GetError();
-        return std::nullopt;
-    }
-    if (spec.format != AUDIO_S16LSB || length > decodedBytes) {
-        SDL_FreeWAV(samples);
-        failure = "its samples did not decode as its header said";
-        return std::nullopt;
-    }
-    std::vector<unsigned char> pcm = pcmWave(spec, samples, length);
-    SDL_FreeWAV(samples);
-    budget = std::move(*taken);
-    return pcm;
+    return header->frameCount() * static_cast<std::size_t>(header->channels()) * kBytesPerSample;
 }
 
 std::optional<SoundFile::Kind> SoundFile::check(const std::vector<unsigned char>& bytes, std::string& failure)

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DecodeBudget.h"
-
 namespace engine {
 
 // A sound file's bytes, judged by what they are (not by the file's name) before SDL_mixer sees
@@ -25,12 +23,9 @@ public:
     // A WAV ends where its RIFF chunk says: SDL_mixer's music reader walks on past it to the end of
     // the file and allocates whatever a chunk there claims, so the bytes after it are dropped.
     static void dropBytesAfterRiff(std::vector<unsigned char>& bytes);
-    // Bytes SDL_mixer can stream as music: SDL_mixer's own WAV streamer knows no ADPCM, so an ADPCM
-    // WAV is decoded (by SDL's WAV reader, as effects are) into a 16-bit PCM WAV; any other
-    // sound is given back as it is. The decoded samples are taken from DecodeBudget into `budget`.
-    // Nothing (and why) when decoding fails or the samples would pass the budget.
-    static std::optional<std::vector<unsigned char>> streamable(std::vector<unsigned char> bytes,
-                                                                DecodeBudget::Reservation& budget, std::string& failure);
+    // Bytes a compressed (ADPCM) WAV decodes to as 16-bit PCM, which SDL_mixer's music reader
+    // needs (StreamableWave); 0 for any other sound.
+    static std::size_t decodedMusicBytes(const std::vector<unsigned char>& bytes);
     static std::optional<std::size_t> convertedBytes(const std::vector<unsigned char>& bytes, long deviceRate,
                                                      int deviceChannels, int deviceBytesPerSample);
 };

@@ -160,6 +160,13 @@ bool WavHeader::checkSampleLayout(const unsigned char* chunk, std::size_t length
         }
         failure = "float samples of " + std::to_string(bits) + " bits in blocks of " + std::to_string(blockAlign_) + " bytes";
         return false;
+    case kALaw:
+    case kMuLaw:
+        if (bits == 8 && blockAlign_ == frameBytes) {
+            return true;
+        }
+        failure = "companded samples of " + std::to_string(bits) + " bits in blocks of " + std::to_string(blockAlign_) + " bytes";
+        return false;
     case kMsAdpcm: {
         const int header = kMsAdpcmHeaderBytes * channels_;
         const std::size_t coefficients =
@@ -188,7 +195,7 @@ bool WavHeader::checkSampleLayout(const unsigned char* chunk, std::size_t length
         return false;
     }
     default:
-        failure = "sample format " + std::to_string(format_) + " (PCM, float, MS or IMA ADPCM play)";
+        failure = "sample format " + std::to_string(format_) + " (PCM, float, A-law, mu-law, MS or IMA ADPCM play)";
         return false;
     }
 }

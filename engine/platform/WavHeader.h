@@ -10,14 +10,16 @@ namespace engine {
 // What a RIFF/WAVE file says about its samples, read and checked before SDL_mixer sees the bytes:
 // its WAV readers divide by the channel count, allocate by the chunk sizes and resample whatever
 // rate the file names, so a few hostile header bytes crash, abort or ask for hundreds of megabytes.
-// Accepted: PCM (8, 16, 24 or 32 bits), IEEE float (32 bits), MS ADPCM and IMA ADPCM (4 bits), each
-// also inside WAVE_FORMAT_EXTENSIBLE; 1 to 8 channels (ADPCM as SDL decodes it); 8 to 192 kHz; every
+// Accepted: PCM (8, 16, 24 or 32 bits), IEEE float (32 bits), A-law and mu-law (8 bits), MS ADPCM
+// and IMA ADPCM (4 bits), each also inside WAVE_FORMAT_EXTENSIBLE; 1 to 8 channels (ADPCM as SDL decodes it); 8 to 192 kHz; every
 // chunk inside the file, a "fmt " before the "data", and some samples.
 class WavHeader {
 public:
     static constexpr int kPcm = 0x0001;
     static constexpr int kMsAdpcm = 0x0002;
     static constexpr int kIeeeFloat = 0x0003;
+    static constexpr int kALaw = 0x0006;
+    static constexpr int kMuLaw = 0x0007;
     static constexpr int kImaAdpcm = 0x0011;
     static constexpr int kExtensible = 0xfffe;
 
