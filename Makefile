@@ -19,7 +19,7 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
-	@if [ -f $(WEB_DIR)/site/game.js ]; then $(MAKE) --no-print-directory test-web; fi
+	@if [ -f $(WEB_DIR)/site/index.html ]; then $(MAKE) --no-print-directory test-web; fi
 
 sanitize:
 	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"

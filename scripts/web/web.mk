@@ -8,6 +8,8 @@ WEB_ROOT ?= .
 WEB_SRC ?= $(WEB_ROOT)/build-web/src
 WEB_OUT ?= $(WEB_ROOT)/build-web
 SITE := $(WEB_OUT)/site
+# emcc's output before scripts/web/package-site names it by content and compresses it into $(SITE).
+LINK := $(WEB_OUT)/link
 OBJ := $(WEB_OUT)/obj
 
 # V=1 shows every command.
@@ -76,8 +78,11 @@ OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
 # Objects remember the flags they were compiled with: a new OPT (or a changed flag below) rebuilds.
 FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS)' | md5sum | cut -c1-12)
 
-GAME_JS := $(SITE)/game.js
-PAGE_FILES := $(SITE)/index.html $(SITE)/tidepool.js
+GAME_JS := $(LINK)/game.js
+PAGE_FILES := $(addprefix $(WEB_ROOT)/web/,index.html tidepool.js sw.js manifest.webmanifest)
+# The creature on the app's icons and the favicon.
+ICON_ART := $(WEB_ROOT)/res/fishes/circlefish1.png
+SITE_STAMP := $(SITE)/index.html
 RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
 
 LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
@@ -88,16 +93,17 @@ LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
 .PHONY: all site
 all: site
 
-site: $(GAME_JS) $(PAGE_FILES)
+site: $(SITE_STAMP)
 
-$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) | $(SITE)
+$(SITE_STAMP): $(GAME_JS) $(PAGE_FILES) $(ICON_ART) $(WEB_ROOT)/scripts/web/package-site
+	@echo "  SITE $(SITE)"
+	$(Q)$(WEB_ROOT)/scripts/web/package-site $(LINK) $(WEB_ROOT)/web $(ICON_ART) $(SITE) >/dev/null
+
+$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) | $(LINK)
 	@echo "  LINK $@"
 	$(Q)$(EMXX) $(LINK_FLAGS) -o $@ $(OUR_OBJS) $(THIRD_LIBS)
 
-$(SITE)/%: $(WEB_ROOT)/web/% | $(SITE)
-	$(Q)cp $< $@
-
-$(SITE):
+$(LINK):
 	$(Q)mkdir -p $@
 
 $(FLAGS_STAMP):
