@@ -27,15 +27,19 @@ export async function startSite() {
   return { url, stop: () => server.kill() };
 }
 
-export async function launchBrowser() {
+// A phone's browser without a GPU; `extraArgs` adds Chromium switches (e.g. --disable-webgl).
+export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: CHROMIUM,
     // As root Chromium cannot sandbox itself; Playwright then passes --no-sandbox.
     chromiumSandbox: process.getuid() !== 0,
     args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--no-first-run", "--disable-quic"],
+      "--no-first-run", "--disable-quic", ...extraArgs],
   });
 }
+
+// A desktop browser: a wide window, a mouse, no touch screen.
+export const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 
 // Depth first, parents before children.
 export function* nodes(node) {
@@ -79,13 +83,18 @@ export function centre([x, y, w, h]) {
 // One page of the game on a phone, in virtual time unless asked otherwise.
 export class Game {
   // `storage` is put in the page's local storage before any of its scripts runs.
-  static async open(browser, url, query = "virtual=1", storage = {}) {
-    const context = await browser.newContext({ ...PHONE });
+  static async open(browser, url, query = "virtual=1", storage = {}, device = PHONE) {
+    const context = await browser.newContext({ ...device });
     await context.addInitScript((items) => {
       for (const [key, value] of Object.entries(items)) {
         localStorage.setItem(key, value);
       }
     }, storage);
+    return Game.openIn(context, url, query);
+  }
+
+  // Another page (a tab) of the same browser profile: it shares local storage and the cache.
+  static async openIn(context, url, query = "virtual=1") {
     const page = await context.newPage();
     const game = new Game(context, page, await context.newCDPSession(page), `${url}?${query}`);
     page.on("console", (message) => game.console.push(message.text()));
@@ -128,6 +137,11 @@ export class Game {
 
   async close() {
     await this.context.close();
+  }
+
+  // Closes this tab only.
+  async closeTab() {
+    await this.page.close();
   }
 
   async dump() {
