@@ -11,8 +11,9 @@ const FILES = {{files}};
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Fresh from the server: a copy the HTTP cache kept from another build must not slip in.
-    await cache.addAll(FILES.map((file) => new Request(file, { cache: "reload" })));
+    // Every file but the page is named by its content, so the copy the page itself just loaded
+    // into the HTTP cache is the right one: installing costs no second download.
+    await cache.addAll(FILES);
     await self.skipWaiting();
   })());
 });

@@ -26,6 +26,8 @@
   var ready = new Promise(function (resolve) { resolveReady = resolve; });
   var screenRatio = window.devicePixelRatio || 1;
   var webgl = hasWebGL();
+  // ?ratio=R caps the backing store's pixel ratio lower still (the benchmark compares caps).
+  var ratioCap = Number(query.get("ratio")) > 0 ? Number(query.get("ratio")) : Infinity;
   var touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
 
   function hasWebGL() {
@@ -44,7 +46,7 @@
       return 1;
     }
     var width = canvas.getBoundingClientRect().width || window.innerWidth;
-    return Math.min(screenRatio, Math.max(1, DESIGN_WIDTH / width));
+    return Math.min(screenRatio, ratioCap, Math.max(1, DESIGN_WIDTH / width));
   }
 
   function isLandscape() {
@@ -192,6 +194,7 @@
         started = window.Module._tidepool_running() === 1;
         if (started) {
           loading.hidden = true;
+          registerServiceWorker();
         } else {
           showFailure("The game could not start on this browser; its console says why.");
         }
@@ -227,6 +230,8 @@
     });
   }
 
+  // Once the game runs: its install then finds the build in the HTTP cache instead of racing the
+  // page for the network.
   function registerServiceWorker() {
     if ("serviceWorker" in navigator) {
       navigator.serviceWorker.register("sw.js").catch(function (error) {
@@ -255,6 +260,5 @@
     designToPage: designToPage,
   };
 
-  registerServiceWorker();
   load();
 })();

@@ -1,7 +1,8 @@
 // Shared pieces of the browser tests: the site served on 127.0.0.1, a phone in Debian's Chromium,
 // and a Game that steps virtual frames, reads the node-tree dump and touches design points.
 import { spawn } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium, devices } from "playwright-core";
@@ -27,15 +28,35 @@ export async function startSite() {
   return { url, stop: () => server.kill() };
 }
 
+const BROWSER_ARGS = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--no-first-run", "--disable-quic"];
+
 // A phone's browser without a GPU; `extraArgs` adds Chromium switches (e.g. --disable-webgl).
 export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: CHROMIUM,
     // As root Chromium cannot sandbox itself; Playwright then passes --no-sandbox.
     chromiumSandbox: process.getuid() !== 0,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--no-first-run", "--disable-quic", ...extraArgs],
+    args: [...BROWSER_ARGS, ...extraArgs],
   });
+}
+
+// A phone's browser with a profile of its own in a fresh folder (not incognito: only such a
+// browser offers to install a page); close the context it returns.
+export async function launchProfile(device = PHONE) {
+  const folder = mkdtempSync(`${tmpdir()}/tidepool-profile-`);
+  const context = await chromium.launchPersistentContext(folder, {
+    ...device,
+    executablePath: CHROMIUM,
+    chromiumSandbox: process.getuid() !== 0,
+    args: BROWSER_ARGS,
+  });
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  };
+  return context;
 }
 
 // A desktop browser: a wide window, a mouse, no touch screen.
