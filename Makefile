@@ -6,7 +6,7 @@ WEB_DIR ?= build-web
 WEB_HOST ?= 0.0.0.0
 WEB_PORT ?= 8080
 
-.PHONY: deps configure build test play assets sanitize bench fuzz soak clean web serve-web test-web
+.PHONY: deps configure build test play assets sanitize bench fuzz soak clean web serve-web test-web bench-web
 
 deps:
 	@scripts/install-deps
@@ -55,6 +55,10 @@ serve-web: web
 # Rebuilt first: the browser tests must never judge a stale page.
 test-web: web
 	@scripts/web/test $(WEB_DIR)/site
+
+# Load over an emulated phone link and frames a second in headless chromium (bench/README.md).
+bench-web: web
+	@scripts/web/bench $(WEB_DIR)/site
 
 clean:
 	@rm -rf $(BUILD_DIR) build-asan $(WEB_DIR)
