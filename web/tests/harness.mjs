@@ -14,9 +14,10 @@ const CHROMIUM = process.env.TIDEPOOL_CHROMIUM ?? "/usr/bin/chromium";
 // A phone: its viewport, pixel ratio, touch screen and mobile layout.
 export const PHONE = devices["Pixel 7"];
 
-// The site on a free port of 127.0.0.1; resolves once the server says where it listens.
-export async function startSite() {
-  const server = spawn("python3", [`${repo}scripts/web/serve`, "--port", "0", "--dir", SITE], {
+// The site (by default the build's) on a free port of 127.0.0.1; resolves once the server says where
+// it listens.
+export async function startSite(folder = SITE) {
+  const server = spawn("python3", [`${repo}scripts/web/serve`, "--port", "0", "--dir", folder], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const firstLine = await new Promise((resolve, reject) => {
