@@ -12,6 +12,7 @@ const LINK = { offline: false, latency: 40, downloadThroughput: (9e6 / 8), uploa
 const TABLET = { viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const FOUR_PLAYER_BUBBLE = 3;
 const FRAME_SECONDS = 5;
+const ROUNDS = 3;
 
 async function emulateLink(cdp) {
   await cdp.send("Network.enable");
@@ -39,43 +40,73 @@ async function visit(context, url) {
   return { bytes, milliseconds, filesLoaded: started };
 }
 
-async function framesPerSecond(device, url, query) {
+// One four-player game at `query` in an open tab: frames a second over FRAME_SECONDS of its first
+// board, the canvas's backing and CSS size, and how many creatures the board shows.
+async function framesPerSecond(game, query) {
+  game.address = `${game.address.split("?")[0]}?${query}`;
+  await game.load();
+  await game.page.waitForFunction(() => window.tidepool.dump().scene.children.some((c) => c.type === "HomeScene"),
+    null, { timeout: 20000 });
+  // The bubbles pop up and settle over the menu's first seconds.
+  await game.page.waitForTimeout(3000);
+  const bubble = findType(await game.dump(), "BallBtn").find((node) => node.tag === FOUR_PLAYER_BUBBLE);
+  const [x, y, w, h] = bubble.children[0].box;
+  const point = await game.pagePoint(x + w / 2, y + h / 2);
+  await game.page.touchscreen.tap(point.x, point.y);
+  // The four-player game is the triple layer with its fourth quarter played.
+  await game.page.waitForFunction(() => {
+    const tree = window.tidepool.dump();
+    const layer = tree.scene.children.find((child) => child.type === "TripleLayer");
+    const count = (node) => (node.type === "SeaSprite" ? 1 : 0) + (node.children ?? []).reduce((n, c) => n + count(c), 0);
+    return layer && !layer.props.touchLocked && count(tree.scene) > 0;
+  }, null, { timeout: 20000 });
+  const creatures = findType(await game.dump(), "SeaSprite").length;
+  const frames = await game.page.evaluate((seconds) => new Promise((resolve) => {
+    let count = 0;
+    const start = performance.now();
+    function frame(now) {
+      if (now - start >= seconds * 1000) {
+        resolve(count / ((now - start) / 1000));
+        return;
+      }
+      count += 1;
+      requestAnimationFrame(frame);
+    }
+    requestAnimationFrame(frame);
+  }), FRAME_SECONDS);
+  const canvas = await game.page.evaluate(() => {
+    const element = document.querySelector("canvas");
+    return [element.width, element.height, element.clientWidth, element.clientHeight];
+  });
+  return { frames, canvas, creatures };
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+// Every variant of a device in turn, round after round, so a busy moment of the machine falls on
+// all alike; prints each variant's median.
+async function frameFigures(url, name, device, variants) {
   const context = await launchProfile(device);
   try {
-    const game = await Game.openIn(context, url, query);
-    await game.page.waitForFunction(() => window.tidepool.dump().scene.children.some((c) => c.type === "HomeScene"),
-      null, { timeout: 20000 });
-    // The bubbles pop up and settle over the menu's first seconds.
-    await game.page.waitForTimeout(3000);
-    const tree = await game.dump();
-    const bubble = findType(tree, "BallBtn").find((node) => node.tag === FOUR_PLAYER_BUBBLE);
-    const [x, y, w, h] = bubble.children[0].box;
-    const point = await game.pagePoint(x + w / 2, y + h / 2);
-    await game.page.touchscreen.tap(point.x, point.y);
-    // The four-player game is the triple layer with its fourth quarter played.
-    await game.page.waitForFunction(() => window.tidepool.dump().scene.children.some(
-      (child) => child.type === "TripleLayer" && !child.props.touchLocked), null, { timeout: 20000 });
-    await game.page.waitForTimeout(1500);
-    const layer = screenLayer(await game.dump());
-    const creatures = findType(await game.dump(), "SeaSprite").length;
-    const frames = await game.page.evaluate((seconds) => new Promise((resolve) => {
-      let count = 0;
-      const start = performance.now();
-      function frame(now) {
-        if (now - start >= seconds * 1000) {
-          resolve(count / ((now - start) / 1000));
-          return;
-        }
-        count += 1;
-        requestAnimationFrame(frame);
+    const game = await Game.openIn(context, url, "seed=4");
+    const results = new Map(variants.map((variant) => [variant, []]));
+    const last = new Map();
+    for (let round = 0; round < ROUNDS; ++round) {
+      for (const variant of variants) {
+        const result = await framesPerSecond(game, `seed=4${variant}`);
+        results.get(variant).push(result.frames);
+        last.set(variant, result);
       }
-      requestAnimationFrame(frame);
-    }), FRAME_SECONDS);
-    const backing = await game.page.evaluate(() => {
-      const canvas = document.querySelector("canvas");
-      return [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight];
-    });
-    return { frames, backing, layer: `${layer?.type}, ${creatures} creatures` };
+    }
+    for (const variant of variants) {
+      const { canvas, creatures } = last.get(variant);
+      console.log(`frames, ${name}${variant ? `, ${variant.slice(1)}` : ", the page's cap"}, four-player board ` +
+        `(${creatures} creatures), canvas ${canvas[0]}x${canvas[1]} for ${canvas[2]}x${canvas[3]} CSS px: ` +
+        `${median(results.get(variant)).toFixed(1)} a second (runs: ${results.get(variant).map((f) => f.toFixed(0)).join(", ")})`);
+    }
   } finally {
     await context.close();
   }
@@ -98,13 +129,8 @@ try {
   } finally {
     await context.close();
   }
-  const runs = [["phone 412x915 @2.625", PHONE, "seed=4"], ["phone, ratio 1.5", PHONE, "seed=4&ratio=1.5"],
-    ["phone, ratio 1", PHONE, "seed=4&ratio=1"], ["tablet 820x1180 @2", TABLET, "seed=4"]];
-  for (const [name, device, query] of runs) {
-    const result = await framesPerSecond(device, site.url, query);
-    console.log(`frames, ${name}, four-player board (${result.layer}), canvas ${result.backing[0]}x${result.backing[1]} for ${result.backing[2]}x${result.backing[3]} CSS px: ` +
-      `${result.frames.toFixed(1)} a second`);
-  }
+  await frameFigures(site.url, "phone 412x915 @2.625", PHONE, ["", "&ratio=1.5", "&ratio=1.25", "&ratio=1"]);
+  await frameFigures(site.url, "tablet 820x1180 @2", TABLET, [""]);
 } finally {
   site.stop();
 }

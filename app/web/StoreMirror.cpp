@@ -25,6 +25,11 @@ EM_JS(void, watchOtherTabs, (const char* key), {
     });
 });
 
+EM_JS(int, othersMarkedStale, (), {
+    return Module.tidepoolStoreStale ? 1 : 0;
+});
+
+// Also looks at the stored text itself: the storage event comes a little after the other tab wrote.
 EM_JS(int, othersSavedSince, (const char* key), {
     try {
         return Module.tidepoolStoreStale || localStorage.getItem(UTF8ToString(key)) !== Module.tidepoolStoreSeen ? 1 : 0;
@@ -107,7 +112,7 @@ void StoreMirror::restore()
 
 void StoreMirror::takeOthersWrites()
 {
-    if (othersSavedSince(storageKey_.c_str()) == 1) {
+    if (othersMarkedStale() == 1) {
         mergeSharedCopy(readStore(), false);
     }
 }

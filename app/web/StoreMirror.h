@@ -17,7 +17,8 @@ public:
     // Writes the stored copy, if there is one, to the file; call before the store opens it. An
     // unreadable copy leaves no file (the store starts from defaults) and says so in one log line.
     void restore();
-    // At the start of a frame: when another tab saved since, the store takes its values.
+    // At the start of a frame: when another tab's save was announced (the storage event), the store
+    // takes its values. Cheap: it reads local storage only then.
     void takeOthersWrites();
     // Copies the file to local storage when its bytes differ from the last copy taken, merging
     // first when another tab saved in between.

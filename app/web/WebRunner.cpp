@@ -49,6 +49,18 @@ engine::Node* reshapeableScreen()
     return dynamic_cast<HomeScene*>(screen) || dynamic_cast<LogoScene*>(screen) ? screen : nullptr;
 }
 
+// The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
+// every buffer of a WebGL canvas and blends it with the page each frame: on a phone's screen that
+// costs frames, so the canvas gets colour only.
+void askForOpaqueColourOnly()
+{
+    engine::GLView::ContextAttributes attributes = engine::GLView::getContextAttributes();
+    attributes.alphaBits = 0;
+    attributes.depthBits = 0;
+    attributes.stencilBits = 0;
+    engine::GLView::setContextAttributes(attributes);
+}
+
 std::string storeFilePath()
 {
     return (std::filesystem::path(WebRunner::kDataFolder) / engine::KeyValueStore::kFileName).string();
@@ -72,6 +84,7 @@ bool WebRunner::start()
     engine::KeyValueStore::getInstance()->open(kDataFolder);
 
     app_.initGLContextAttrs();
+    askForOpaqueColourOnly();
     // The page sized the canvas to the screen in portrait; its shape gives the design height.
     double width = 0.0;
     double height = 0.0;
