@@ -5,7 +5,7 @@
 //   frames        frames a second while the four-player board plays, at the phone's pixel ratio
 //                 and a tablet's
 // Run by `make bench-web` (scripts/web/bench); prints one line per figure. Not a test: the numbers
-// depend on the machine.
+// depend on the machine. `node bench/web_bench.mjs load` (or `frames`) runs one half.
 import { Game, PHONE, findType, launchProfile, screenLayer, startSite } from "../web/tests/harness.mjs";
 
 const LINK = { offline: false, latency: 40, downloadThroughput: (9e6 / 8), uploadThroughput: (2e6 / 8) };
@@ -113,13 +113,26 @@ async function frameFigures(url, name, device, variants) {
 }
 
 const site = await startSite();
+const parts = process.argv[2] ? [process.argv[2]] : ["load", "frames"];
 try {
+  if (parts.includes("load")) {
+    await loadFigures(site.url);
+  }
+  if (parts.includes("frames")) {
+    await frameFigures(site.url, "phone 412x915 @2.625", PHONE, ["", "&ratio=1.5", "&ratio=1.25", "&ratio=1"]);
+    await frameFigures(site.url, "tablet 820x1180 @2", TABLET, [""]);
+  }
+} finally {
+  site.stop();
+}
+
+async function loadFigures(url) {
   const context = await launchProfile();
   try {
-    const first = await visit(context, site.url);
+    const first = await visit(context, url);
     await context.pages()[0].evaluate(() => navigator.serviceWorker.ready.then(() => true));
     await context.pages()[0].waitForFunction(() => navigator.serviceWorker.controller !== null);
-    const repeat = await visit(context, site.url);
+    const repeat = await visit(context, url);
     const mb = (bytes) => (bytes / 1e6).toFixed(2);
     const s = (ms) => (ms / 1000).toFixed(2);
     console.log(`first visit (9 Mbit/s, 40 ms): ${mb(first.bytes)} MB over the wire, files in ${s(first.filesLoaded)} s, ` +
@@ -129,8 +142,4 @@ try {
   } finally {
     await context.close();
   }
-  await frameFigures(site.url, "phone 412x915 @2.625", PHONE, ["", "&ratio=1.5", "&ratio=1.25", "&ratio=1"]);
-  await frameFigures(site.url, "tablet 820x1180 @2", TABLET, [""]);
-} finally {
-  site.stop();
 }
