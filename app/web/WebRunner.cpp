@@ -37,7 +37,8 @@ engine::Director* director()
     return engine::Director::getInstance();
 }
 
-// The running screen's layer when it is one whose layout may follow a new canvas shape.
+// The running screen's layer when it is one whose layout may follow a new canvas shape: the logo,
+// or the home menu before a bubble is pressed.
 engine::Node* reshapeableScreen()
 {
     engine::Scene* scene = director()->getRunningScene();
@@ -46,7 +47,10 @@ engine::Node* reshapeableScreen()
         return nullptr;
     }
     engine::Node* screen = children.front().get();
-    return dynamic_cast<HomeScene*>(screen) || dynamic_cast<LogoScene*>(screen) ? screen : nullptr;
+    // A pressed bubble has its game on the way (the first touch's full screen resizes the page
+    // just then): that game starts at the size it was chosen in.
+    auto* home = dynamic_cast<HomeScene*>(screen);
+    return (home && !home->isStartPressed()) || dynamic_cast<LogoScene*>(screen) ? screen : nullptr;
 }
 
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears

@@ -160,3 +160,19 @@ test("a wide desktop window keeps a portrait column, and clicks land on the bubb
     await game.close();
   }
 });
+
+test("a bubble pressed just as the page grows (the first touch's full screen) still starts its game", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    const tree = await game.stepUntil("settled home menu", menuSettled);
+    const { width, height } = PHONE.viewport;
+    const bubble = findType(tree, "BallBtn").find((node) => node.tag === 0);
+    await game.tap(...centre(bubble.children[0].box));
+    // A phone's browser bars go away: the page gets taller, in the same orientation.
+    await game.page.setViewportSize({ width, height: height + 56 });
+    await game.stepUntil("one-player game", (dump) => screenLayer(dump)?.type === "SingleLayer", 3);
+    assert.equal((await game.dump()).size[1], tree.size[1], "the game keeps the size it was chosen in");
+  } finally {
+    await game.close();
+  }
+});

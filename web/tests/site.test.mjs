@@ -8,21 +8,16 @@ import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { after, before, test } from "node:test";
-import { Game, SITE, findType, launchBrowser, launchProfile, screenLayer, startSite } from "./harness.mjs";
+import { Game, SITE, findType, launchProfile, screenLayer, startSite } from "./harness.mjs";
 
 const repo = fileURLToPath(new URL("../..", import.meta.url));
 let site;
-let browser;
 
 before(async () => {
   site = await startSite();
-  browser = await launchBrowser();
 });
 
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+after(() => site?.stop());
 
 // A raw GET (fetch would undo the content coding): status, headers and the body's bytes.
 function get(url, headers = {}) {
