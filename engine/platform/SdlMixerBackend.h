@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/platform/AudioBackend.h"
+#include "engine/platform/SoftLimiter.h"
 
 namespace engine {
 
 // Real sound through SDL_mixer: WAV and MP3, read through FileSystem by bare name and kept decoded
 // once loaded. A missing or undecodable file logs one line and stays silent. SDL_mixer cannot
-// change pitch, so the pitch argument is accepted and ignored.
+// change pitch, so the pitch argument is accepted and ignored. The device mixes in float, and a soft
+// limiter on the mixed output keeps stacked sounds from clipping.
 class SdlMixerBackend : public AudioBackend {
 public:
     // Opens the default audio device; null (and the reason) when none opens.
@@ -35,9 +37,11 @@ public:
 
 private:
     SdlMixerBackend();
+    void installLimiter();
 
     struct Sounds;
     std::unique_ptr<Sounds> sounds_;
+    std::unique_ptr<SoftLimiter> limiter_;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
 };

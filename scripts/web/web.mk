@@ -1,6 +1,7 @@
 # The WebAssembly build: Debian's sources of SDL2, SDL2_image, SDL2_mixer, tinyxml2, SQLite and zlib,
 # then the engine, the game and the web entry point, all compiled with emcc into
-# $(WEB_OUT)/site/{game.js,game.wasm,game.data} beside our own index.html and glue.
+# $(WEB_OUT)/link/{game.js,game.wasm,game.data}, which scripts/web/package-site makes into the site
+# ($(WEB_OUT)/site) with our own page.
 # Run through scripts/web/build, which fetches the sources and sets up the toolchain first.
 #   make -f scripts/web/web.mk WEB_ROOT=. WEB_SRC=build-web/src WEB_OUT=build-web
 
