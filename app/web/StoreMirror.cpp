@@ -32,7 +32,8 @@ EM_JS(int, othersMarkedStale, (), {
 // Also looks at the stored text itself: the storage event comes a little after the other tab wrote.
 EM_JS(int, othersSavedSince, (const char* key), {
     try {
-        return Module.tidepoolStoreStale || localStorage.getItem(UTF8ToString(key)) !== Module.tidepoolStoreSeen ? 1 : 0;
+        var text = localStorage.getItem(UTF8ToString(key));
+        return Module.tidepoolStoreStale || text !== Module.tidepoolStoreSeen ? 1 : 0;
     } catch (error) {
         return 0;
     }

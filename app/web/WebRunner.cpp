@@ -42,7 +42,10 @@ engine::Director* director()
 engine::Node* reshapeableScreen()
 {
     engine::Scene* scene = director()->getRunningScene();
-    const std::vector<engine::RefPtr<engine::Node>> children = scene ? scene->getChildren() : std::vector<engine::RefPtr<engine::Node>>();
+    if (!scene) {
+        return nullptr;
+    }
+    const std::vector<engine::RefPtr<engine::Node>> children = scene->getChildren();
     if (children.empty()) {
         return nullptr;
     }
@@ -192,8 +195,11 @@ void WebRunner::followCanvasShape()
     }
     view_->setDesignResolutionSize(AppShell::kDesignWidth, AppShell::kDesignHeight,
                                    engine::GLView::ResolutionPolicy::FixedWidth);
-    if (dynamic_cast<HomeScene*>(screen)) {
-        director()->replaceScene(HomeScene::createScene());
+    if (!dynamic_cast<HomeScene*>(screen)) {
+        return;
+    }
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
+        director()->replaceScene(home);
     }
 }
 
