@@ -1,7 +1,8 @@
 // The page's side of the web build: loads the game with one progress bar over every byte, fits the
 // canvas to the screen in portrait, hands the game its arguments from the address, pauses the game
 // while the page is hidden, starts the sound and full screen on the first touch, shows the "turn
-// your phone" card in landscape, and gives the page's scripts (the browser tests) window.tidepool.
+// your phone" card in landscape (the game pauses behind it), and gives the page's scripts (the
+// browser tests) window.tidepool.
 (function () {
   "use strict";
 
@@ -61,7 +62,11 @@
     canvas.style.height = height + "px";
     canvas.style.left = Math.floor((window.innerWidth - width) / 2) + "px";
     canvas.style.top = "0px";
-    turnCard.hidden = !(touchScreen && isLandscape());
+    var sideways = touchScreen && isLandscape();
+    if (turnCard.hidden === sideways) {
+      turnCard.hidden = !sideways;
+      reportVisibility();
+    }
   }
 
   function gameArguments() {
@@ -125,9 +130,11 @@
     }
   }
 
+  // A hidden page, or one the turn card covers, is a phone app in the background: the game pauses
+  // (a clock running on behind the card would cost the player the game).
   function reportVisibility() {
     if (started) {
-      window.Module._tidepool_set_background(document.hidden ? 1 : 0);
+      window.Module._tidepool_set_background(document.hidden || !turnCard.hidden ? 1 : 0);
     }
   }
 

@@ -117,7 +117,7 @@ test("a hidden page stops the game's frames and showing it again restarts them",
   }
 });
 
-test("a phone turned sideways shows the turn-your-phone card, and upright again the game", async () => {
+test("a phone turned sideways shows the turn-your-phone card and pauses the game; upright it goes on", async () => {
   const game = await Game.open(browser, site.url);
   try {
     await game.stepUntil("settled home menu", menuSettled);
@@ -128,29 +128,54 @@ test("a phone turned sideways shows the turn-your-phone card, and upright again 
     await card.waitFor({ state: "visible" });
     const box = await card.boundingBox();
     assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, height, width], "the card covers the screen");
-    await game.screenshot("sideways-card");
     await game.page.screenshot({ path: `${OUTPUT}/sideways-card-page.png` });
+    // The game waits behind the card.
+    const frame = (await game.dump()).frame;
+    await game.step(30);
+    assert.equal((await game.dump()).frame, frame, "no frames behind the card");
     await game.page.setViewportSize({ width, height });
     await card.waitFor({ state: "hidden" });
+    await game.step(30);
+    assert.equal((await game.dump()).frame, frame + 30, "upright again, the game goes on");
   } finally {
     await game.close();
   }
 });
 
-test("a page opened sideways and turned upright before a game takes the full portrait height", async () => {
+test("a page opened sideways and turned upright takes the full portrait height", async () => {
   const { width, height } = PHONE.viewport;
   const game = await Game.open(browser, site.url, "virtual=1", {}, { ...PHONE, viewport: { width: height, height: width } });
   try {
-    let tree = await game.stepUntil("settled home menu", menuSettled);
+    assert.equal(await game.page.locator("#turn").isVisible(), true);
     const column = await game.page.locator("canvas").boundingBox();
-    assert.ok(Math.abs(tree.size[1] - (800 * column.height) / column.width) < 1, `sideways design height ${tree.size[1]}`);
+    const sideways = (await game.dump()).size;
+    assert.ok(Math.abs(sideways[1] - (800 * column.height) / column.width) < 1, `sideways design height ${sideways[1]}`);
     await game.page.setViewportSize({ width, height });
     await game.step(1);
-    tree = await game.stepUntil("settled home menu, upright", (dump) => Math.abs(dump.size[1] - (800 * height) / width) < 1
+    const tree = await game.stepUntil("settled home menu, upright", menuSettled);
+    assert.ok(Math.abs(tree.size[1] - (800 * height) / width) < 1, `upright design height ${tree.size[1]}`);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("the home menu turned sideways and back is rebuilt at full height and plays; a game keeps its size", async () => {
+  const { width, height } = PHONE.viewport;
+  const game = await Game.open(browser, site.url);
+  try {
+    await game.stepUntil("settled home menu", menuSettled);
+    await game.page.setViewportSize({ width: height, height: width });
+    await game.page.locator("#turn").waitFor({ state: "visible" });
+    await game.step(1);
+    const column = await game.page.locator("canvas").boundingBox();
+    assert.ok(Math.abs((await game.dump()).size[1] - (800 * column.height) / column.width) < 1, "the column's shape");
+    await game.page.setViewportSize({ width, height });
+    await game.step(1);
+    let tree = await game.stepUntil("settled home menu, upright", (dump) => Math.abs(dump.size[1] - (800 * height) / width) < 1
       && menuSettled(dump));
     const canvas = await game.page.locator("canvas").boundingBox();
     assert.deepEqual([canvas.x, canvas.y, canvas.width, canvas.height], [0, 0, width, height]);
-    await game.screenshot("turned-upright");
     const colours = await game.colourCount(await game.screenshot("turned-upright"));
     assert.ok(colours > 1000, `the rebuilt home menu has only ${colours} colours`);
 
