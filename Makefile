@@ -8,7 +8,7 @@ WEB_PORT ?= 8080
 # V=1 shows the compiler's commands and output; by default they go to $(BUILD_DIR)/build.log.
 V ?= 0
 
-.PHONY: deps configure build test play assets sanitize bench fuzz soak clean web serve-web test-web bench-web
+.PHONY: deps configure build test play assets sanitize bench fuzz soak kills clean web serve-web test-web bench-web
 
 deps:
 	@scripts/install-deps
@@ -60,6 +60,13 @@ fuzz:
 GAMES ?= 200
 soak:
 	@scripts/soak $(GAMES)
+
+# KILLS SIGKILLs of the game during play on one data folder, in the sanitizer build; the store must
+# come through every one (tests/reliability/KillTest.cpp; KILL_SEED replays a run). make test runs 12.
+KILLS ?= 1000
+kills:
+	@$(MAKE) --no-print-directory build BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
+	@KILL_RUNS=$(KILLS) build-asan/reliability_tests --gtest_filter='Kill.*'
 
 web:
 	@scripts/web/build $(WEB_DIR)

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,9 @@ const fs::path kShippedRes = fs::path(TIDEPOOL_SOURCE_DIR) / "res";
 // Long enough for the countdown and a few boards.
 constexpr double kSecondsPerMode = 8.0;
 
-enum class Damage { Missing, Empty, Truncated, Garbage };
+// The last two are well-formed content that is still wrong: layouts whose points all lie off the
+// screen, layouts with no points at all.
+enum class Damage { Missing, Empty, Truncated, Garbage, PointsOffScreen, NoPoints };
 
 const char* nameOf(Damage damage)
 {
@@ -49,6 +52,10 @@ const char* nameOf(Damage damage)
         return "truncated";
     case Damage::Garbage:
         return "garbage";
+    case Damage::PointsOffScreen:
+        return "points off screen";
+    case Damage::NoPoints:
+        return "no points";
     }
     return "";
 }
@@ -88,6 +95,9 @@ std::vector<BrokenCase> everyCase()
             cases.push_back({&group, damage});
         }
     }
+    const FileGroup* layouts = &kGroups[4];
+    cases.push_back({layouts, Damage::PointsOffScreen});
+    cases.push_back({layouts, Damage::NoPoints});
     return cases;
 }
 
@@ -106,6 +116,10 @@ void writeDamaged(const fs::path& original, const fs::path& target, Damage damag
         bytes.clear();
     } else if (damage == Damage::Truncated) {
         bytes.resize(bytes.size() / 2);
+    } else if (damage == Damage::PointsOffScreen) {
+        bytes = std::regex_replace(bytes, std::regex("x=\"([0-9]+)\""), "x=\"9$1$1\"");
+    } else if (damage == Damage::NoPoints) {
+        bytes = std::regex_replace(bytes, std::regex("<point [^>]*/>"), "");
     } else {
         for (char& byte : bytes) {
             byte = static_cast<char>(random());
