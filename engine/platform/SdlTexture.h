@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/RefPtr.h"
+#include "engine/platform/DecodeBudget.h"
 #include "engine/scene/Texture.h"
 
 struct SDL_Renderer;
@@ -21,7 +23,8 @@ namespace engine {
 // Platform-internal: the game sees only Texture.
 class SdlTexture : public Texture {
 public:
-    // Decodes PNG or JPEG bytes; null when they are not a picture (SDL_image's reason in `failure`).
+    // Decodes PNG or JPEG bytes; null when they are not a picture or would pass DecodeBudget's caps
+    // (the reason in `failure`).
     static RefPtr<SdlTexture> createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                 std::string& failure);
     // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
@@ -40,7 +43,11 @@ public:
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const;
 
 private:
-    SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded);
+    SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded,
+               DecodeBudget::Reservation budget);
+    // The decoded size the header declares, taken from DecodeBudget; nothing (and why) when refused.
+    static std::optional<DecodeBudget::Reservation> reserveFor(const std::vector<unsigned char>& bytes,
+                                                               std::string& failure);
     // Null (and the reason in `failure`) when the bytes are not a picture the game may decode.
     static SDL_Surface* decode(const std::vector<unsigned char>& bytes, std::string& failure);
 
@@ -48,6 +55,8 @@ private:
     int width_;
     int height_;
     std::vector<unsigned char> encoded_;
+    // Held while the texture lives, whether its pixels are here or in a renderer.
+    DecodeBudget::Reservation budget_;
     mutable SDL_Surface* surface_;
     mutable SDL_Texture* uploaded_ = nullptr;
     mutable std::weak_ptr<const bool> uploadedFor_;

@@ -26,6 +26,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 #include "game/play/GameScene.h"
+#include "game/shell/Celebration.h"
 #include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
 #include "game/shell/SoundManager.h"
@@ -393,7 +394,7 @@ void MultiLayer::particle(int player)
     if (!owner) {
         return;
     }
-    engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::create(kCelebration);
+    engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::createOneOff(kCelebration, kCelebrationMostSeconds);
     if (!effect) {
         return;
     }
