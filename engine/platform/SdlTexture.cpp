@@ -91,6 +91,20 @@ bool pngChunksComplete(const std::vector<unsigned char>& bytes)
     return false;
 }
 
+// Every pixel at full alpha. Transparent pictures usually give themselves away in their first row.
+bool hasNoTransparentPixel(const SDL_Surface* surface)
+{
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<const bool>& wanted)
 {
     return !held.expired() && !held.owner_before(wanted) && !wanted.owner_before(held);
@@ -163,7 +177,8 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
 }
 
 SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded)
-    : name_(std::move(name)), width_(surface->w), height_(surface->h), encoded_(std::move(encoded)), surface_(surface)
+    : name_(std::move(name)), width_(surface->w), height_(surface->h),
+      opaque_(hasNoTransparentPixel(surface)), encoded_(std::move(encoded)), surface_(surface)
 {
 }
 
@@ -188,6 +203,11 @@ int SdlTexture::pixelsHigh() const
 const std::string& SdlTexture::getName() const
 {
     return name_;
+}
+
+bool SdlTexture::isOpaque() const
+{
+    return opaque_;
 }
 
 std::size_t SdlTexture::byteSize() const

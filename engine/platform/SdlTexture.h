@@ -32,6 +32,7 @@ public:
     int pixelsWide() const override;
     int pixelsHigh() const override;
     const std::string& getName() const override;
+    bool isOpaque() const override;
     // Bytes of decoded pixels held here (none while a renderer holds a decoded file's pixels).
     std::size_t byteSize() const;
 
@@ -47,6 +48,7 @@ private:
     std::string name_;
     int width_;
     int height_;
+    bool opaque_;
     std::vector<unsigned char> encoded_;
     mutable SDL_Surface* surface_;
     mutable SDL_Texture* uploaded_ = nullptr;

@@ -72,6 +72,7 @@ struct SdlView::Impl {
     DrawList lastFrame;
     std::vector<RefPtr<Texture>> lastFrameTextures;
     TouchSink touchSink;
+    bool culling = true;
 
     void queueTouch(TouchPhase phase, int id, const Vec2& point) const
     {
@@ -116,6 +117,7 @@ struct SdlView::Impl {
             return false;
         }
         renderer = std::make_unique<Renderer>(software);
+        renderer->setCulling(culling);
         updateGeometry();
         return true;
     }
@@ -434,6 +436,14 @@ void SdlView::end()
 bool SdlView::isHeadless() const
 {
     return impl_->window == nullptr;
+}
+
+void SdlView::setCulling(bool culling)
+{
+    impl_->culling = culling;
+    if (impl_->renderer) {
+        impl_->renderer->setCulling(culling);
+    }
 }
 
 void SdlView::setTouchSink(TouchSink sink)
