@@ -126,6 +126,7 @@ std::string DesktopRunner::createView()
         Options::WindowSize window = options_.window.value_or(defaultWindowSize());
         view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height);
     }
+    engine::DisplayInfo::releaseVideo();
     if (!view_) {
         return options_.headless ? "cannot make the off-screen frame"
                                  : "cannot open a window (no display?); --headless --script FILE runs without one";
