@@ -214,6 +214,7 @@ void DesktopRunner::runWindowedFrame()
     }
     // In the background nothing steps or draws; the loop only keeps looking at window events.
     if (!director()->isAnimating()) {
+        engine::AudioEngine::getInstance()->pauseIfSilent();
         waitForNextFrame(frameStart);
         lastFrame_ = Clock::now();
         return;
@@ -259,10 +260,12 @@ bool DesktopRunner::screenshot(const std::string& pngPath)
 void DesktopRunner::enterBackground()
 {
     app_.applicationDidEnterBackground();
+    engine::AudioEngine::getInstance()->setBackgrounded(true);
 }
 
 void DesktopRunner::enterForeground()
 {
+    engine::AudioEngine::getInstance()->setBackgrounded(false);
     app_.applicationWillEnterForeground();
 }
 
