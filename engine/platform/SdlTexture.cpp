@@ -8,6 +8,9 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/Log.h"
+#include "engine/platform/FileSystem.h"
+
 namespace engine {
 namespace {
 
@@ -116,7 +119,14 @@ RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const 
                                                  std::string& failure)
 {
     SDL_Surface* surface = decode(bytes, failure);
-    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, bytes)) : nullptr;
+    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, false)) : nullptr;
+}
+
+RefPtr<SdlTexture> SdlTexture::createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
+                                              std::string& failure)
+{
+    SDL_Surface* surface = decode(bytes, failure);
+    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, true)) : nullptr;
 }
 
 SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::string& failure)
@@ -173,12 +183,12 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
         }
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-    return RefPtr<SdlTexture>(new SdlTexture(name, surface, {}));
+    return RefPtr<SdlTexture>(new SdlTexture(name, surface, false));
 }
 
-SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded)
+SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile)
     : name_(std::move(name)), width_(surface->w), height_(surface->h),
-      opaque_(hasNoTransparentPixel(surface)), encoded_(std::move(encoded)), surface_(surface)
+      opaque_(hasNoTransparentPixel(surface)), fromFile_(fromFile), surface_(surface)
 {
 }
 
@@ -215,6 +225,19 @@ std::size_t SdlTexture::byteSize() const
     return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
 }
 
+SDL_Surface* SdlTexture::decodeFileAgain() const
+{
+    const std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name_);
+    std::string failure;
+    SDL_Surface* surface = bytes ? decode(*bytes, failure) : nullptr;
+    if (!surface || surface->w != width_ || surface->h != height_) {
+        Log::write("SdlTexture: cannot read %s again for another renderer", name_.c_str());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const
 {
     if (uploaded_ && sameOwner(uploadedFor_, rendererAlive)) {
@@ -225,8 +248,7 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
     }
     uploaded_ = nullptr;
     if (!surface_) {
-        std::string failure;
-        surface_ = decode(encoded_, failure);
+        surface_ = decodeFileAgain();
         if (!surface_) {
             return nullptr;
         }
@@ -238,8 +260,8 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
     }
     SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
-    // The renderer has its own copy now; a decoded file's pixels can be had again from its bytes.
-    if (!encoded_.empty()) {
+    // The renderer has its own copy now; a file's pixels can be had again from the file.
+    if (fromFile_) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }

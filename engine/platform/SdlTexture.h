@@ -15,15 +15,19 @@ struct SDL_Texture;
 namespace engine {
 
 // The platform's picture: the decoded pixels (32-bit, straight alpha) are kept in memory, so a
-// texture loads with no window at all; the renderer uploads it lazily at its first draw. From then on
-// the renderer's copy is the only one: a picture decoded from a file keeps just the file's bytes (a
-// fraction of its pixels) to decode again should another renderer ask. Pixels given as pixels stay.
+// texture loads with no window at all; the renderer uploads it lazily at its first draw. The encoded
+// bytes are never kept. A picture from a file keeps nothing once the renderer holds its copy: should
+// another renderer ask, the file is read (through FileSystem, by name) and decoded again. Pixels
+// given as pixels, or decoded from bytes that came from no file, stay.
 // Platform-internal: the game sees only Texture.
 class SdlTexture : public Texture {
 public:
     // Decodes PNG or JPEG bytes; null when they are not a picture (SDL_image's reason in `failure`).
     static RefPtr<SdlTexture> createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                 std::string& failure);
+    // The same for the bytes of the file FileSystem finds under `name`.
+    static RefPtr<SdlTexture> createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
+                                             std::string& failure);
     // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
     static RefPtr<SdlTexture> createFromPixels(const std::string& name, int width, int height,
                                                const std::vector<Color4B>& pixels);
@@ -41,7 +45,9 @@ public:
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const;
 
 private:
-    SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded);
+    SdlTexture(std::string name, SDL_Surface* surface, bool fromFile);
+    // The pixels again, from the file; null when it is gone or broken now.
+    SDL_Surface* decodeFileAgain() const;
     // Null (and the reason in `failure`) when the bytes are not a picture the game may decode.
     static SDL_Surface* decode(const std::vector<unsigned char>& bytes, std::string& failure);
 
@@ -49,7 +55,7 @@ private:
     int width_;
     int height_;
     bool opaque_;
-    std::vector<unsigned char> encoded_;
+    bool fromFile_;
     mutable SDL_Surface* surface_;
     mutable SDL_Texture* uploaded_ = nullptr;
     mutable std::weak_ptr<const bool> uploadedFor_;

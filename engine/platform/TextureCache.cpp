@@ -35,7 +35,7 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
         return nullptr;
     }
     std::string failure;
-    return SdlTexture::createFromEncoded(name, bytes, failure);
+    return SdlTexture::createFromFile(name, bytes, failure);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
         broken_.insert(name);
         return nullptr;
     }
-    RefPtr<Texture> texture = decodeAndStore(name, *bytes);
+    RefPtr<Texture> texture = decodeAndStore(name, *bytes, true);
     if (!texture) {
         broken_.insert(name);
     }
@@ -77,13 +77,14 @@ RefPtr<Texture> TextureCache::addImageFromData(const std::string& key, const std
     if (RefPtr<Texture> cached = getTextureForKey(key)) {
         return cached;
     }
-    return decodeAndStore(key, bytes);
+    return decodeAndStore(key, bytes, false);
 }
 
-RefPtr<Texture> TextureCache::decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes)
+RefPtr<Texture> TextureCache::decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile)
 {
     std::string failure;
-    RefPtr<Texture> texture = SdlTexture::createFromEncoded(key, bytes, failure);
+    RefPtr<Texture> texture = fromFile ? SdlTexture::createFromFile(key, bytes, failure)
+                                       : SdlTexture::createFromEncoded(key, bytes, failure);
     if (!texture) {
         Log::write("TextureCache: cannot decode picture %s (%s)", key.c_str(), failure.c_str());
         return nullptr;
