@@ -527,12 +527,37 @@ bool isOnePlayerBoard(const std::string& name)
     return name == "one player, board" || name == "one player, board with a burst";
 }
 
+// The engine's work of a frame apart from SDL's: the culling pass over the list and the window's
+// copy of it (kept to redraw for reads), timed over the moment's frames many times over.
+double engineWorkMilliseconds(const Moment& moment, const engine::ViewGeometry& geometry, bool software)
+{
+    constexpr int kPasses = 200;
+    engine::OcclusionCuller culler(software);
+    std::size_t drawn = 0;
+    const double start = processCpuMilliseconds();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (const engine::DrawList& list : moment.frames) {
+            drawn += culler.cull(list, geometry).size();
+            engine::DrawList copy = list;
+            std::vector<engine::RefPtr<engine::Texture>> held;
+            for (const engine::DrawCommand& command : copy.commands) {
+                if (command.texture) {
+                    held.emplace_back(const_cast<engine::Texture*>(command.texture));
+                }
+            }
+        }
+    }
+    const double spent = processCpuMilliseconds() - start;
+    return drawn > 0 ? spent / (kPasses * static_cast<double>(moment.frames.size())) : 0.0;
+}
+
 // Every moment's figures, the heaviest named, each goal beside its figure.
 // `onGl`: the goals against drawing every quad, and the engine's own share, which is read off the
 // bare loop only where both issue the same SDL calls (on the software renderer the engine draws a
 // scaled picture crossing the frame's edge as triangles, far cheaper than the bare loop's copy).
 std::string report(const char* renderer, const std::map<std::string, MomentFigures>& figures,
-                   const std::map<std::string, Moment>& moments, int rounds, bool onGl)
+                   const std::map<std::string, Moment>& moments, int rounds, bool onGl,
+                   const engine::ViewGeometry& geometry)
 {
     std::printf("%s (process CPU ms a frame, median of %d rounds)\n", renderer, rounds);
     std::printf("  %-40s %10s %10s %10s %8s %8s\n", "moment", "engine", "all drawn", "bare SDL", "/all", "/bare");
@@ -577,16 +602,17 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
         bench::printGoal("one-player red flash, engine / every quad drawn", flash, "x", "<=", 0.7);
     }
     bench::printGoal("every moment, engine / bare SDL loop (the worst)", worstToBare, "x", "<=", 1.1);
-    if (!onGl) {
-        return heaviest;
-    }
-    const MomentFigures& worst = figures.at(heaviest);
     const Moment& moment = moments.at(heaviest);
     const double update = moment.updates > 0 ? moment.updateMilliseconds / moment.updates : 0.0;
-    const double drawing = bench::median(differences(worst.engine, worst.bare));
+    const double work = engineWorkMilliseconds(moment, geometry, !onGl);
     bench::printFigure("heaviest frame: update + draw list (while playing)", update, "ms/frame");
-    bench::printFigure("heaviest frame: engine's drawing above the bare loop", drawing, "ms/frame");
-    bench::printFigure("heaviest frame: engine's own share (the two together)", update + drawing, "ms/frame");
+    bench::printFigure("heaviest frame: culling pass + the window's copy", work, "ms/frame");
+    bench::printGoal("heaviest frame: engine's own share, without SDL", update + work, "ms/frame", "<=", 0.2);
+    if (onGl) {
+        const MomentFigures& worst = figures.at(heaviest);
+        bench::printFigure("heaviest frame: engine's whole frame above the bare loop", bench::median(differences(worst.engine, worst.bare)),
+                           "ms/frame");
+    }
     return heaviest;
 }
 
@@ -607,7 +633,7 @@ void softwareFigures(std::map<std::string, Moment>& moments, int width, int heig
     SDL_DestroyRenderer(surfaces.bareRenderer);
     SDL_FreeSurface(target);
     const std::string label = "software renderer, " + std::to_string(width) + " x " + std::to_string(height);
-    report(label.c_str(), figures, moments, rounds, false);
+    report(label.c_str(), figures, moments, rounds, false, engine::ViewGeometry(surfaces.view->getDesignResolutionSize(), width, height));
 }
 
 // The engine's window and the bare loop's side by side in one X server, vsync off for both. SDL
@@ -647,7 +673,8 @@ void windowFigures(std::map<std::string, Moment>& moments, int width, int height
     SDL_DestroyWindow(window);
     const std::string label = "SDL renderer \"" + std::string(info.name) + "\" in a " + std::to_string(width) + " x " +
                               std::to_string(height) + " window";
-    const std::string heaviest = report(label.c_str(), figures, moments, rounds, true);
+    const std::string heaviest =
+        report(label.c_str(), figures, moments, rounds, true, engine::ViewGeometry(surfaces.view->getDesignResolutionSize(), width, height));
     if (pngPath) {
         surfaces.view->present(moments.at(heaviest).frames.front());
         surfaces.view->screenshot(pngPath);

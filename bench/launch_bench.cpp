@@ -211,7 +211,12 @@ int main(int argc, char** argv)
     bench::printFigure("bare SDL program: the logo presented", bareShown, "ms");
     bench::printFigure("the binary: first frame (the logo) shown", firstFrame, "ms");
     bench::printFigure("the binary: first home-menu frame shown", medianOf(ofBinary, &Launch::home), "ms");
-    bench::printGoal("ratio game / bare program, first frame", firstFrame / bareShown, "x", "<=", 1.3);
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < ofBinary.size(); ++round) {
+        ratios.push_back(ofBinary[round].firstFrame / ofBare[round]);
+    }
+    // The median of the rounds' own ratios: each pairs two launches a moment apart.
+    bench::printGoal("ratio game / bare program, first frame", bench::median(ratios), "x", "<=", 1.3);
     bench::printGoal("the binary: first frame to first home-menu frame", medianLogoTime(ofBinary), "ms", "<=",
                      kSplashMilliseconds + kHomeAfterSplashSlack);
     const std::string withThreads = "in process, decode threads (" + std::to_string(threads) + "): ";
