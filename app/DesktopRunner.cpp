@@ -106,14 +106,23 @@ std::string DesktopRunner::setUpServices()
     return "";
 }
 
-// Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too.
+// Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too. The
+// sound device opens once the first frame is on screen: the splash plays nothing before it.
 void DesktopRunner::chooseAudio()
 {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (options_.headless || !options_.audioLogPath.empty()) {
         audio->useRecordingBackend(options_.audioLogPath);
     } else {
-        audio->useMixerBackend();
+        mixerPending_ = true;
+    }
+}
+
+void DesktopRunner::openPendingMixer()
+{
+    if (mixerPending_) {
+        mixerPending_ = false;
+        engine::AudioEngine::getInstance()->useMixerBackend();
     }
 }
 
@@ -206,7 +215,11 @@ void DesktopRunner::runFrame()
 
 void DesktopRunner::runWindowedFrame()
 {
+    // Paced before the frame rather than after it, so what follows a frame (a script's reply, a
+    // dump) is not held back by the wait.
+    waitForNextFrame(previousFrameStart_);
     Clock::time_point frameStart = Clock::now();
+    previousFrameStart_ = frameStart;
     view_->pollEvents();
     takeLifecycleEvents();
     if (quit_) {
@@ -215,15 +228,14 @@ void DesktopRunner::runWindowedFrame()
     // In the background nothing steps or draws; the loop only keeps looking at window events.
     if (!director()->isAnimating()) {
         engine::AudioEngine::getInstance()->pauseIfSilent();
-        waitForNextFrame(frameStart);
-        lastFrame_ = Clock::now();
+        lastFrame_ = frameStart;
         return;
     }
     double elapsed = std::chrono::duration<double>(frameStart - lastFrame_).count();
     lastFrame_ = frameStart;
     director()->stepFrame(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
     director()->drawScene();
-    waitForNextFrame(frameStart);
+    openPendingMixer();
 }
 
 // Vsync normally paces the loop; where the display does not (a virtual X server), this keeps the
@@ -272,6 +284,7 @@ void DesktopRunner::enterForeground()
 // Scenes first (they hold textures the view's renderer uploaded), then the view and the services.
 void DesktopRunner::shutDown()
 {
+    mixerPending_ = false;
     director()->reset();
     engine::TextureCache::getInstance()->removeAllTextures();
     view_->end();
