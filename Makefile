@@ -5,6 +5,8 @@ CMAKE_FLAGS ?=
 WEB_DIR ?= build-web
 WEB_HOST ?= 0.0.0.0
 WEB_PORT ?= 8080
+# V=1 shows the compiler's commands and output; by default they go to $(BUILD_DIR)/build.log.
+V ?= 0
 
 .PHONY: deps configure build test play assets sanitize bench fuzz soak clean web serve-web test-web
 
@@ -14,18 +16,32 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS) >/dev/null
 
+.PHONY: game check-display package
+
+# The game alone, what make play needs; make build adds the tests and benchmarks.
+game: configure
+	@V=$(V) scripts/build $(BUILD_DIR) $(JOBS) tidepoolpair
+
 build: configure
-	@cmake --build $(BUILD_DIR) -j$(JOBS)
+	@V=$(V) scripts/build $(BUILD_DIR) $(JOBS)
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
 	@if [ -f $(WEB_DIR)/site/game.js ]; then $(MAKE) --no-print-directory test-web; fi
 
 sanitize:
-	@$(MAKE) test BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
+	@$(MAKE) --no-print-directory test BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
 
-play: build
+# The display is checked first: a machine without one hears so before a build, not after.
+play: check-display game
 	@scripts/play $(BUILD_DIR)
+
+check-display:
+	@scripts/play --check-display
+
+# build/tidepoolpair_VERSION_ARCH.deb (scripts/package); .ci/run checks it with scripts/check-package.
+package: configure
+	@V=$(V) scripts/package $(BUILD_DIR) $(JOBS)
 
 assets:
 	@scripts/install-deps --assets

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/platform/DisplayInfo.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
@@ -95,15 +96,31 @@ std::string DesktopRunner::setUpServices()
         return "the resource folder '" + root + "' does not exist";
     }
     engine::FileSystem::getInstance()->setResourceRoot(root);
-
-    if (!options_.dataDir.empty()) {
-        std::filesystem::create_directories(options_.dataDir, error);
-        if (!std::filesystem::is_directory(options_.dataDir, error)) {
-            return "cannot use '" + options_.dataDir + "' as the data folder";
-        }
-    }
     engine::KeyValueStore::getInstance()->open(options_.dataDir);
     return "";
+}
+
+std::string DesktopRunner::prepareDataFolder()
+{
+    if (options_.dataDir.empty()) {
+        return "";
+    }
+    std::error_code error;
+    std::filesystem::create_directories(options_.dataDir, error);
+    if (!std::filesystem::is_directory(options_.dataDir, error)) {
+        return "cannot use '" + options_.dataDir + "' as the data folder";
+    }
+    return "";
+}
+
+// Windowed, the terminal keeps only warnings and the whole log goes to the data folder; a headless
+// run keeps its whole log on standard error.
+void DesktopRunner::startLog()
+{
+    if (options_.headless) {
+        return;
+    }
+    log_.start(options_.dataDir.empty() ? engine::DataFolder::userDefault() : options_.dataDir, options_.verbose);
 }
 
 // Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too. The
@@ -153,6 +170,10 @@ std::string DesktopRunner::checkInput()
     if (std::string problem = openScript(); !problem.empty()) {
         return problem;
     }
+    if (std::string problem = prepareDataFolder(); !problem.empty()) {
+        return problem;
+    }
+    startLog();
     return setUpServices();
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/DesktopLog.h"
 #include "app/Options.h"
 #include "app/ScriptHost.h"
 #include "engine/core/RefPtr.h"
@@ -44,6 +45,8 @@ private:
     // An error text, or "" when every service is ready.
     std::string checkInput();
     std::string openScript();
+    std::string prepareDataFolder();
+    void startLog();
     std::string setUpServices();
     std::string createView();
     void chooseAudio();
@@ -57,6 +60,7 @@ private:
     void shutDown();
 
     Options options_;
+    DesktopLog log_;
     AppShell app_;
     engine::RefPtr<engine::SdlView> view_;
     std::ifstream scriptFile_;

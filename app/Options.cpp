@@ -83,6 +83,10 @@ std::optional<Options> Options::parse(const std::vector<std::string>& arguments,
             options.headless = true;
             continue;
         }
+        if (argument == "--verbose") {
+            options.verbose = true;
+            continue;
+        }
         // Both "--name value" and "--name=value".
         std::size_t equals = argument.find('=');
         std::string name = argument.substr(0, equals);
@@ -112,7 +116,7 @@ std::optional<Options> Options::parse(const std::vector<std::string>& arguments,
 std::string Options::usage()
 {
     return R"(usage: tidepoolpair [--headless] [--window WxH] [--seed N] [--data-dir DIR] [--res DIR]
-                    [--script FILE|-] [--audio-log FILE] [--help]
+                    [--script FILE|-] [--audio-log FILE] [--verbose] [--help]
 
   --headless        no window: off-screen drawing, silent recorded audio, virtual time at
                     60 frames a second, as fast as the machine runs; needs --script
@@ -120,12 +124,16 @@ std::string Options::usage()
                     points and the design height 800*H/W (default: 9:16, 85% of the desktop
                     height windowed, 800x1280 headless)
   --seed N          seed the game's random draws so a run can be replayed
-  --data-dir DIR    where the stored keys live (created when missing; default: the user's
-                    data folder)
+  --data-dir DIR    where the stored keys and the log live (created when missing; default:
+                    the user's data folder)
   --res DIR         the folder that holds res/ (default: the source tree when run from a
                     build tree, else the installed share folder)
   --script FILE|-   run automation commands from FILE, or from standard input line by line
   --audio-log FILE  silent audio, one line per audio call written to FILE
+  --verbose         windowed, every log line on the terminal too; without it the terminal
+                    shows only warnings and the full log goes to tidepoolpair.log in the
+                    data folder (tidepoolpair.log.1 holds the one before; headless runs
+                    write every line to standard error)
   --help            this text
 
 Script commands, one per line (blank lines and lines starting with # are skipped):

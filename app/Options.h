@@ -18,6 +18,8 @@ struct Options {
 
     bool help = false;
     bool headless = false;
+    // Every log line on standard error, not only the warnings (windowed runs).
+    bool verbose = false;
     std::optional<WindowSize> window;
     std::optional<std::uint64_t> seed;
     std::string dataDir;

@@ -14,33 +14,52 @@ std::mutex& sinkMutex()
     return mutex;
 }
 
-Log::Sink& currentSink()
+Log::LevelSink& currentSink()
 {
-    static Log::Sink sink;
+    static Log::LevelSink sink;
     return sink;
 }
 
-}  // namespace
-
-void Log::write(const char* format, ...)
+std::string format(const char* format, va_list arguments)
 {
-    va_list arguments;
-    va_start(arguments, format);
     va_list measuring;
     va_copy(measuring, arguments);
     const int length = std::vsnprintf(nullptr, 0, format, measuring);
     va_end(measuring);
-    std::string line;
-    if (length > 0) {
-        std::vector<char> buffer(static_cast<size_t>(length) + 1);
-        std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
-        line.assign(buffer.data(), static_cast<size_t>(length));
+    if (length <= 0) {
+        return "";
     }
+    std::vector<char> buffer(static_cast<size_t>(length) + 1);
+    std::vsnprintf(buffer.data(), buffer.size(), format, arguments);
+    return std::string(buffer.data(), static_cast<size_t>(length));
+}
+
+}  // namespace
+
+void Log::write(const char* text, ...)
+{
+    va_list arguments;
+    va_start(arguments, text);
+    std::string line = format(text, arguments);
     va_end(arguments);
-    writeLine(line);
+    writeLine(Level::Warning, line);
+}
+
+void Log::info(const char* text, ...)
+{
+    va_list arguments;
+    va_start(arguments, text);
+    std::string line = format(text, arguments);
+    va_end(arguments);
+    writeLine(Level::Info, line);
 }
 
 void Log::writeLine(const std::string& line)
+{
+    writeLine(Level::Warning, line);
+}
+
+void Log::writeLine(Level level, const std::string& line)
 {
     std::lock_guard<std::mutex> lock(sinkMutex());
     std::string text = line;
@@ -48,13 +67,22 @@ void Log::writeLine(const std::string& line)
         text.push_back('\n');
     }
     if (currentSink()) {
-        currentSink()(text.substr(0, text.size() - 1));
+        currentSink()(level, text.substr(0, text.size() - 1));
         return;
     }
     std::fputs(text.c_str(), stderr);
 }
 
 void Log::setSink(Sink sink)
+{
+    if (!sink) {
+        setLevelSink({});
+        return;
+    }
+    setLevelSink([sink = std::move(sink)](Level, const std::string& line) { sink(line); });
+}
+
+void Log::setLevelSink(LevelSink sink)
 {
     std::lock_guard<std::mutex> lock(sinkMutex());
     currentSink() = std::move(sink);

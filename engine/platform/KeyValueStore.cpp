@@ -1,6 +1,5 @@
 #include "engine/platform/KeyValueStore.h"
 
-#include <SDL.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -11,6 +10,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
 
 namespace engine {
 namespace {
@@ -58,17 +58,6 @@ bool isCorruption(int code)
 {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string prefPath()
-{
-    char* path = SDL_GetPrefPath("TidePoolPair", "TidePoolPair");
-    if (!path) {
-        return "";
-    }
-    std::string folder = path;
-    SDL_free(path);
-    return folder;
 }
 
 bool pathExists(const std::string& path)
@@ -250,7 +239,7 @@ KeyValueStore::~KeyValueStore() = default;
 bool KeyValueStore::open(const std::string& dataDirectory)
 {
     close();
-    const std::string folder = dataDirectory.empty() ? prefPath() : dataDirectory;
+    const std::string folder = dataDirectory.empty() ? DataFolder::userDefault() : dataDirectory;
     std::error_code error;
     if (folder.empty() || (std::filesystem::create_directories(folder, error), error)) {
         Log::write("KeyValueStore: no usable data folder \"%s\"; keeping values in memory", folder.c_str());

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -22,6 +23,10 @@ constexpr float kAxisTolerance = 1e-5f;
 // The software renderer rotates through a temporary surface of the whole destination size, so a
 // rotated copy larger than this many frames goes through triangles instead.
 constexpr float kLargestRotatedCopyInFrames = 4.0f;
+// SDL's software triangles multiply a texel coordinate by the triangle's doubled area in
+// half-pixel units (eight times its area in pixels) in a 32-bit int; past 2^31 the sampled address
+// wraps and the blit reads outside the picture. Pieces are kept under half of that.
+constexpr double kLargestTexelTimesArea = 1073741824.0;
 
 // The GL factor pairs particle files use, mapped to what SDL's renderers all support.
 SDL_BlendMode blendModeFor(const BlendFunc& blend)
@@ -115,7 +120,7 @@ void Renderer::draw(const DrawList& frame)
     const bool bars = viewport.x > 0 || viewport.y > 0 || viewport.w < geometry_.getFrameWidth() ||
                       viewport.h < geometry_.getFrameHeight();
     if (bars) {
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_SetRenderDrawColor(renderer_, barColor_.r, barColor_.g, barColor_.b, 255);
         SDL_RenderClear(renderer_);
     }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
@@ -269,25 +274,58 @@ void Renderer::addToBatch(const DrawCommand& command, SDL_Texture* texture, cons
         polygon.push_back({corners.points[i], colour, textureCorners[i]});
     }
     // SDL's software triangles sample the wrong texels where a triangle leaves the target, so
-    // the quad is cut to the target first; the pieces stay convex and go out as a fan.
-    polygon = clipToTarget(polygon);
-    const int first = static_cast<int>(batch_->vertices.size());
-    batch_->vertices.insert(batch_->vertices.end(), polygon.begin(), polygon.end());
-    for (int i = 1; i + 1 < static_cast<int>(polygon.size()); ++i) {
-        batch_->indices.insert(batch_->indices.end(), {first, first + i, first + i + 1});
+    // the quad is cut to the target first, and a textured one into pieces small enough for the
+    // rasteriser's integers; every piece stays convex and goes out as a fan.
+    const Rect target(0.0f, 0.0f, static_cast<float>(geometry_.getFrameWidth()),
+                      static_cast<float>(geometry_.getFrameHeight()));
+    polygon = clipToRect(polygon, target);
+    if (polygon.size() < 3) {
+        return;
+    }
+    const float side = texture ? largestPieceSide(textureWidth, textureHeight)
+                               : std::max(target.size.width, target.size.height);
+    const std::vector<std::vector<SDL_Vertex>> pieces = cutIntoPieces(polygon, side);
+    for (const std::vector<SDL_Vertex>& piece : pieces) {
+        addFan(piece, pieces.size() > 1);
     }
 }
 
-std::vector<SDL_Vertex> Renderer::clipToTarget(std::vector<SDL_Vertex> polygon) const
+void Renderer::addFan(const std::vector<SDL_Vertex>& piece, bool aroundCentre)
 {
-    const float width = static_cast<float>(geometry_.getFrameWidth());
-    const float height = static_cast<float>(geometry_.getFrameHeight());
-    // Each edge of the target as (axis, limit, keep the side below the limit).
+    const int first = static_cast<int>(batch_->vertices.size());
+    batch_->vertices.insert(batch_->vertices.end(), piece.begin(), piece.end());
+    const int count = static_cast<int>(piece.size());
+    if (!aroundCentre) {
+        for (int i = 1; i + 1 < count; ++i) {
+            batch_->indices.insert(batch_->indices.end(), {first, first + i, first + i + 1});
+        }
+        return;
+    }
+    // SDL's software renderer turns two triangles that make an upright rectangle into a copy whose
+    // corners it cuts to whole pixels, which leaves a line unpainted between neighbouring pieces;
+    // triangles around the centre never make such a pair.
+    SDL_Vertex centre = piece.front();
+    for (int i = 1; i < count; ++i) {
+        centre = interpolate(centre, piece[static_cast<std::size_t>(i)], 1.0f / static_cast<float>(i + 1));
+    }
+    const int middle = first + count;
+    batch_->vertices.push_back(centre);
+    for (int i = 0; i < count; ++i) {
+        batch_->indices.insert(batch_->indices.end(), {middle, first + i, first + (i + 1) % count});
+    }
+}
+
+std::vector<SDL_Vertex> Renderer::clipToRect(std::vector<SDL_Vertex> polygon, const Rect& area)
+{
+    // Each edge of the area as (axis, limit, keep the side below the limit).
     const struct {
         bool alongX;
         float limit;
         bool keepBelow;
-    } edges[] = {{true, 0.0f, false}, {true, width, true}, {false, 0.0f, false}, {false, height, true}};
+    } edges[] = {{true, area.getMinX(), false},
+                 {true, area.getMaxX(), true},
+                 {false, area.getMinY(), false},
+                 {false, area.getMaxY(), true}};
     for (const auto& edge : edges) {
         std::vector<SDL_Vertex> kept;
         const auto coordinate = [&](const SDL_Vertex& vertex) {
@@ -313,6 +351,44 @@ std::vector<SDL_Vertex> Renderer::clipToTarget(std::vector<SDL_Vertex> polygon) 
         }
     }
     return polygon;
+}
+
+float Renderer::largestPieceSide(int textureWidth, int textureHeight)
+{
+    // A triangle inside a square of side s covers at most s * s / 2 pixels; one more pixel on the
+    // side allows for SDL rounding the corners to whole pixels.
+    const double texel = std::max({textureWidth, textureHeight, 1});
+    return static_cast<float>(std::floor(std::sqrt(kLargestTexelTimesArea / (4.0 * texel))) - 1.0);
+}
+
+std::vector<std::vector<SDL_Vertex>> Renderer::cutIntoPieces(const std::vector<SDL_Vertex>& polygon, float side)
+{
+    float left = polygon.front().position.x;
+    float top = polygon.front().position.y;
+    float right = left;
+    float bottom = top;
+    for (const SDL_Vertex& vertex : polygon) {
+        left = std::min(left, vertex.position.x);
+        right = std::max(right, vertex.position.x);
+        top = std::min(top, vertex.position.y);
+        bottom = std::max(bottom, vertex.position.y);
+    }
+    if (right - left <= side && bottom - top <= side) {
+        return {polygon};
+    }
+    // Cuts on whole pixels, so neighbouring pieces share their edge exactly.
+    left = std::floor(left);
+    top = std::floor(top);
+    std::vector<std::vector<SDL_Vertex>> pieces;
+    for (float y = top; y < bottom; y += side) {
+        for (float x = left; x < right; x += side) {
+            std::vector<SDL_Vertex> piece = clipToRect(polygon, Rect(x, y, side, side));
+            if (piece.size() >= 3) {
+                pieces.push_back(std::move(piece));
+            }
+        }
+    }
+    return pieces;
 }
 
 SDL_Vertex Renderer::interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t)

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/platform/OcclusionCuller.h"
 #include "engine/platform/ViewGeometry.h"
 #include "engine/scene/DrawList.h"
@@ -30,7 +31,9 @@ public:
 
     void setGeometry(const ViewGeometry& geometry);
     const ViewGeometry& getGeometry() const { return geometry_; }
-    // Clears the whole target (bars black, design area in the list's clear colour) and draws the list.
+    // The colour of the bars outside the design area (black until set).
+    void setBarColor(const Color3B& colour) { barColor_ = colour; }
+    // Clears the whole target (bars in their colour, design area in the list's clear colour) and draws the list.
     void draw(const DrawList& frame);
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Off: every command is drawn, blended as it asks; the reference culled frames are held to.
@@ -42,15 +45,23 @@ private:
     void drawColorQuad(const DrawCommand& command, const AffineTransform& toPixels, const Corners& corners);
     bool drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels);
     void addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners);
+    // Appends a convex piece's triangles: a fan from its first corner, or around its centre.
+    void addFan(const std::vector<SDL_Vertex>& piece, bool aroundCentre);
     void flushBatch();
-    // Cuts a convex polygon in pixels to the target, interpolating texture coordinates.
-    std::vector<SDL_Vertex> clipToTarget(std::vector<SDL_Vertex> polygon) const;
+    // Cuts a convex polygon in pixels to a rectangle of pixels, interpolating texture coordinates.
+    static std::vector<SDL_Vertex> clipToRect(std::vector<SDL_Vertex> polygon, const Rect& area);
+    // The side of the largest square piece of a picture of this size that SDL's software
+    // rasteriser can texture without overflowing.
+    static float largestPieceSide(int textureWidth, int textureHeight);
+    // A convex polygon cut by a grid of squares of that side into convex pieces.
+    static std::vector<std::vector<SDL_Vertex>> cutIntoPieces(const std::vector<SDL_Vertex>& polygon, float side);
     static SDL_Vertex interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<const bool> alive_;
     bool software_ = false;
     ViewGeometry geometry_;
+    Color3B barColor_ = Color3B::black();
     OcclusionCuller culler_;
     // The command being drawn is opaque: it needs no blending.
     bool drawingOpaque_ = false;

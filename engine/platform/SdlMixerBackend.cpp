@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AlsaLog.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/StreamableWave.h"
 
 namespace engine {
 namespace {
@@ -24,6 +26,9 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkBytes = 1024;
 constexpr int kMixingChannels = 16;
+// Float mixing never clips while sounds are summed (SDL clamps float sums only at the type's range),
+// so the limiter sees the true peaks and brings them back under full scale.
+constexpr Uint16 kFormat = AUDIO_F32SYS;
 
 int mixerVolume(float volume)
 {
@@ -72,7 +77,8 @@ bool isWave(const std::vector<unsigned char>& bytes)
 }
 
 // Runs on a worker: logs nothing. Only RIFF WAVE bytes are decoded there: SDL_mixer turns them into
-// a chunk without touching its shared decoders. Anything else is left to the main thread.
+// a chunk, and SDL a compressed music WAV into PCM, without touching SDL_mixer's shared decoders.
+// Anything else is left to the main thread, which also redoes (and logs) what failed here.
 Prefetched readAhead(const std::string& path, bool decode)
 {
     Prefetched sound;
@@ -85,6 +91,9 @@ Prefetched readAhead(const std::string& path, bool decode)
     }
     if (decode && isWave(sound.bytes)) {
         sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size())), 1);
+    } else if (!decode) {
+        std::string failure;
+        sound.bytes = StreamableWave::from(std::move(sound.bytes), failure);
     }
     return sound;
 }
@@ -150,6 +159,13 @@ SDL_AudioDeviceID deviceStartedBetween(const std::vector<SDL_AudioStatus>& befor
     return found;
 }
 
+// SDL_mixer's post-mix hook, on the audio thread: the whole mixed buffer, in the device's format.
+void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes)
+{
+    static_cast<SoftLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                                static_cast<std::size_t>(bytes) / sizeof(float));
+}
+
 }  // namespace
 
 struct SdlMixerBackend::Sounds {
@@ -166,7 +182,11 @@ struct SdlMixerBackend::Sounds {
         }
         Prefetched ahead = takeReadAhead(pendingMusic, name);
         MusicTrack track{ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes), nullptr};
-        if (!track.bytes.empty()) {
+        std::string failure;
+        track.bytes = StreamableWave::from(std::move(track.bytes), failure);
+        if (!failure.empty()) {
+            Log::write("AudioEngine: cannot decode music %s (%s)", name.c_str(), failure.c_str());
+        } else if (!track.bytes.empty()) {
             SDL_RWops* source = SDL_RWFromConstMem(track.bytes.data(), static_cast<int>(track.bytes.size()));
             track.music = Mix_LoadMUS_RW(source, 1);
             if (!track.music) {
@@ -219,27 +239,45 @@ struct SdlMixerBackend::Sounds {
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
 {
+    AlsaLog::routeToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         failure = SDL_GetError();
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
     const std::vector<SDL_AudioStatus> before = deviceStatuses();
-    if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkBytes) != 0) {
+    if (Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkBytes) != 0) {
         failure = Mix_GetError();
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     Mix_AllocateChannels(kMixingChannels);
-    return std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(deviceStartedBetween(before, deviceStatuses())));
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(deviceStartedBetween(before, deviceStatuses())));
+    backend->installLimiter();
+    return backend;
 }
 
 SdlMixerBackend::SdlMixerBackend(unsigned device) : sounds_(std::make_unique<Sounds>()), device_(device) {}
 
+void SdlMixerBackend::installLimiter()
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (Mix_QuerySpec(&frequency, &format, &channels) == 0 || format != kFormat) {
+        Log::write("AudioEngine: the device does not mix in float; output is not limited");
+        return;
+    }
+    limiter_ = std::make_unique<SoftLimiter>(frequency, channels);
+    Mix_SetPostMix(limitMix, limiter_.get());
+}
+
 SdlMixerBackend::~SdlMixerBackend()
 {
     sounds_.reset();
+    // SDL_mixer keeps the hook past a close; the next device must not call into a freed limiter.
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "engine/platform/AudioBackend.h"
+#include "engine/platform/SoftLimiter.h"
 
 namespace engine {
 
 // Real sound through SDL_mixer: WAV and MP3, read through FileSystem by bare name and kept decoded
 // once loaded. A missing or undecodable file logs one line and stays silent. SDL_mixer cannot
-// change pitch, so the pitch argument is accepted and ignored.
+// change pitch, so the pitch argument is accepted and ignored. The device mixes in float, and a soft
+// limiter on the mixed output keeps stacked sounds from clipping.
 class SdlMixerBackend : public AudioBackend {
 public:
     // Opens the default audio device; null (and the reason) when none opens.
@@ -39,10 +41,12 @@ public:
 
 private:
     explicit SdlMixerBackend(unsigned device);
+    void installLimiter();
     void wakeDevice();
 
     struct Sounds;
     std::unique_ptr<Sounds> sounds_;
+    std::unique_ptr<SoftLimiter> limiter_;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
     // The device SDL_mixer opened (0 when it could not be told), and whether the app is in the background.

@@ -66,6 +66,7 @@ struct SdlView::Impl {
     ViewGeometry viewGeometry;
     bool ownsVideo = false;
     Size designSize;
+    Color3B letterboxColor = Color3B::black();
     bool closeRequested = false;
     bool inBackground = false;
     std::deque<LifecycleEvent> lifecycle;
@@ -142,6 +143,7 @@ struct SdlView::Impl {
         renderer = std::make_unique<Renderer>(software);
         renderer->setCulling(culling);
         renderer->setGeometry(viewGeometry);
+        renderer->setBarColor(letterboxColor);
         return true;
     }
 
@@ -165,6 +167,7 @@ struct SdlView::Impl {
         viewGeometry = ViewGeometry(designSize, width, height);
         if (renderer) {
             renderer->setGeometry(viewGeometry);
+            renderer->setBarColor(letterboxColor);
         }
     }
 
@@ -182,11 +185,19 @@ struct SdlView::Impl {
         return {x * scaleX, y * scaleY};
     }
 
-    Vec2 fingerToDesign(const SDL_TouchFingerEvent& finger) const
+    Vec2 fingerToPixel(const SDL_TouchFingerEvent& finger) const
     {
         const ViewGeometry& view = geometry();
-        return view.pixelToDesign({finger.x * static_cast<float>(view.getFrameWidth()),
-                                   finger.y * static_cast<float>(view.getFrameHeight())});
+        return {finger.x * static_cast<float>(view.getFrameWidth()), finger.y * static_cast<float>(view.getFrameHeight())};
+    }
+
+    // A touch that starts on a letterbox bar is not the game's; one that started on the game
+    // follows the finger wherever it goes.
+    bool isOnTheGame(const Vec2& pixel) const
+    {
+        const Rect& viewport = geometry().getViewport();
+        return pixel.x >= viewport.getMinX() && pixel.x <= viewport.getMaxX() && pixel.y >= viewport.getMinY() &&
+               pixel.y <= viewport.getMaxY();
     }
 
     // Fingers get the lowest touch id not held by another finger, so ids stay small.
@@ -234,12 +245,12 @@ struct SdlView::Impl {
             return;
         }
         const bool pressed = button.type == SDL_MOUSEBUTTONDOWN;
-        if (pressed == mouseDown) {
+        const Vec2 pixel = windowPointToPixel(static_cast<float>(button.x), static_cast<float>(button.y));
+        if (pressed == mouseDown || (pressed && !isOnTheGame(pixel))) {
             return;
         }
         mouseDown = pressed;
-        const Vec2 point = geometry().pixelToDesign(windowPointToPixel(static_cast<float>(button.x), static_cast<float>(button.y)));
-        queueTouch(pressed ? TouchPhase::Began : TouchPhase::Ended, kMouseTouchId, point);
+        queueTouch(pressed ? TouchPhase::Began : TouchPhase::Ended, kMouseTouchId, geometry().pixelToDesign(pixel));
     }
 
     void handleMouseMotion(const SDL_MouseMotionEvent& motion)
@@ -253,8 +264,15 @@ struct SdlView::Impl {
 
     void handleFinger(const SDL_TouchFingerEvent& finger)
     {
+        const Vec2 pixel = fingerToPixel(finger);
+        const bool down = finger.type == SDL_FINGERDOWN;
+        const bool held = fingers.count(finger.fingerId) != 0;
+        // Nor a second down of a held finger, nor the moves and lift of one the game never got.
+        if (down == held || (down && !isOnTheGame(pixel))) {
+            return;
+        }
         const int id = fingerTouchId(finger.fingerId);
-        const Vec2 point = fingerToDesign(finger);
+        const Vec2 point = geometry().pixelToDesign(pixel);
         if (finger.type == SDL_FINGERDOWN) {
             queueTouch(TouchPhase::Began, id, point);
             return;
@@ -315,6 +333,12 @@ struct SdlView::Impl {
             break;
         case SDL_QUIT:
             pushLifecycle(LifecycleEvent::Quit);
+            break;
+        case SDL_KEYDOWN:
+            // Escape on a desktop, the back key on a phone: the player's way out, as closing is.
+            if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                pushLifecycle(LifecycleEvent::Quit);
+            }
             break;
         default:
             break;
@@ -389,6 +413,12 @@ void SdlView::setDesignResolutionSize(float width, float, ResolutionPolicy)
     int frameHeight = 0;
     impl_->framePixels(frameWidth, frameHeight);
     impl_->designSize = ViewGeometry::fixedWidthDesignSize(width, frameWidth, frameHeight);
+    impl_->updateGeometry();
+}
+
+void SdlView::setLetterboxColor(const Color3B& colour)
+{
+    impl_->letterboxColor = colour;
     impl_->updateGeometry();
 }
 

@@ -20,8 +20,9 @@ namespace engine {
 //
 // pollEvents() turns the left mouse button into touch 0 (ignoring the mouse SDL synthesises from
 // fingers) and each finger into touch 1, 2, ..., queued on the Director's TouchDispatcher in design
-// points; window minimise/hide, restore/show and close come out of nextLifecycleEvent(), for the
-// app shell to turn into the background and foreground hooks.
+// points (a press that starts on a letterbox bar is not passed on); window minimise/hide,
+// restore/show and close (or the Escape key) come out of nextLifecycleEvent(), for the app shell to
+// turn into the background and foreground hooks.
 class SdlView : public GLView {
 public:
     enum class LifecycleEvent { Background, Foreground, Quit };
@@ -37,7 +38,8 @@ public:
         Color4B at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
     };
 
-    // An off-screen frame of the given pixel size; design size 800 x 800*height/width.
+    // An off-screen frame of the given pixel size; design size 800 x 800*height/width from 3:4 to
+    // 9:21, a centred column or band of the nearest shape outside that.
     static RefPtr<SdlView> createHeadless(int frameWidth = 800, int frameHeight = 1280);
     // A window of the given size in screen points; null (with a log line) when no video driver works.
     static RefPtr<SdlView> createWindowed(const std::string& title, int width, int height);
@@ -48,6 +50,8 @@ public:
     Size getDesignResolutionSize() const override;
     Size getVisibleSize() const override;
     Size getFrameSize() const override;
+    // Black until set.
+    void setLetterboxColor(const Color3B& colour) override;
 
     void pollEvents() override;
     // Sleeps until a window event is waiting (pollEvents then takes it) or the time has passed:

@@ -3,6 +3,13 @@
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// Design heights per design width.
+constexpr float kPhoneShape = 16.0f / 9.0f;
+constexpr float kTallestShape = 21.0f / 9.0f;
+
+}  // namespace
 
 ViewGeometry::ViewGeometry(const Size& designSize, int frameWidth, int frameHeight)
     : designSize_(designSize), frameWidth_(frameWidth), frameHeight_(frameHeight)
@@ -24,6 +31,15 @@ Size ViewGeometry::fixedWidthDesignSize(float designWidth, int frameWidth, int f
 {
     if (frameWidth <= 0 || frameHeight <= 0) {
         return {designWidth, designWidth};
+    }
+    // In whole numbers, so that exactly 3:4 and 9:21 count as playable.
+    const long wide = frameWidth;
+    const long high = frameHeight;
+    if (high * 3 < wide * 4) {
+        return {designWidth, designWidth * kPhoneShape};
+    }
+    if (high * 9 > wide * 21) {
+        return {designWidth, designWidth * kTallestShape};
     }
     return {designWidth, designWidth * static_cast<float>(frameHeight) / static_cast<float>(frameWidth)};
 }

@@ -15,7 +15,10 @@ public:
     ViewGeometry() = default;
     ViewGeometry(const Size& designSize, int frameWidth, int frameHeight);
 
-    // Fixed width: the design width spans the frame, the height follows the frame's aspect.
+    // Fixed width: the design width spans the frame, the height follows the frame's aspect. Frames
+    // from 3:4 (a tablet) to 9:21 (the tallest phone) are played as they are; a wider frame (a
+    // desktop window, a phone turned sideways) gets a phone's 9:16 as a centred column, as the
+    // browser page gives it, and a taller one 9:21 as a centred band.
     static Size fixedWidthDesignSize(float designWidth, int frameWidth, int frameHeight);
 
     const Size& getDesignSize() const { return designSize_; }

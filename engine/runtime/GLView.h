@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Color.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
@@ -30,11 +31,14 @@ public:
     static const ContextAttributes& getContextAttributes();
 
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy) = 0;
-    // The logical size every layout sees (800 x 800*frameHeight/frameWidth under FixedWidth).
+    // The logical size every layout sees (800 x 800*frameHeight/frameWidth under FixedWidth, for
+    // frames from 3:4 to 9:21; a frame outside that gets the nearest phone shape, letterboxed).
     virtual Size getDesignResolutionSize() const = 0;
     virtual Size getVisibleSize() const = 0;
     // The window (or target) size in pixels.
     virtual Size getFrameSize() const = 0;
+    // The colour of the bars around the design area where the frame's shape differs from it.
+    virtual void setLetterboxColor(const Color3B& colour) = 0;
 
     // Reads pending window events and hands touches (in design points) to the director's dispatcher.
     virtual void pollEvents() = 0;

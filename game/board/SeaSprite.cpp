@@ -186,7 +186,7 @@ void SeaSprite::place(PointSet& points, int type)
     setPosition(points[index]->getX(), points[index]->getY());
     points.erase(points.begin() + index);
     if (ruleFor(type)->logsPointsLeft) {
-        engine::Log::write("%ld", static_cast<long>(points.size()));
+        engine::Log::info("%ld", static_cast<long>(points.size()));
     }
     const float scale = scaleForDraw(type, engine::Random::next());
     const float turn = static_cast<float>(engine::Random::next() % kTurnDegrees);

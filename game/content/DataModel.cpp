@@ -160,7 +160,7 @@ void DataModel::startUp()
     windowSize_ = GC::winsize();
     loadFish();
     loadStage();
-    engine::Log::write("line:%ld", static_cast<long>(lineNames_.size()));
+    engine::Log::info("line:%ld", static_cast<long>(lineNames_.size()));
 }
 
 NameList DataModel::*DataModel::listFor(NameKind kind)

@@ -44,7 +44,9 @@ constexpr int kParticlesZ = -1;
 constexpr int kFirstBubbleZ = 10;
 constexpr int kBubbleCount = 4;
 
-constexpr engine::Vec2 kLogoStart{394, 1650};
+// The logo drops in from as far above the top edge as (394, 1650) is above an 800 x 1280 screen,
+// so it starts out of sight on the tallest phone too.
+constexpr float kLogoStartAboveTop = 1650.0f - kDesignHeight;
 constexpr engine::Vec2 kLogoTarget{394, 980};
 constexpr float kLogoDropSeconds = 0.5f;
 
@@ -191,7 +193,7 @@ void HomeScene::addBubbles(float shift)
 void HomeScene::addLogo(float shift)
 {
     engine::RefPtr<engine::Sprite> logo = spriteOf(kLogo);
-    logo->setPosition(kLogoStart);
+    logo->setPosition(kLogoTarget.x, GC::winsize().height + kLogoStartAboveTop);
     addChild(logo);
     const engine::Vec2 target = kLogoTarget - engine::Vec2(0.0f, shift);
     logo->runAction(engine::EaseBounceOut::create(engine::MoveTo::create(kLogoDropSeconds, target)));
@@ -340,7 +342,7 @@ void HomeScene::onEnter()
     Layer::onEnter();
     SoundManager::playBackgroundMusic(kMusic, true);
     ImageManager::description();
-    engine::Log::write("Home Scene onEnter");
+    engine::Log::info("Home Scene onEnter");
 }
 
 void HomeScene::cleanup()
@@ -350,7 +352,7 @@ void HomeScene::cleanup()
         ImageManager::unloadTexture(ResourceNames[entry]);
     }
     ImageManager::description();
-    engine::Log::write("Home Scene cleanup");
+    engine::Log::info("Home Scene cleanup");
 }
 
 void HomeScene::describeProps(engine::NodeProps& props) const

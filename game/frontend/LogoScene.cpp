@@ -139,7 +139,7 @@ void LogoScene::cleanup()
     Layer::cleanup();
     ImageManager::unloadTexture(kLogo);
     ImageManager::description();
-    engine::Log::write("Logo Scene cleanup");
+    engine::Log::info("Logo Scene cleanup");
 }
 
 void LogoScene::describeProps(engine::NodeProps& props) const

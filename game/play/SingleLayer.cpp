@@ -261,7 +261,7 @@ void SingleLayer::spinSomeCreatures()
 
 void SingleLayer::startTick()
 {
-    engine::Log::write("start tick");
+    engine::Log::info("start tick");
     engine::RefPtr<GameClock> gameClock = GameClock::create();
     gameClock->setTime(kGameSeconds);
     addChild(gameClock, gameClock->getLocalZOrder(), kClockTag);

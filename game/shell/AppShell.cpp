@@ -29,6 +29,7 @@ bool AppShell::applicationDidFinishLaunching()
     engine::Director* director = engine::Director::getInstance();
     if (engine::GLView* view = ensureView(director)) {
         view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::GLView::ResolutionPolicy::FixedWidth);
+        view->setLetterboxColor(kLetterboxColor);
     }
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/runtime/Application.h"
 
 // The game's application object: the engine calls it at launch and when the game goes to the
 // background and comes back. It holds no state of its own.
 class AppShell : public engine::Application {
 public:
-    // The view (made here only when the host has none), the 800 x 1280 fixed-width design size,
-    // 60 frames a second, the asset search paths and the logo splash as the first scene.
+    // The view (made here only when the host has none), the 800 x 1280 fixed-width design size and
+    // the letterbox colour, 60 frames a second, the asset search paths and the logo splash as the first scene.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, then pauses the music; effects are left alone.
     void applicationDidEnterBackground() override;
@@ -19,6 +20,9 @@ public:
     static constexpr float kDesignWidth = 800.0f;
     static constexpr float kDesignHeight = 1280.0f;
     static constexpr const char* kWindowTitle = "TidePoolPair";
+    // Around the game where the window's shape is not a phone's or a tablet's: the deep sea the
+    // browser page shows around it too.
+    static constexpr engine::Color3B kLetterboxColor{11, 61, 92};
     // Every picture, sound and content file is found by bare name through these, in this order.
     static constexpr const char* kSearchPaths[] = {"res",      "res/fishes", "res/sound", "res/home",
                                                    "res/game", "res/number", "res/win",   "res/pause"};

@@ -19,8 +19,8 @@ void ImageManager::unloadTexture(const std::string& name)
 void ImageManager::description()
 {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    engine::Log::write("%s", cache->getCachedTextureInfo().c_str());
-    engine::Log::write("%s", cache->description().c_str());
+    engine::Log::info("%s", cache->getCachedTextureInfo().c_str());
+    engine::Log::info("%s", cache->description().c_str());
 }
 
 engine::RefPtr<engine::Texture> ImageManager::textureForName(const std::string& name)

@@ -6,13 +6,17 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
 #include "game/frontend/HomeScene.h"
+#include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
 #include "game/shell/SoundManager.h"
 #include "game/widgets/GameNum.h"
 
 namespace {
 
-constexpr engine::Vec2 kParkedPosition{396.0f, 1900.0f};
+// Parked as far above the top edge as (396, 1900) is above an 800 x 1280 screen, so the pad and
+// its next button stay out of sight and out of reach on the tallest phone too.
+constexpr float kParkedX = 396.0f;
+constexpr float kParkedAboveTop = 1900.0f - 1280.0f;
 constexpr int kZOrder = 100;
 constexpr engine::Vec2 kNewMarkPosition{401.0f, 586.0f};
 constexpr engine::Vec2 kNextButtonPosition{262.0f, 132.0f};
@@ -43,7 +47,7 @@ bool ScoreLabel::init()
 
 void ScoreLabel::setupBg()
 {
-    setPosition(kParkedPosition);
+    setPosition(kParkedX, GC::winsize().height + kParkedAboveTop);
     setLocalZOrder(kZOrder);
     setSpriteFrame(ImageManager::frameForImageName("win_bg.png"));
     scoreTensPos_ = {212.0f, 528.0f};

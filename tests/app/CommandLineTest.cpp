@@ -1,5 +1,7 @@
 #include "BinaryTest.h"
 
+#include <cstdlib>
+
 namespace {
 
 using CommandLine = BinaryTest;
@@ -10,6 +12,17 @@ TEST_F(CommandLine, HelpPrintsUsageAndSucceeds)
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("usage: tidepoolpair"), std::string::npos);
     EXPECT_NE(result.out.find("tap X Y"), std::string::npos);
+}
+
+// A bad start says why and fails; the terminal gets that one line, the log file the rest.
+TEST_F(CommandLine, AWindowWithoutADisplaySaysSoAndFails)
+{
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    GameProcess::Result result = GameProcess::run({"--data-dir", path("data")});
+    EXPECT_EQ(result.status, 1);
+    ASSERT_EQ(linesOf(result.err).size(), 1u) << result.err;
+    EXPECT_NE(result.err.find("cannot open a window"), std::string::npos) << result.err;
+    EXPECT_NE(readFile(path("data/tidepoolpair.log")).find("windowed run"), std::string::npos);
 }
 
 struct BadCommandLine {

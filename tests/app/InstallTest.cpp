@@ -12,8 +12,13 @@ TEST_F(Install, InstalledBinaryFindsItsAssetsAndShipsItsDesktopEntry)
     std::string prefix = path("prefix");
     std::string command = "cmake --install '" TIDEPOOL_BINARY_DIR "' --prefix '" + prefix + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_TRUE(std::filesystem::exists(prefix + "/share/applications/tidepoolpair.desktop"));
-    EXPECT_TRUE(std::filesystem::exists(prefix + "/share/icons/hicolor/256x256/apps/tidepoolpair.png"));
+    for (const char* file : {"share/applications/io.github.tidepoolpair.TidePoolPair.desktop",
+                             "share/metainfo/io.github.tidepoolpair.TidePoolPair.metainfo.xml",
+                             "share/icons/hicolor/256x256/apps/tidepoolpair.png",
+                             "share/icons/hicolor/scalable/apps/tidepoolpair.svg", "share/man/man6/tidepoolpair.6.gz",
+                             "share/doc/tidepoolpair/copyright", "share/doc/tidepoolpair/changelog.gz"}) {
+        EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
+    }
 
     std::vector<std::string> arguments = {"--headless", "--data-dir", path("data"), "--script", "-"};
     GameProcess game(arguments, path("stderr.txt"), prefix + "/bin/tidepoolpair");

@@ -149,6 +149,9 @@ TEST_F(MixerBackendTest, PlaysWavAndMp3FromTheSearchPaths)
     audio->pauseBackgroundMusic();
     audio->resumeBackgroundMusic();
     audio->playBackgroundMusic("tone.wav", false);
+    // IMA ADPCM, as home.wav ships: the effects' reader decodes it, the music is decoded first.
+    EXPECT_NE(audio->playEffect("tone_ima.wav", false, 1.0f, 0.0f, 1.0f), 0u);
+    audio->playBackgroundMusic("tone_ima.wav", true);
     audio->stopBackgroundMusic();
     EXPECT_TRUE(log.lines.empty());
     EXPECT_FALSE(audio->isRecording());

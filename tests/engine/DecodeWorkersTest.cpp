@@ -138,7 +138,7 @@ TEST_P(DecodeWorkersTest, PrefetchedSoundsPlayAndBrokenOnesLogOnceAsBefore)
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     ASSERT_TRUE(audio->useMixerBackend());
     LogCapture log;
-    for (const char* name : {"tone.wav", "tone.mp3", "broken.wav", "nowhere.wav"}) {
+    for (const char* name : {"tone.wav", "tone.mp3", "tone_ima.wav", "broken.wav", "nowhere.wav"}) {
         audio->prefetchEffect(name);
         audio->prefetchBackgroundMusic(name);
     }
@@ -148,6 +148,9 @@ TEST_P(DecodeWorkersTest, PrefetchedSoundsPlayAndBrokenOnesLogOnceAsBefore)
     EXPECT_NE(audio->playEffect("tone.mp3", false, 1.0f, 0.0f, 1.0f), 0u);
     audio->preloadBackgroundMusic("tone.mp3");
     audio->playBackgroundMusic("tone.wav", false);
+    // IMA ADPCM music, decoded to PCM on the worker.
+    audio->playBackgroundMusic("tone_ima.wav", true);
+    EXPECT_NE(audio->playEffect("tone_ima.wav", false, 1.0f, 0.0f, 1.0f), 0u);
     EXPECT_TRUE(log.lines.empty());
     for (const char* name : {"broken.wav", "nowhere.wav"}) {
         EXPECT_EQ(audio->playEffect(name, false, 1.0f, 0.0f, 1.0f), 0u);

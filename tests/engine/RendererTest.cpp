@@ -244,6 +244,47 @@ TEST_F(RendererTest, AScaledPictureCrossingTheEdgeKeepsItsPixelsInPlace)
     }
 }
 
+TEST_F(RendererTest, BigPicturesDrawOnEveryPhoneAndTabletFrame)
+{
+    // The splash picture, drawn unscaled and centred, and the same picture stretched over the whole
+    // screen with a slight shear that only triangles can draw: on large frames SDL's software
+    // triangles overflowed and read outside the picture.
+    RefPtr<Texture> halves = picture("tallhalves.png");  // 800 x 1734, red left, blue right
+    const Size size = halves->getContentSize();
+    struct Screen {
+        int width;
+        int height;
+    };
+    for (const Screen screen :
+         {Screen{600, 800}, Screen{720, 960}, Screen{1080, 2340}, Screen{1440, 3120}, Screen{1000, 1000}}) {
+        RefPtr<SdlView> phone = SdlView::createHeadless(screen.width, screen.height);
+        ASSERT_TRUE(phone);
+        const float designHeight = phone->getDesignResolutionSize().height;
+        AffineTransform sheared = AffineTransform::identity().scaled(1.0f, designHeight / size.height);
+        sheared.c = 0.001f;
+        for (const AffineTransform& transform : {placed({400.0f, designHeight / 2.0f}, size), sheared}) {
+            DrawList picture;
+            picture.commands.push_back(sprite(halves, size, transform));
+            phone->present(picture);
+            const SdlView::Frame shown = phone->readFrame();
+            const engine::Rect column = phone->getViewport();
+            // Clear of the few pixels the shear moves the edges by.
+            const int left = static_cast<int>(column.getMinX()) + 5;
+            const int right = static_cast<int>(column.getMaxX()) - 6;
+            for (int row : {2, screen.height / 3, screen.height / 2, screen.height - 3}) {
+                EXPECT_TRUE(near(shown.at(left, row), kRed)) << screen.width << " wide, row " << row;
+                EXPECT_TRUE(near(shown.at(right, row), kBlue)) << screen.width << " wide, row " << row;
+                // The pieces the picture is cut into meet without a gap.
+                for (int x = left; x <= right; ++x) {
+                    const Color4B pixel = shown.at(x, row);
+                    ASSERT_TRUE(near(pixel, kRed) || near(pixel, kBlue))
+                        << screen.width << " wide, at " << x << ", " << row;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(RendererTest, LetterboxBarsStayBlackOutsideTheDesignArea)
 {
     view->resizeFrame(1000, 1280);

@@ -218,6 +218,19 @@ TEST_F(SdlViewWindowed, MinimiseRestoreAndCloseBecomeLifecycleEvents)
     EXPECT_TRUE(view->windowShouldClose());
 }
 
+TEST_F(SdlViewWindowed, EscapeQuitsAndOtherKeysDoNot)
+{
+    for (SDL_Keycode key : {SDLK_SPACE, SDLK_ESCAPE}) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = key;
+        push(event);
+    }
+    view->pollEvents();
+    EXPECT_EQ(view->nextLifecycleEvent(), SdlView::LifecycleEvent::Quit);
+    EXPECT_EQ(view->nextLifecycleEvent(), std::nullopt);
+}
+
 // The idle loop's wait: an event already waiting ends it at once, and stays for pollEvents.
 TEST_F(SdlViewWindowed, AWaitingEventEndsTheWaitAndStaysForPolling)
 {
@@ -225,6 +238,42 @@ TEST_F(SdlViewWindowed, AWaitingEventEndsTheWaitAndStaysForPolling)
     view->waitForEvents(60 * 60 * 1000);
     view->pollEvents();
     EXPECT_EQ(view->nextLifecycleEvent(), SdlView::LifecycleEvent::Background);
+}
+
+TEST_F(SdlViewWindowed, TouchesThatStartOnALetterboxBarAreNotTheGames)
+{
+    view->resizeFrame(900, 800);  // the 450-pixel column stands from 225 to 675
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 100, 400);
+    pushMouseMotion(450, 400);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 450, 400);
+    pushFinger(SDL_FINGERDOWN, 5, 0.9f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 5, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERUP, 5, 0.5f, 0.5f);
+    view->pollEvents();
+    EXPECT_TRUE(touches.empty());
+
+    // On the column they are: a finger that starts there keeps its id when it slides onto a bar.
+    pushFinger(SDL_FINGERDOWN, 6, 0.5f, 0.5f);
+    pushFinger(SDL_FINGERMOTION, 6, 0.95f, 0.5f);
+    pushFinger(SDL_FINGERUP, 6, 0.95f, 0.5f);
+    view->pollEvents();
+    ASSERT_EQ(touches.size(), 3u);
+    EXPECT_EQ(touches[0].phase, SdlView::TouchPhase::Began);
+    EXPECT_NEAR(touches[0].point.x, 400.0f, 0.01f);
+    EXPECT_EQ(touches[2].phase, SdlView::TouchPhase::Ended);
+    EXPECT_EQ(touches[2].id, touches[0].id);
+    EXPECT_GT(touches[2].point.x, 800.0f);
+}
+
+TEST_F(SdlViewWindowed, LetterboxBarsTakeTheColourTheyAreGiven)
+{
+    view->resizeFrame(900, 800);
+    view->setLetterboxColor({11, 61, 92});
+    view->present(halfRedFrame());
+    const SdlView::Frame frame = view->readFrame();
+    EXPECT_EQ(frame.at(100, 400), Color4B(11, 61, 92, 255));
+    EXPECT_EQ(frame.at(800, 400), Color4B(11, 61, 92, 255));
+    EXPECT_EQ(frame.at(450, 700), Color4B(255, 0, 0, 255));
 }
 
 TEST_F(SdlViewWindowed, AResizedWindowKeepsItsDesignAndLetterboxes)

@@ -68,8 +68,28 @@ TEST_P(AppShellLaunch, KeepsTheHostViewAndSetsUpTheDisplay)
     EXPECT_TRUE(find<LogoScene>(runningScene()));
 }
 
+TEST_F(AppShellLaunch, ASquareWindowShowsTheGameInAColumnOnTheDeepSea)
+{
+    engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(1000, 1000);
+    ASSERT_TRUE(view);
+    director()->setOpenGLView(view);
+    AppShell app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    stepFrames(1);
+    director()->drawScene();
+    const engine::SdlView::Frame frame = view->readFrame();
+    const engine::Color4B sea(AppShell::kLetterboxColor, 255);
+    EXPECT_EQ(frame.at(100, 500), sea);
+    EXPECT_EQ(frame.at(900, 500), sea);
+    EXPECT_NE(frame.at(500, 500), sea) << "the splash fills the column";
+    EXPECT_NEAR(view->getViewport().size.width, 562.5f, 0.01f);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, AppShellLaunch,
                          ::testing::Values(Screen{800, 1280, 1280.0f}, Screen{600, 800, 1066.667f},
-                                           Screen{450, 800, 1422.222f}));
+                                           Screen{450, 800, 1422.222f}, Screen{1080, 2340, 1733.333f},
+                                           // Outside 3:4 to 9:21: a phone-shaped column, a 9:21 band.
+                                           Screen{1000, 1000, 1422.222f}, Screen{1280, 720, 1422.222f},
+                                           Screen{400, 1280, 1866.667f}));
 
 }  // namespace

@@ -34,6 +34,7 @@ public:
     engine::Size getDesignResolutionSize() const override { return size_; }
     engine::Size getVisibleSize() const override { return size_; }
     engine::Size getFrameSize() const override { return size_; }
+    void setLetterboxColor(const engine::Color3B&) override {}
     void pollEvents() override {}
     void present(const engine::DrawList&) override {}
     bool windowShouldClose() const override { return false; }

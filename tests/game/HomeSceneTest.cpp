@@ -38,6 +38,15 @@ protected:
     }
     HomeScene* home() const { return find<HomeScene>(); }
     engine::Node* pad() const { return home()->getChildByTag(HomeScene::kBestPadTag); }
+    static engine::Sprite* logoOf(HomeScene* home)
+    {
+        for (engine::Sprite* sprite : findAll<engine::Sprite>(home)) {
+            if (sprite->getImageName() == "home_logo.png") {
+                return sprite;
+            }
+        }
+        return nullptr;
+    }
     void tapBubble(int players)
     {
         const engine::Vec2 centre = kBubbleCentres[players - 1];
@@ -87,21 +96,21 @@ TEST_P(HomeSceneWindow, ShortWindowsMoveBubblesLogoAndPadDown)
 {
     setDesignSize(800.0f, GetParam().height);
     showHome();
+    const engine::Sprite* logo = logoOf(home());
+    ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(logo->getPosition(), engine::Vec2(394.0f, GetParam().height + 370.0f)) << "starts above the top edge";
+    EXPECT_GT(logo->getBoundingBox().getMinY(), GetParam().height);
     step(2.5);
     const float shift = GetParam().shift;
     for (int tag = 0; tag < 4; ++tag) {
         EXPECT_FLOAT_EQ(home()->getChildByTag(tag)->getPositionY(), -shift) << tag;
     }
-    auto* logo = static_cast<engine::Sprite*>(nullptr);
     auto* background = static_cast<engine::Sprite*>(nullptr);
     for (engine::Sprite* sprite : findAll<engine::Sprite>(home())) {
-        if (sprite->getImageName() == "home_logo.png") {
-            logo = sprite;
-        } else if (sprite->getImageName() == "home_bg.jpg") {
+        if (sprite->getImageName() == "home_bg.jpg") {
             background = sprite;
         }
     }
-    ASSERT_NE(logo, nullptr);
     ASSERT_NE(background, nullptr);
     EXPECT_NEAR(logo->getPositionY(), 980.0f - shift, 1e-3);
     EXPECT_NEAR(pad()->getPositionY(), 780.0f - shift, 1e-3);
@@ -112,7 +121,8 @@ TEST_P(HomeSceneWindow, ShortWindowsMoveBubblesLogoAndPadDown)
 }
 
 INSTANTIATE_TEST_SUITE_P(HomeScene, HomeSceneWindow,
-                         ::testing::Values(WindowCase{"Tall", 800.0f * 16 / 9, 0}, WindowCase{"Design", 1280, 0},
+                         ::testing::Values(WindowCase{"Tallest", 800.0f * 21 / 9, 0},
+                                           WindowCase{"Tall", 800.0f * 16 / 9, 0}, WindowCase{"Design", 1280, 0},
                                            WindowCase{"JustTallEnough", 1100, 0},
                                            WindowCase{"ThreeByFour", 800.0f * 4 / 3, 100}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -208,6 +208,31 @@ TEST_P(SingleLayerScreenTest, MinusOneFliesFromTheTouchIntoTheClockBelowTheTopEd
 
 INSTANTIATE_TEST_SUITE_P(Heights, SingleLayerScreenTest, ::testing::Values(1280.0f, 1600.0f));
 
+class SingleLayerTallScreenTest : public SingleLayerTest, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SingleLayerTallScreenTest, TheWaitingResultPadIsAboveTheTopAndItsButtonOutOfReach)
+{
+    const float height = GetParam();
+    setDesignSize(800.0f, height);
+    startGame();
+    ASSERT_TRUE(waitForBoard());
+    EXPECT_GT(resultPad().getBoundingBox().getMinY(), height);
+    engine::Scene* gameScene = runningScene();
+    // Along the top edge, and where the pad's next button would be if the pad waited at (396, 1900).
+    for (const engine::Vec2 spot : {engine::Vec2(200.0f, height - 2.0f), engine::Vec2(600.0f, height - 2.0f),
+                                    engine::Vec2(398.0f, std::min(1692.0f, height - 2.0f))}) {
+        tap(spot.x, spot.y);
+    }
+    step(1.0);
+    EXPECT_EQ(runningScene(), gameScene);
+    EXPECT_FALSE(clock()->isEnded());
+}
+
+// 3:4, 800 x 1280, 9:16, 9:19.5 (1440 x 3120), 20:9 (1080 x 2400), a phone browser's 412 x 915, 9:21.
+INSTANTIATE_TEST_SUITE_P(Heights, SingleLayerTallScreenTest,
+                         ::testing::Values(800.0f * 4 / 3, 1280.0f, 800.0f * 16 / 9, 800.0f * 3120 / 1440,
+                                           800.0f * 2400 / 1080, 800.0f * 915 / 412, 800.0f * 21 / 9));
+
 // One row per piece of furniture: how it is found, what it shows and where it sits at creation.
 struct FurnitureCase {
     const char* name;
@@ -225,7 +250,7 @@ TEST_F(SingleLayerTest, FurnitureHasItsTagsDrawingOrderPlacesAndFirstLooks)
     startGame();
     stepFrames(1);
     const std::vector<FurnitureCase> rows{
-        {"result pad", 123, 100, "win_bg.png", {396.0f, 1900.0f}, true, 255},
+        {"result pad", 123, 100, "win_bg.png", {396.0f, 1600.0f + 620.0f}, true, 255},
         {"countdown", -1, 100, "game_start3.png", {411.0f, 691.0f}, true, 255},
         {"+5", -1, 100, "game_plus5.png", {0.0f, 0.0f}, false, 255},
         {"-1", -1, 100, "game_text_sub.png", {0.0f, 0.0f}, false, 255},

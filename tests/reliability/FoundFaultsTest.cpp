@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
@@ -65,6 +66,23 @@ TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().blend, engine::BlendFunc::alphaBlend());
     EXPECT_EQ(emitter->getConfig().maxParticles, 20);
+}
+
+// IMA ADPCM music, through the real mixer on SDL's silent device. huge_data_chunk_music: a data
+// chunk claiming 4 GB made SDL's WAV reader allocate that much for 82 bytes. far_out_rate_music:
+// 16.7 million samples a second overflowed SDL_mixer's resampler set-up. Each is now refused
+// with one line, and the game plays on without its music.
+TEST_F(FoundFault, CompressedMusicWithLyingHeadersIsRefusedWithOneLogLine)
+{
+    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->useMixerBackend());
+    for (const char* name : {"huge_data_chunk_music.wav", "far_out_rate_music.wav"}) {
+        audio->playBackgroundMusic(name, true);
+        audio->playBackgroundMusic(name, true);
+        EXPECT_EQ(logLinesNaming(name), 1) << name;
+    }
+    audio->end();
 }
 
 // A store file whose rows are out of key order passed quick_check; a value written to it then could

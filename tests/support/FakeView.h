@@ -16,6 +16,7 @@ public:
     engine::Size getDesignResolutionSize() const override { return designSize_; }
     engine::Size getVisibleSize() const override { return designSize_; }
     engine::Size getFrameSize() const override { return designSize_; }
+    void setLetterboxColor(const engine::Color3B& colour) override { letterboxColor_ = colour; }
     void pollEvents() override {}
     void present(const engine::DrawList& frame) override
     {
@@ -27,11 +28,13 @@ public:
 
     const engine::DrawList& lastFrame() const { return lastFrame_; }
     std::size_t presentedFrames() const { return presentedFrames_; }
+    const engine::Color3B& letterboxColor() const { return letterboxColor_; }
 
 private:
     engine::Size designSize_;
     engine::DrawList lastFrame_;
     std::size_t presentedFrames_ = 0;
+    engine::Color3B letterboxColor_ = engine::Color3B::black();
 };
 
 }  // namespace support

@@ -3,12 +3,14 @@
 
 Every file the game names must be found once on the game's search paths and decode; the
 catalogue must fill every board the game can ask for; every fish.xml name must be a picture;
-every layout must keep its creatures apart, inside their region and clear of the furniture.
+every layout must keep its creatures apart, inside their region and clear of the furniture;
+effects must keep their headroom and the music must sit under them.
 Exit status 0 when all holds, 1 with one line per problem otherwise. Standard library only.
 """
 
 import hashlib
 import itertools
+import math
 import os
 import plistlib
 import re
@@ -20,7 +22,8 @@ import geometry
 import media
 
 SEARCH_FOLDERS = ("", "fishes", "sound", "home", "game", "number", "win", "pause")
-SIZE_LIMIT = 10 * 1024 * 1024
+SIZE_LIMIT = 4 * 1024 * 1024
+SOUND_BUDGET = 700 * 1024
 MUSIC_SECONDS = 20.0
 MIN_LAYOUTS = 12
 # Category lists open to a board of `count` pictures, by the game's drawing rule.
@@ -32,6 +35,12 @@ FIXED_SIZES = {"home-1ball.png": (400, 400), "home-2ball.png": (300, 300),
                "home-3ball.png": (300, 300), "home-4ball.png": (300, 300),
                "home_bg.jpg": (800, 1280), "game_bg1.jpg": (800, 1280),
                "game_bg2.jpg": (800, 1280), "game_time.png": (catalogue.CREATURE_SIZE,) * 2}
+# Loudness, in dB below full scale. Effects keep headroom so that stacked ones (four countdowns
+# in one frame) stay near full scale, where the engine's limiter rounds them off; the music sits
+# about 8 dB (RMS) under the effects' average.
+EFFECTS = catalogue.RESOURCE_NAMES[38:45]
+EFFECT_PEAK_DB = (-7.0, -5.0)
+MUSIC_UNDER_EFFECTS_DB = (6.5, 9.5)
 GAME_FILE_NAME = re.compile(r'"([A-Za-z0-9_.\-]+\.(?:png|jpg|wav|mp3|plist|xml))"')
 
 
@@ -118,6 +127,47 @@ def check_sizes(decoded, report):
     for music in ("home.wav", "game.mp3"):
         if decoded.get(music) is not None and decoded[music] < MUSIC_SECONDS:
             report.fail(f"{music}: lasts {decoded[music]:.1f} s, the loop needs {MUSIC_SECONDS} s")
+
+
+def decibels(value):
+    return 20 * math.log10(max(value, 1e-9) / 32768)
+
+
+def loudness(path):
+    """(peak, RMS) of a WAV in dB below full scale."""
+    with open(path, "rb") as f:
+        samples = media.wav_sound(f.read())[3]
+    peak = max(abs(s) for s in samples)
+    return decibels(peak), decibels(math.sqrt(sum(s * s for s in samples) / len(samples)))
+
+
+def check_loudness(res, report):
+    levels = {}
+    for name in EFFECTS + ["home.wav"]:
+        paths = locate(res, name)
+        try:
+            levels[name] = loudness(paths[0]) if paths else None
+        except media.MediaError:
+            levels[name] = None
+    effect_rms = []
+    for name in EFFECTS:
+        if levels[name] is None:
+            continue
+        peak, rms = levels[name]
+        effect_rms.append(rms)
+        if not EFFECT_PEAK_DB[0] <= peak <= EFFECT_PEAK_DB[1]:
+            report.fail(f"{name}: peaks at {peak:.1f} dBFS, effects peak between "
+                        f"{EFFECT_PEAK_DB[0]} and {EFFECT_PEAK_DB[1]} dBFS")
+    if levels["home.wav"] is None or not effect_rms:
+        return
+    below = sum(effect_rms) / len(effect_rms) - levels["home.wav"][1]
+    if not MUSIC_UNDER_EFFECTS_DB[0] <= below <= MUSIC_UNDER_EFFECTS_DB[1]:
+        report.fail(f"home.wav: its RMS is {below:.1f} dB under the effects' average, the music "
+                    f"sits {MUSIC_UNDER_EFFECTS_DB[0]} to {MUSIC_UNDER_EFFECTS_DB[1]} dB under")
+    sound = os.path.dirname(locate(res, "home.wav")[0])
+    size = sum(os.path.getsize(os.path.join(sound, n)) for n in os.listdir(sound))
+    if size > SOUND_BUDGET:
+        report.fail(f"res/sound holds {size} bytes, over its {SOUND_BUDGET} budget")
 
 
 def check_particles(res, decoded, report):
@@ -248,6 +298,7 @@ def main(argv):
     else:
         decoded = check_files(root, res, report)
         check_sizes(decoded, report)
+        check_loudness(res, report)
         check_particles(res, decoded, report)
         check_catalogue(res, decoded, report)
         check_layouts(decoded, report)
@@ -256,8 +307,8 @@ def main(argv):
     if report.problems:
         print(f"asset check: {len(report.problems)} problems")
         return 1
-    print("asset check: every named file decodes, the catalogue fills every board, "
-          "every layout fits")
+    print("asset check: every named file decodes, the sounds keep their levels, the catalogue "
+          "fills every board, every layout fits")
     return 0
 
 

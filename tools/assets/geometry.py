@@ -4,7 +4,7 @@ Layout points are written for an 800 x 1280 screen. The game scales y by H / 128
 short screen (H below 1100), first moves it 25 down; the duel's upper half and the other
 quadrants are mirror images. A creature drawn at scale s covers at most a circle of diameter
 s * CREATURE_SIZE whatever its turn (see catalogue.py), so a layout is good when, on every
-screen from 3:4 to 9:19.5, each mirrored point's largest circle lies inside its own region,
+screen from 3:4 to 9:21, each mirrored point's largest circle lies inside its own region,
 clear of the furniture, and apart from every other point's circle.
 """
 
@@ -17,7 +17,7 @@ WIDTH = 800
 DESIGN_HEIGHT = 1280
 SHORT_BELOW = 1100
 SHORT_SHIFT = 25
-TALLEST = WIDTH * 19.5 / 9
+TALLEST = WIDTH * 21 / 9
 SHORTEST = WIDTH * 4 / 3
 # y is linear in H on each side of the short-screen step, and every bound below is too, so the
 # rules hold on the whole range when they hold at both ends of each piece.

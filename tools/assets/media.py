@@ -3,9 +3,12 @@
 Each returns a small description or raises MediaError with a readable reason.
 """
 
+import array
 import struct
-import wave
+import sys
 import zlib
+
+import adpcm
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
 PNG_CHANNELS = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}
@@ -106,18 +109,55 @@ def skip_entropy_data(data, pos):
         return pos
 
 
+def wav_chunks(data):
+    if len(data) < 12 or data[:4] != b"RIFF" or data[8:12] != b"WAVE":
+        raise MediaError("no RIFF WAVE header")
+    pos = 12
+    while pos + 8 <= len(data):
+        kind, length = struct.unpack("<4sI", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if len(body) != length:
+            raise MediaError(f"truncated {kind!r} chunk")
+        yield kind, body
+        pos += 8 + length + (length & 1)
+
+
+def wav_sound(data):
+    """(rate, channels, bits per stored sample, 16-bit samples interleaved) of a PCM or IMA
+    ADPCM WAV, decoded whole."""
+    chunks = dict(wav_chunks(data))
+    if b"fmt " not in chunks or b"data" not in chunks or len(chunks[b"fmt "]) < 16:
+        raise MediaError("no fmt or data chunk")
+    tag, channels, rate, _, block_align, bits = struct.unpack("<HHIIHH", chunks[b"fmt "][:16])
+    body = chunks[b"data"]
+    if tag == 1 and bits == 16 and channels > 0 and block_align == 2 * channels:
+        if len(body) % block_align:
+            raise MediaError("data ends inside a frame")
+        samples = array.array("h", body)
+        if sys.byteorder == "big":
+            samples.byteswap()
+        return rate, channels, bits, list(samples)
+    if tag == adpcm.FORMAT_TAG and bits == 4 and channels == 1 and block_align > 4:
+        if b"fact" not in chunks or len(chunks[b"fact"]) < 4:
+            raise MediaError("IMA ADPCM without its sample count")
+        (count,) = struct.unpack("<I", chunks[b"fact"][:4])
+        try:
+            samples = adpcm.decode(body, block_align, count)
+        except ValueError as err:
+            raise MediaError(f"IMA ADPCM does not decode: {err}") from err
+        if len(samples) != count:
+            raise MediaError(f"IMA ADPCM holds {len(samples)} samples, its header says {count}")
+        return rate, channels, bits, samples
+    raise MediaError(f"unsupported WAV format {tag} with {bits} bits, {channels} channels")
+
+
 def wav_info(path):
-    """(seconds, rate, channels, bits) read through the wave module."""
-    try:
-        with wave.open(str(path), "rb") as w:
-            frames, rate = w.getnframes(), w.getframerate()
-            channels, width = w.getnchannels(), w.getsampwidth()
-            data = w.readframes(frames)
-    except (wave.Error, EOFError) as err:
-        raise MediaError(f"not a readable WAV: {err}") from err
-    if frames == 0 or len(data) != frames * channels * width:
+    """(seconds, rate, channels, bits) after decoding the whole sound."""
+    with open(path, "rb") as f:
+        rate, channels, bits, samples = wav_sound(f.read())
+    if not samples or rate == 0:
         raise MediaError("WAV holds no complete sound data")
-    return frames / rate, rate, channels, width * 8
+    return len(samples) / channels / rate, rate, channels, bits
 
 
 MP3_BITRATES = {  # (version bit, layer III) kbit/s by index

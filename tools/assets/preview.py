@@ -252,7 +252,7 @@ def sheet(files, rows, scale):
 def previews(files, layouts):
     """(file name, svg) of every build/contact picture."""
     shots = contact_sheets(files)
-    for h, label in ((1280.0, "1280"), (800 * 4 / 3, "3x4"), (800 * 19.5 / 9, "9x19.5")):
+    for h, label in ((1280.0, "1280"), (800 * 4 / 3, "3x4"), (800 * 21 / 9, "9x21")):
         shots += [(f"home_{label}.png", home(files, h)),
                   (f"single_{label}.png", one_player(files, layouts, h)),
                   (f"duel_{label}.png", duel(files, layouts, h)),

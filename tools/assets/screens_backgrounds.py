@@ -1,5 +1,5 @@
 """Full-screen backgrounds. The game stretches them to the screen height, so they are calm
-gradients and soft shapes that look right squeezed to 3:4 or stretched to 9:19.5.
+gradients and soft shapes that look right squeezed to 3:4 or stretched to 9:21.
 The splash is drawn unscaled and centred, so it is as tall as the tallest screen."""
 
 import math
@@ -10,7 +10,7 @@ from ui import NAVY, TITLE_FONT, document, text
 
 WIDTH = 800
 HEIGHT = 1280
-SPLASH_HEIGHT = 1734
+SPLASH_HEIGHT = 1867
 
 
 def sun_rays(svg, w, h, seed):

@@ -16,7 +16,10 @@ T_DIGIT = (36, 41)
 B_DIGIT = (80, 104)
 RESULT_PAD = (520, 680)
 PAUSE_PAD = (496, 560)
-WINNER_PAD = (460, 280)
+# The corner winners' pads rest 200 points from a side edge turned by 45 degrees, so width plus
+# height must stay under 2 * 200 * sqrt(2) = 566 for pad and button to show whole; 460 keeps the
+# button centred under its fixed spot (230, -47).
+WINNER_PAD = (460, 80)
 SCORE_PAD = (120, 100)
 
 
@@ -159,11 +162,11 @@ def winner_pad():
     w, h = WINNER_PAD
 
     def draw(svg):
-        return (panel(svg, 6, 6, w - 12, h - 12, 40, "#ffd95a", "#ff9d2e", NAVY, 10)
-                + crown(230, 70)
-                + text("Winner!", 230, 178, 84, "#ffffff", NAVY, 10, font=TITLE_FONT)
-                + text("You found the twins first", 230, 236, 30, NAVY)
-                + bubble_dots([(40, 60, 10), (420, 70, 12), (404, 230, 7), (58, 226, 6)]))
+        return (panel(svg, 4, 4, w - 8, h - 8, 34, "#ffd95a", "#ff9d2e", NAVY, 8)
+                + tag("g", crown(0, 0), transform=f"translate(62 {h / 2 + 2}) scale(0.42)")
+                + tag("g", crown(0, 0), transform=f"translate({w - 62} {h / 2 + 2}) scale(0.42)")
+                + text("Winner!", w / 2, h / 2 + 20, 58, "#ffffff", NAVY, 9, font=TITLE_FONT)
+                + bubble_dots([(26, 24, 6), (w - 24, 58, 6), (110, 64, 4), (w - 112, 18, 4)]))
     return document(w, h, draw)
 
 

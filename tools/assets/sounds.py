@@ -154,18 +154,37 @@ def music_game():
     return b
 
 
-def write_mp3(buffer, path):
+# Effects peak at -6 dBFS, so a few at once stay near full scale for the engine's limiter to
+# round off; the music sits 8 dB (RMS) under the effects' average, behind them, not over them.
+EFFECT_PEAK_DB = -6.0
+MUSIC_UNDER_EFFECTS_DB = 8.0
+# IMA ADPCM blocks for home.wav: 1225 samples each, so the 24 s loop fills whole blocks and
+# decodes to exactly its length.
+MUSIC_IMA_BLOCK = 616
+
+
+def rms_db(samples):
+    return 20 * math.log10(max(1e-9, math.sqrt(sum(s * s for s in samples) / len(samples)))
+                           / 32767)
+
+
+def write_mp3(buffer, path, level_db):
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "music.wav")
-        buffer.write_wav(wav)
+        buffer.write_wav(wav, rms_db=level_db)
         # lame keeps its loop seamless (its header records the encoder delay) and adds no dates.
         subprocess.run(["lame", "--quiet", "-m", "m", "-b", "56", wav, path], check=True)
 
 
 def write_sounds(folder):
     """Writes every sound of the game into folder; returns the file names."""
+    levels = []
     for name, make in EFFECTS.items():
-        make().write_wav(os.path.join(folder, name))
-    music_home().write_wav(os.path.join(folder, "home.wav"))
-    write_mp3(music_game(), os.path.join(folder, "game.mp3"))
+        effect = make()
+        effect.write_wav(os.path.join(folder, name), peak_db=EFFECT_PEAK_DB)
+        levels.append(rms_db(effect.pcm16(peak_db=EFFECT_PEAK_DB)))
+    music_db = sum(levels) / len(levels) - MUSIC_UNDER_EFFECTS_DB
+    music_home().write_wav(os.path.join(folder, "home.wav"), rms_db=music_db,
+                           ima_block=MUSIC_IMA_BLOCK)
+    write_mp3(music_game(), os.path.join(folder, "game.mp3"), music_db)
     return list(EFFECTS) + ["home.wav", "game.mp3"]

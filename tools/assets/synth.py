@@ -2,8 +2,11 @@
 
 import functools
 import math
+import struct
 import wave
 from array import array
+
+import adpcm
 
 RATE = 22050
 
@@ -31,19 +34,50 @@ class Buffer:
                 j %= n
             self.samples[j] += v * gain
 
-    def write_wav(self, path, peak=0.85):
-        top = max(1e-9, max(abs(s) for s in self.samples))
-        scale = peak * 32767 / top
-        data = array("h", (int(max(-32767, min(32767, s * scale))) for s in self.samples))
-        if data.itemsize != 2:
-            raise RuntimeError("16-bit samples expected")
-        if array("h", [1]).tobytes() != b"\x01\x00":
-            data.byteswap()
-        with wave.open(path, "wb") as w:
-            w.setnchannels(1)
-            w.setsampwidth(2)
-            w.setframerate(RATE)
-            w.writeframes(data.tobytes())
+    def rms(self):
+        return math.sqrt(sum(s * s for s in self.samples) / max(1, len(self.samples)))
+
+    def pcm16(self, peak_db=None, rms_db=None):
+        """16-bit samples mastered to a peak or an RMS level, in dB below full scale."""
+        if rms_db is not None:
+            scale = 32767 * 10 ** (rms_db / 20) / max(1e-9, self.rms())
+        else:
+            scale = 32767 * 10 ** (peak_db / 20) / max(1e-9, max(abs(s) for s in self.samples))
+        return [int(max(-32767, min(32767, round(s * scale)))) for s in self.samples]
+
+    def write_wav(self, path, peak_db=None, rms_db=None, ima_block=None):
+        """A mono WAV of the mastered samples: 16-bit PCM, or IMA ADPCM in blocks of ima_block
+        bytes (a quarter of the size)."""
+        samples = self.pcm16(peak_db, rms_db)
+        if ima_block is None:
+            write_pcm_wav(path, samples)
+        else:
+            write_ima_wav(path, samples, ima_block)
+
+
+def write_pcm_wav(path, samples):
+    data = array("h", samples)
+    if data.itemsize != 2:
+        raise RuntimeError("16-bit samples expected")
+    if array("h", [1]).tobytes() != b"\x01\x00":
+        data.byteswap()
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(data.tobytes())
+
+
+def write_ima_wav(path, samples, block_align):
+    data = adpcm.encode(samples, block_align)
+    per_block = adpcm.samples_per_block(block_align)
+    fmt = struct.pack("<HHIIHHHH", adpcm.FORMAT_TAG, 1, RATE, RATE * block_align // per_block,
+                      block_align, 4, 2, per_block)
+    fact = struct.pack("<I", len(samples))
+    chunks = b"".join(name + struct.pack("<I", len(body)) + body + b"\0" * (len(body) & 1)
+                      for name, body in ((b"fmt ", fmt), (b"fact", fact), (b"data", data)))
+    with open(path, "wb") as f:
+        f.write(b"RIFF" + struct.pack("<I", 4 + len(chunks)) + b"WAVE" + chunks)
 
 
 @functools.lru_cache(maxsize=None)

@@ -70,6 +70,34 @@ test("sound is held until the first touch", async () => {
   }
 });
 
+// home.wav ships as IMA ADPCM, decoded before SDL_mixer streams it; the device mixes in float
+// for the limiter. Either failing would leave a log line and silence.
+test("the music and every effect decode in the browser, and the music plays", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    await game.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
+    await game.tap(400, 1500);
+    await game.page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, {
+      timeout: 5000,
+    });
+    await game.step(30);
+    assert.deepEqual(game.console.filter((line) => line.includes("AudioEngine:")), []);
+    // The home menu's music reaches the page's audio output.
+    await game.page.evaluate(() => {
+      const sdl = window.Module.SDL2;
+      window.musicMeter = sdl.audioContext.createAnalyser();
+      sdl.audio.scriptProcessorNode.connect(window.musicMeter);
+    });
+    await game.page.waitForFunction(() => {
+      const samples = new Float32Array(window.musicMeter.fftSize);
+      window.musicMeter.getFloatTimeDomainData(samples);
+      return samples.some((sample) => Math.abs(sample) > 0.01);
+    }, null, { timeout: 5000, polling: 50 });
+  } finally {
+    await game.close();
+  }
+});
+
 test("a hidden page stops the game's frames and showing it again restarts them", async () => {
   const game = await Game.open(browser, site.url);
   const setHidden = (hidden) => game.run(`

@@ -1,0 +1,427 @@
+// Every screen of the game on the phone and tablet sizes players hold, drawn headless by SDL's
+// software renderer: nothing crashes or comes out blank, a waiting pad is out of sight and out of
+// reach, a resting pad and its buttons are wholly on screen, and no creature stands off the
+// screen, outside its player's region or under the furniture. Set TIDEPOOL_SCREENS_DIR to a
+// folder to keep every drawn frame there as a PNG.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/platform/SdlView.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/MenuItemImage.h"
+#include "game/BoardFixture.h"
+#include "game/board/SeaSprite.h"
+#include "game/frontend/HomeScene.h"
+#include "game/frontend/LogoScene.h"
+#include "game/multi/DoubleLayer.h"
+#include "game/multi/MultiLayer.h"
+#include "game/multi/TripleLayer.h"
+#include "game/play/GameScene.h"
+#include "game/play/SingleLayer.h"
+#include "game/shell/AppShell.h"
+#include "game/shell/StoredKeys.h"
+#include "game/widgets/GameClock.h"
+#include "game/widgets/MultiScoreLabel.h"
+#include "game/widgets/PausePad.h"
+#include "game/widgets/ScoreLabel.h"
+#include "game/widgets/WinnerPad.h"
+
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.width << 'x' << screen.height;
+}
+
+// Design points a box may poke past an edge through float rounding.
+constexpr float kEdgeTolerance = 0.5f;
+// Boards played per mode: by then the boards have grown to their largest (from the 15th board in
+// the one-player game, the 5th in the others).
+constexpr int kOnePlayerBoards = 15;
+constexpr int kSharedBoards = 6;
+
+// The drawing of a creature stays inside the circle inscribed in its picture.
+float creatureRadius(const SeaSprite& creature)
+{
+    return creature.getContentSize().width / 2.0f * std::fabs(creature.getScaleX());
+}
+
+engine::Rect worldBox(const engine::Node& node)
+{
+    return node.getNodeToWorldTransform().apply(engine::Rect({0.0f, 0.0f}, node.getContentSize()));
+}
+
+// Whether a circle in world points reaches into a node's own rectangle (the node unscaled).
+bool circleTouches(const engine::Node& node, const engine::Vec2& centre, float radius)
+{
+    const engine::Vec2 local = node.getWorldToNodeTransform().apply(centre);
+    const engine::Size size = node.getContentSize();
+    const float nearestX = std::clamp(local.x, 0.0f, size.width);
+    const float nearestY = std::clamp(local.y, 0.0f, size.height);
+    return std::hypot(local.x - nearestX, local.y - nearestY) < radius;
+}
+
+class ScreenSweep : public BoardFixture, public ::testing::WithParamInterface<Screen> {
+protected:
+    void SetUp() override
+    {
+        BoardFixture::SetUp();
+        engine::FileSystem::getInstance()->reset();
+        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        view_ = engine::SdlView::createHeadless(GetParam().width, GetParam().height);
+        ASSERT_TRUE(view_);
+        director()->setOpenGLView(view_);
+        ASSERT_TRUE(app_.applicationDidFinishLaunching());
+        screen_ = director()->getWinSize();
+    }
+
+    void TearDown() override
+    {
+        director()->reset();
+        view_.reset();
+        BoardFixture::TearDown();
+    }
+
+    std::vector<SeaSprite*> board() const override
+    {
+        if (auto* single = find<SingleLayer>()) {
+            return creaturesOf(single->getBoard());
+        }
+        if (auto* multi = find<MultiLayer>()) {
+            return creaturesOf(multi->getBoard());
+        }
+        return {};
+    }
+    bool countsFor(const SeaSprite& creature, const engine::Vec2& spot) const override
+    {
+        return regionOf(spot) == regionOf(creature.getPosition());
+    }
+
+    // The part of the screen a point's player plays: the whole screen, a half or a quadrant.
+    engine::Rect regionOf(const engine::Vec2& p) const
+    {
+        const float w = screen_.width;
+        const float h = screen_.height;
+        if (find<TripleLayer>()) {
+            return {p.x < w / 2.0f ? 0.0f : w / 2.0f, p.y < h / 2.0f ? 0.0f : h / 2.0f, w / 2.0f, h / 2.0f};
+        }
+        if (find<DoubleLayer>()) {
+            return {0.0f, p.y <= h / 2.0f ? 0.0f : h / 2.0f, w, h / 2.0f};
+        }
+        return {0.0f, 0.0f, w, h};
+    }
+
+    bool wholeOnScreen(const engine::Rect& box) const
+    {
+        return box.getMinX() >= -kEdgeTolerance && box.getMinY() >= -kEdgeTolerance &&
+               box.getMaxX() <= screen_.width + kEdgeTolerance && box.getMaxY() <= screen_.height + kEdgeTolerance;
+    }
+    bool offScreen(const engine::Rect& box) const
+    {
+        return box.getMaxX() <= 0.0f || box.getMinX() >= screen_.width || box.getMaxY() <= 0.0f ||
+               box.getMinY() >= screen_.height;
+    }
+
+    // A resting pad: it and every button on it show whole.
+    void expectResting(const engine::Node& pad, const std::string& what) const
+    {
+        EXPECT_TRUE(pad.isVisibleInTree()) << what;
+        EXPECT_TRUE(wholeOnScreen(worldBox(pad))) << what << " pokes off the screen";
+        for (engine::MenuItem* button : findAll<engine::MenuItem>(const_cast<engine::Node*>(&pad))) {
+            EXPECT_TRUE(wholeOnScreen(worldBox(*button))) << what << ": a button pokes off the screen";
+        }
+    }
+    // A waiting pad: neither it nor its buttons can be seen or touched.
+    void expectWaiting(const engine::Node& pad, const std::string& what) const
+    {
+        if (!pad.isVisibleInTree()) {
+            return;
+        }
+        EXPECT_TRUE(offScreen(worldBox(pad))) << what << " shows while it waits";
+        for (engine::MenuItem* button : findAll<engine::MenuItem>(const_cast<engine::Node*>(&pad))) {
+            EXPECT_TRUE(offScreen(worldBox(*button))) << what << ": a button is in reach while it waits";
+        }
+    }
+
+    // Every creature whole on the screen, inside its region and clear of the furniture.
+    void expectBoardInPlace(const std::vector<const engine::Node*>& furniture) const
+    {
+        for (const SeaSprite* creature : board()) {
+            const engine::Vec2 centre = creature->getPosition();
+            const float r = creatureRadius(*creature);
+            const engine::Rect circle(centre.x - r, centre.y - r, 2.0f * r, 2.0f * r);
+            const engine::Rect region = regionOf(centre);
+            const std::string what = creature->getImageName() + " at (" + std::to_string(centre.x) + ", " +
+                                     std::to_string(centre.y) + ")";
+            EXPECT_TRUE(circle.getMinX() >= region.getMinX() - kEdgeTolerance &&
+                        circle.getMaxX() <= region.getMaxX() + kEdgeTolerance &&
+                        circle.getMinY() >= region.getMinY() - kEdgeTolerance &&
+                        circle.getMaxY() <= region.getMaxY() + kEdgeTolerance)
+                << what << " leaves its region";
+            for (const engine::Node* piece : furniture) {
+                EXPECT_FALSE(circleTouches(*piece, centre, r)) << what << " is under the furniture";
+            }
+        }
+    }
+
+    // Draws the frame: it must show pictures all over the game's column, and bars of the sea.
+    void expectDrawn(const std::string& what)
+    {
+        director()->drawScene();
+        if (const char* folder = std::getenv("TIDEPOOL_SCREENS_DIR")) {
+            view_->screenshot(std::string(folder) + "/" + GetParam().name + "-" + what + ".png");
+        }
+        const engine::SdlView::Frame frame = view_->readFrame();
+        const engine::Rect column = view_->getViewport();
+        constexpr int kStep = 7;
+        int samples = 0;
+        int unpainted = 0;
+        std::set<std::uint32_t> colours;
+        const int left = static_cast<int>(column.getMinX()) + 1;
+        const int right = static_cast<int>(column.getMaxX()) - 1;
+        for (int y = static_cast<int>(column.getMinY()) + 1; y < static_cast<int>(column.getMaxY()) - 1; y += kStep) {
+            for (int x = left; x < right; x += kStep) {
+                const engine::Color4B pixel = frame.at(x, y);
+                ++samples;
+                unpainted += pixel.r == 0 && pixel.g == 0 && pixel.b == 0;
+                colours.insert(static_cast<std::uint32_t>(pixel.r << 16 | pixel.g << 8 | pixel.b));
+            }
+        }
+        EXPECT_LT(unpainted, samples / 200) << what << ": parts of the screen are left unpainted";
+        EXPECT_GT(colours.size(), 100u) << what << " is blank";
+        if (column.origin.x >= 1.0f) {
+            EXPECT_EQ(frame.at(0, frame.height / 2), engine::Color4B(AppShell::kLetterboxColor, 255)) << what;
+        }
+    }
+
+    bool waitForBoard(double limit = 5.0)
+    {
+        for (double waited = 0.0; waited <= limit; waited += kFrame) {
+            const auto* single = find<SingleLayer>();
+            const auto* multi = find<MultiLayer>();
+            const bool ready = single ? !single->isTouchLocked() && !single->isAdvancing()
+                                      : multi && multi->isTouchEnabled() && !multi->isAdvancing();
+            if (ready && !board().empty()) {
+                return true;
+            }
+            stepFrames(1);
+        }
+        return false;
+    }
+
+    // Plays boards, checking each; `twinOf` picks the copy of the twin to touch.
+    template <typename Pick>
+    void playBoards(int boards, const std::vector<const engine::Node*>& furniture, Pick twinOf)
+    {
+        for (int played = 0; played < boards; ++played) {
+            ASSERT_TRUE(waitForBoard()) << "board " << played;
+            expectBoardInPlace(furniture);
+            if (SeaSprite* twin = twinOf(played)) {
+                tapCreature(*twin);
+            }
+            step(0.6);
+        }
+        ASSERT_TRUE(waitForBoard());
+    }
+
+    // Pauses with the pause button at `button`, checks the resting pad and goes on.
+    void pauseAndResume(const engine::Vec2& button, const std::string& what)
+    {
+        PausePad* pad = find<PausePad>();
+        ASSERT_NE(pad, nullptr);
+        expectWaiting(*pad, what + " pause pad");
+        tap(button.x, button.y);
+        step(0.6);
+        expectResting(*pad, what + " pause pad");
+        expectDrawn(what + "-pause");
+        tapNode(*pad->getResetItem());
+        step(0.8);
+    }
+
+    void tapNode(const engine::Node& node)
+    {
+        const engine::Vec2 centre = node.convertToWorldSpace(node.getAnchorPointInPoints());
+        tap(centre.x, centre.y);
+    }
+
+    void startGame(void (GameScene::*setup)())
+    {
+        engine::RefPtr<GameScene> scene = GameScene::create();
+        (scene.get()->*setup)();
+        runScene(scene);
+        stepFrames(1);
+    }
+
+    SeaSprite* twinWithIdIn(int id, const engine::Rect& region) const
+    {
+        for (SeaSprite* creature : board()) {
+            if (creature->getID() == id && regionOf(creature->getPosition()) == region) {
+                return creature;
+            }
+        }
+        return nullptr;
+    }
+
+    // Every seat wins at once: each seat's pad waits off the screen, then comes to rest whole.
+    void winEverySeat(MultiLayer& game, int seats, const std::string& what)
+    {
+        std::vector<WinnerPad*> before = findAll<WinnerPad>();
+        for (int player = 1; player <= seats; ++player) {
+            MultiScoreLabel* counter = game.getScoreLabel(player);
+            ASSERT_NE(counter, nullptr);
+            while (counter->getScore() < MultiScoreLabel::kWinningScore) {
+                counter->addScore();
+            }
+            game.checkWin(player);
+        }
+        stepFrames(1);
+        std::vector<WinnerPad*> pads = findAll<WinnerPad>();
+        ASSERT_EQ(pads.size(), before.size() + static_cast<std::size_t>(seats));
+        for (WinnerPad* pad : pads) {
+            expectWaiting(*pad, what + " winner pad");
+        }
+        step(1.2);
+        for (WinnerPad* pad : pads) {
+            expectResting(*pad, what + " winner pad turned " + std::to_string(pad->getRotation()));
+        }
+        expectDrawn(what + "-winners");
+    }
+
+    std::vector<const engine::Node*> multiFurniture(MultiLayer& game, int seats) const
+    {
+        std::vector<const engine::Node*> furniture;
+        for (int player = 1; player <= seats; ++player) {
+            furniture.push_back(game.getScoreLabel(player));
+        }
+        for (engine::MenuItemImage* button : findAll<engine::MenuItemImage>(&game)) {
+            if (button->isVisibleInTree() && !dynamic_cast<PausePad*>(button->getParent()->getParent())) {
+                furniture.push_back(button);
+            }
+        }
+        return furniture;
+    }
+
+    void playMultiPlayerMode(void (GameScene::*setup)(), int seats, const std::string& what)
+    {
+        startGame(setup);
+        MultiLayer& game = *find<MultiLayer>();
+        ASSERT_TRUE(waitForBoard());
+        const std::vector<const engine::Node*> furniture = multiFurniture(game, seats);
+        playBoards(kSharedBoards, furniture, [&](int played) {
+            // Lower and upper players win in turn.
+            const engine::Vec2 corner(1.0f, played % 2 == 0 ? 1.0f : screen_.height - 1.0f);
+            return twinWithIdIn(game.getTargetId(), regionOf(corner));
+        });
+        expectDrawn(what + "-board");
+        pauseAndResume({400.0f, screen_.height / 2.0f}, what);
+        ASSERT_TRUE(waitForBoard());
+        winEverySeat(game, seats, what);
+    }
+
+    AppShell app_;
+    engine::RefPtr<engine::SdlView> view_;
+    engine::Size screen_;
+};
+
+TEST_P(ScreenSweep, SplashAndHomeDrawWholeWithTheirPiecesOnScreen)
+{
+    stepFrames(1);
+    ASSERT_TRUE(find<LogoScene>());
+    expectDrawn("splash");
+    for (int frame = 0; frame < 60 && !find<HomeScene>(); ++frame) {
+        stepFrames(1);
+    }
+    HomeScene* home = find<HomeScene>();
+    ASSERT_NE(home, nullptr);
+    for (engine::Sprite* sprite : findAll<engine::Sprite>(home)) {
+        if (sprite->getImageName() == "home_logo.png") {
+            expectWaiting(*sprite, "the logo");
+        }
+    }
+    step(2.5);
+    expectDrawn("home");
+    for (const engine::RefPtr<engine::Node>& child : home->getChildren()) {
+        const auto* picture = dynamic_cast<const engine::Sprite*>(child.get());
+        if (picture && picture->getImageName() != "home_bg.jpg") {
+            expectResting(*picture, picture->getImageName());
+        }
+    }
+    for (engine::MenuItem* button : findAll<engine::MenuItem>(home)) {
+        EXPECT_TRUE(wholeOnScreen(worldBox(*button))) << "a home button pokes off the screen";
+    }
+}
+
+TEST_P(ScreenSweep, OnePlayerBoardsPausePadAndResultPadFitTheScreen)
+{
+    startGame(&GameScene::setupSingleLayer);
+    SingleLayer& game = *find<SingleLayer>();
+    ScoreLabel& result = *dynamic_cast<ScoreLabel*>(game.getChildByTag(SingleLayer::kResultPadTag));
+    ASSERT_TRUE(waitForBoard());
+    GameClock* clock = dynamic_cast<GameClock*>(game.getChildByTag(SingleLayer::kClockTag));
+    ASSERT_NE(clock, nullptr);
+    std::vector<const engine::Node*> furniture{clock};
+    for (const engine::RefPtr<engine::Node>& digit : clock->getChildren()) {
+        furniture.push_back(digit.get());
+    }
+    for (engine::MenuItemImage* button : findAll<engine::MenuItemImage>(&game)) {
+        if (button->isVisibleInTree()) {
+            furniture.push_back(button);
+        }
+    }
+    expectWaiting(result, "the result pad");
+    playBoards(kOnePlayerBoards, furniture,
+               [&](int) { return twinWithIdIn(game.getTargetId(), regionOf({1.0f, 1.0f})); });
+    expectWaiting(result, "the result pad");
+    expectDrawn("one-player-board");
+    pauseAndResume({89.0f, screen_.height - 79.0f}, "one-player");
+
+    clock->setTime(-60);
+    step(2.0);
+    ASSERT_TRUE(clock->isEnded());
+    expectResting(result, "the result pad");
+    expectDrawn("one-player-result");
+}
+
+TEST_P(ScreenSweep, DuelBoardsPausePadAndBothWinnerPadsFitTheScreen)
+{
+    playMultiPlayerMode(&GameScene::setupDoubleLayer, 2, "duel");
+}
+
+TEST_P(ScreenSweep, ThreePlayerBoardsPausePadAndCornerWinnerPadsFitTheScreen)
+{
+    store()->setBoolForKey(StoredKeys::kIsQuat, false);
+    playMultiPlayerMode(&GameScene::setupTripleLayer, 3, "three-players");
+}
+
+TEST_P(ScreenSweep, FourPlayerBoardsPausePadAndCornerWinnerPadsFitTheScreen)
+{
+    store()->setBoolForKey(StoredKeys::kIsQuat, true);
+    playMultiPlayerMode(&GameScene::setupQuadrupleLayer, 4, "four-players");
+}
+
+// Phones from 9:16 to 20:9 and their browsers' CSS sizes, tablets at 3:4, the tallest playable
+// shape (9:21) and two desktop windows that get a centred column.
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenSweep,
+    ::testing::Values(Screen{"360x640", 360, 640}, Screen{"600x800", 600, 800}, Screen{"720x960", 720, 960},
+                      Screen{"1080x1920", 1080, 1920}, Screen{"1080x2340", 1080, 2340}, Screen{"1080x2400", 1080, 2400},
+                      Screen{"1170x2532", 1170, 2532}, Screen{"1440x3120", 1440, 3120},
+                      Screen{"1536x2048", 1536, 2048}, Screen{"2048x2732", 2048, 2732}, Screen{"412x915", 412, 915},
+                      Screen{"393x873", 393, 873}, Screen{"1080x2520", 1080, 2520}, Screen{"1000x1000", 1000, 1000},
+                      Screen{"1280x720", 1280, 720}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
