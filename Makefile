@@ -8,7 +8,7 @@ WEB_PORT ?= 8080
 # V=1 shows the compiler's commands and output; by default they go to $(BUILD_DIR)/build.log.
 V ?= 0
 
-.PHONY: deps configure build test play assets sanitize bench fuzz soak clean web serve-web test-web
+.PHONY: deps configure build test play assets sanitize tsan bench fuzz soak kills clean web serve-web test-web
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,11 @@ test: build
 
 sanitize:
 	@$(MAKE) --no-print-directory test BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
+
+# The threaded tests under ThreadSanitizer, TSAN_RUNS times (scripts/tsan).
+TSAN_RUNS ?= 3
+tsan:
+	@JOBS=$(JOBS) scripts/tsan $(TSAN_RUNS)
 
 # The display is checked first: a machine without one hears so before a build, not after.
 play: check-display game
@@ -61,6 +66,13 @@ GAMES ?= 200
 soak:
 	@scripts/soak $(GAMES)
 
+# KILLS SIGKILLs of the game during play on one data folder, in the sanitizer build; the store must
+# come through every one (tests/reliability/KillTest.cpp; KILL_SEED replays a run). make test runs 12.
+KILLS ?= 1000
+kills:
+	@$(MAKE) --no-print-directory build BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
+	@KILL_RUNS=$(KILLS) build-asan/reliability_tests --gtest_filter='Kill.*'
+
 web:
 	@scripts/web/build $(WEB_DIR)
 
@@ -73,4 +85,4 @@ test-web: web
 	@scripts/web/test $(WEB_DIR)/site
 
 clean:
-	@rm -rf $(BUILD_DIR) build-asan $(WEB_DIR)
+	@rm -rf $(BUILD_DIR) build-asan build-tsan $(WEB_DIR)

@@ -1,6 +1,7 @@
 // The stored progress as the game opens it at launch: a store file (and its write-ahead log, as a
 // crash leaves them) that may be torn, foreign or hostile. The store must open, answer, take the
 // game's writes and keep them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -47,14 +48,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     engine::KeyValueStore store;
     store.open(folder.string());
-    store.getIntegerForKey("bestStage", 0);
     store.getBoolForKey("isQuat", false);
-    store.setIntegerForKey("presentStage", 7);
-    store.setIntegerForKey("bestStage", 12);
     store.setBoolForKey("isQuat", true);
+    // The end of a one-player game, as the clock stores it.
+    int before = 0;
+    store.transact([&store, &before] {
+        before = store.getIntegerForKey("bestStage", 0);
+        store.setIntegerForKey("presentStage", 7);
+        if (before < 12) {
+            store.setIntegerForKey("bestStage", 12);
+        }
+    });
     store.flush();
-    // Whatever the file held, what was just written reads back.
-    if (store.getIntegerForKey("presentStage", 0) != 7 || store.getIntegerForKey("bestStage", 0) != 12 ||
+    // Whatever the file held, what was just written reads back and the best never went down.
+    if (store.getIntegerForKey("presentStage", 0) != 7 || store.getIntegerForKey("bestStage", 0) != std::max(before, 12) ||
         !store.getBoolForKey("isQuat", false)) {
         std::abort();
     }

@@ -2,8 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -17,11 +22,22 @@ namespace {
 
 enum class ValueType : int { Integer = 0, Boolean = 1 };
 
+// A write, or a transaction's start, waits this long for another process's write to end.
 constexpr int kBusyTimeoutMs = 5000;
+// Opening waits at most this long in all for other processes (a reader can hold the file for as
+// long as it likes): launch must never hang on the store.
+constexpr std::chrono::milliseconds kOpenBudget{1000};
 // Switching to WAL and the first read of a file another process is creating can report "locked"
-// without waiting on the busy handler; those steps are retried this often, kRetryPauseMs apart.
-constexpr int kOpenRetries = 250;
+// without waiting on the busy handler; those steps are retried kRetryPauseMs apart.
 constexpr int kRetryPauseMs = 20;
+
+using Clock = std::chrono::steady_clock;
+
+int msUntil(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return static_cast<int>(std::max<long long>(left, 0));
+}
 
 // One prepared statement, finalised on every path out.
 class Statement {
@@ -44,14 +60,56 @@ bool isBusy(int code)
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-int execPatiently(sqlite3* db, const char* sql)
+// Runs sql, waiting on other processes' locks until the deadline at most.
+int execUntil(sqlite3* db, const char* sql, Clock::time_point deadline)
 {
+    sqlite3_busy_timeout(db, msUntil(deadline));
     int code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
-    for (int retry = 0; isBusy(code) && retry < kOpenRetries; ++retry) {
+    while (isBusy(code) && msUntil(deadline) > 0) {
         sqlite3_sleep(kRetryPauseMs);
+        sqlite3_busy_timeout(db, msUntil(deadline));
         code = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     return code;
+}
+
+// Errors that mean the file can be read but not written: a read-only file, folder or disk, a full disk.
+bool isWriteFailure(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+           primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// Why the file or its folder cannot be written, in the system's words.
+std::string writeProblem(const std::string& path)
+{
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    for (const std::string& target : {path, folder}) {
+        if (::access(target.c_str(), W_OK) != 0 && errno != ENOENT) {
+            return std::strerror(errno);
+        }
+    }
+    return "it cannot be written";
+}
+
+// A URI for SQLite that opens the file for reading only; immutable skips the locks and journal
+// files a read-only folder cannot hold.
+std::string readOnlyUri(const std::string& path, bool immutable)
+{
+    std::string uri = "file:";
+    for (const char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += hex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + (immutable ? "?immutable=1" : "?mode=ro");
 }
 
 bool isCorruption(int code)
@@ -95,7 +153,7 @@ void setAside(const std::string& path)
 // The SQLite connection and the few statements the store runs.
 class KeyValueStore::Database {
 public:
-    enum class OpenResult { Ready, Corrupt, Unusable };
+    enum class OpenResult { Ready, Corrupt, Unwritable, Unusable };
 
     ~Database() { sqlite3_close_v2(db_); }
 
@@ -110,12 +168,36 @@ public:
     static std::pair<std::unique_ptr<Database>, OpenResult> onFile(const std::string& path, std::string& reason)
     {
         auto database = std::unique_ptr<Database>(new Database);
-        const OpenResult result = database->openFile(path, reason);
+        const OpenResult result = database->openFile(path, reason, Clock::now() + kOpenBudget);
         if (result != OpenResult::Ready) {
             database.reset();
         }
         return {std::move(database), result};
     }
+
+    // The file's values in memory, for a file that can be read but not written; null when even
+    // reading fails.
+    static std::unique_ptr<Database> copyOfReadOnly(const std::string& path)
+    {
+        for (const bool immutable : {false, true}) {
+            Database file;
+            const std::string uri = readOnlyUri(path, immutable);
+            if (sqlite3_open_v2(uri.c_str(), &file.db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+                continue;
+            }
+            sqlite3_busy_timeout(file.db_, static_cast<int>(kOpenBudget.count()));
+            std::unique_ptr<Database> memory = inMemory();
+            if (file.copyRowsInto(*memory)) {
+                return memory;
+            }
+        }
+        return nullptr;
+    }
+
+    // BEGIN IMMEDIATE: takes the write lock now, so what is read inside is still true at COMMIT.
+    bool begin() { return sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool commit() { return sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; }
+    void rollback() { sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); }
 
     std::optional<std::int64_t> read(const std::string& key, ValueType type) const
     {
@@ -146,15 +228,21 @@ public:
         return sqlite3_step(upsert.get());
     }
 
-    void copyRowsInto(Database& target) const
+    // Returns whether every row was read (a store without its table has none).
+    bool copyRowsInto(Database& target) const
     {
         Statement all(db_, "SELECT key, type, value FROM kv");
-        while (all && sqlite3_step(all.get()) == SQLITE_ROW) {
+        if (!all) {
+            return sqlite3_errcode(db_) == SQLITE_ERROR;
+        }
+        int code = sqlite3_step(all.get());
+        for (; code == SQLITE_ROW; code = sqlite3_step(all.get())) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(all.get(), 0));
             const std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(all.get(), 0)));
             target.write(key, static_cast<ValueType>(sqlite3_column_int(all.get(), 1)),
                          sqlite3_column_int64(all.get(), 2));
         }
+        return code == SQLITE_DONE;
     }
 
     bool checkpoint()
@@ -167,59 +255,82 @@ public:
 private:
     Database() = default;
 
-    OpenResult openFile(const std::string& path, std::string& reason)
+    OpenResult openFile(const std::string& path, std::string& reason, Clock::time_point deadline)
     {
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-            sqlite3_db_readonly(db_, "main") == 1) {
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             reason = lastError();
-            return OpenResult::Unusable;
+            return pathExists(path) ? OpenResult::Unwritable : OpenResult::Unusable;
+        }
+        if (sqlite3_db_readonly(db_, "main") == 1) {
+            reason = writeProblem(path);
+            return OpenResult::Unwritable;
         }
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        // WAL with full syncs: a committed set is on disk before the call returns.
-        for (const char* setup : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = FULL"}) {
-            const int code = execPatiently(db_, setup);
-            if (code != SQLITE_OK) {
-                reason = lastError();
-                return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unusable;
-            }
-        }
-        if (const OpenResult verdict = integrityCheck(reason); verdict != OpenResult::Ready) {
+        // WAL with full syncs: a committed set is on disk before the call returns. A file another
+        // process keeps reading stays in its old journal mode until a later launch.
+        const int wal = execUntil(db_, "PRAGMA journal_mode = WAL", deadline);
+        if (isBusy(wal)) {
+            Log::write("KeyValueStore: %s is busy in another program; WAL waits for a later launch", path.c_str());
+        } else if (const OpenResult verdict = verdictOf(wal, reason); verdict != OpenResult::Ready) {
             return verdict;
         }
-        const int code = createTable();
-        if (code != SQLITE_OK) {
-            reason = lastError();
-            return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unusable;
+        if (const OpenResult verdict = verdictOf(execUntil(db_, "PRAGMA synchronous = FULL", deadline), reason);
+            verdict != OpenResult::Ready) {
+            return verdict;
         }
-        return OpenResult::Ready;
+        if (const OpenResult verdict = integrityCheck(reason, deadline); verdict != OpenResult::Ready) {
+            return verdict;
+        }
+        return verdictOf(createTable(deadline), reason);
+    }
+
+    OpenResult verdictOf(int code, std::string& reason) const
+    {
+        if (code == SQLITE_OK) {
+            return OpenResult::Ready;
+        }
+        reason = lastError();
+        if (const int system = sqlite3_system_errno(db_); system != 0) {
+            reason += std::string(": ") + std::strerror(system);
+        }
+        if (isCorruption(code)) {
+            return OpenResult::Corrupt;
+        }
+        return isWriteFailure(code) ? OpenResult::Unwritable : OpenResult::Unusable;
     }
 
     // Only a verdict other than "ok", or a corruption error, counts as corrupt: a file that is merely
-    // busy must never be set aside. The full check, not quick_check: a table whose rows are out of key
-    // order passes quick_check, and then a value just written cannot be found again.
-    OpenResult integrityCheck(std::string& reason) const
+    // busy must never be set aside (one still busy at the deadline goes unchecked this launch). The
+    // full check, not quick_check: a table whose rows are out of key order passes quick_check, and
+    // then a value just written cannot be found again.
+    OpenResult integrityCheck(std::string& reason, Clock::time_point deadline) const
     {
         Statement check(db_, "PRAGMA integrity_check");
+        sqlite3_busy_timeout(db_, msUntil(deadline));
         int code = check ? sqlite3_step(check.get()) : sqlite3_errcode(db_);
-        for (int retry = 0; check && isBusy(code) && retry < kOpenRetries; ++retry) {
+        while (check && isBusy(code) && msUntil(deadline) > 0) {
             sqlite3_sleep(kRetryPauseMs);
             sqlite3_reset(check.get());
             code = sqlite3_step(check.get());
         }
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        if (isBusy(code)) {
+            return OpenResult::Ready;
+        }
         if (code != SQLITE_ROW) {
-            reason = lastError();
-            return isCorruption(code) ? OpenResult::Corrupt : OpenResult::Unusable;
+            return verdictOf(code, reason);
         }
         const auto* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
         reason = verdict ? verdict : "no verdict";
         return reason == "ok" ? OpenResult::Ready : OpenResult::Corrupt;
     }
 
-    int createTable()
+    int createTable(Clock::time_point deadline = Clock::now())
     {
-        return execPatiently(db_,
-                             "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
-                             "value INTEGER NOT NULL) WITHOUT ROWID");
+        return execUntil(db_,
+                         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                         "value INTEGER NOT NULL) WITHOUT ROWID",
+                         deadline);
     }
 
     sqlite3* db_ = nullptr;
@@ -251,6 +362,14 @@ bool KeyValueStore::open(const std::string& dataDirectory)
     if (result == Database::OpenResult::Corrupt) {
         setAside(path);
         std::tie(database, result) = Database::onFile(path, reason);
+    }
+    if (result == Database::OpenResult::Unwritable) {
+        if (std::unique_ptr<Database> copy = Database::copyOfReadOnly(path)) {
+            Log::write("KeyValueStore: cannot write %s (%s); reading its values, keeping this run's changes in memory",
+                       path.c_str(), reason.c_str());
+            database_ = std::move(copy);
+            return false;
+        }
     }
     if (result != Database::OpenResult::Ready) {
         Log::write("KeyValueStore: cannot use %s (%s); keeping values in memory", path.c_str(), reason.c_str());
@@ -301,6 +420,29 @@ void KeyValueStore::setBoolForKey(const std::string& key, bool value)
 bool KeyValueStore::flush()
 {
     return database_->checkpoint();
+}
+
+void KeyValueStore::transact(const std::function<void()>& steps)
+{
+    Database* file = database_.get();
+    if (!file->begin()) {
+        Log::write("KeyValueStore: cannot start a transaction on %s (%s); writing without one",
+                   filePath_.empty() ? "memory" : filePath_.c_str(), file->lastError().c_str());
+        steps();
+        return;
+    }
+    steps();
+    // A failed set inside has already moved the values to memory, and closing the file rolled back.
+    if (database_.get() != file || file->commit()) {
+        return;
+    }
+    Log::write("KeyValueStore: cannot commit to %s (%s); keeping values in memory", filePath_.c_str(),
+               file->lastError().c_str());
+    std::unique_ptr<Database> memory = Database::inMemory();
+    file->copyRowsInto(*memory);
+    file->rollback();
+    database_ = std::move(memory);
+    filePath_.clear();
 }
 
 // A file that stops taking writes (disk full, folder made read-only) hands its values to memory.

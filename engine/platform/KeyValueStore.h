@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,8 +11,9 @@ namespace engine {
 // anyone flushed; flush() is an extra durability barrier that also folds the journal into the file.
 // Values are typed: reading a key as the other type (an integer as a bool) gives the default.
 // A file that is not a healthy database is renamed aside to "<file>.corrupt-N" (never deleted) and
-// the store starts from defaults; a folder that cannot be written keeps values in memory. Both say so
-// in one log line. Several processes may use the same file at once.
+// the store starts from defaults; a file that can be read but not written (read-only folder, full
+// disk) is read and this run's changes stay in memory. Each says so in one log line. Several
+// processes may use the same file at once; opening waits about a second at most for them.
 //
 // The app shell calls open(--data-dir) before the first scene; "" means SDL's pref path for the game.
 // Used before open(), the store keeps values in memory.
@@ -37,6 +39,9 @@ public:
     void setBoolForKey(const std::string& key, bool value);
     // Returns false when the barrier could not be reached (the values are still committed).
     bool flush();
+    // Runs steps (this store's gets and sets) as one transaction: no other process writes between
+    // them, so a value read inside is still the stored one when the sets land. Not nested.
+    void transact(const std::function<void()>& steps);
 
     // The file name inside the data folder.
     static constexpr const char* kFileName = "keyvalues.sqlite";

@@ -70,8 +70,17 @@ std::optional<PropertyList> PropertyList::parse(const std::string& xml, std::str
         if (!value || std::strcmp(value->Name(), "key") == 0) {
             continue;
         }
-        if (std::optional<Value> parsed = valueOf(*value)) {
-            list.values_[key->GetText() ? key->GetText() : ""] = *parsed;
+        const char* name = key->GetText() ? key->GetText() : "";
+        std::optional<Value> parsed = valueOf(*value);
+        // A number that is not one (NaN, infinite, out of range, text) would leave its key at the
+        // reader's default, which for some keys means "for ever": the whole file is refused.
+        const bool number = std::strcmp(value->Name(), "real") == 0 || std::strcmp(value->Name(), "integer") == 0;
+        if (number && !parsed) {
+            failure = std::string(name) + " is not a finite number";
+            return std::nullopt;
+        }
+        if (parsed) {
+            list.values_[name] = *parsed;
         }
     }
     return list;

@@ -9,7 +9,8 @@ namespace engine {
 
 // The top-level dictionary of an Apple property list in XML (<plist><dict><key>..</key><real>..</real>
 // ...), as particle files are written. Numbers may be <real> or <integer>; <string>, <true/> and
-// <false/> are kept too. Nested dictionaries and arrays are skipped.
+// <false/> are kept too. Nested dictionaries and arrays are skipped. A number that is not a finite
+// one refuses the whole list.
 class PropertyList {
 public:
     using Value = std::variant<double, std::string, bool>;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <future>
 #include <iterator>
@@ -15,8 +14,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AlsaLog.h"
+#include "engine/platform/DecodeBudget.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/SoundFile.h"
 #include "engine/platform/StreamableWave.h"
 
 namespace engine {
@@ -50,19 +51,86 @@ std::vector<unsigned char> readSound(const std::string& name)
         Log::write("AudioEngine: sound %s is too large", name.c_str());
         return {};
     }
+    std::string failure;
+    if (!SoundFile::check(*data, failure)) {
+        Log::write("AudioEngine: cannot use sound %s (%s)", name.c_str(), failure.c_str());
+        return {};
+    }
+    SoundFile::dropBytesAfterRiff(*data);
     return std::move(*data);
+}
+
+// The device's format, which effects are converted to as they load.
+struct DeviceFormat {
+    long rate = kFrequency;
+    int channels = kChannels;
+    int bytesPerSample = SDL_AUDIO_BITSIZE(kFormat) / 8;
+};
+
+// An effect decoded into the device's format, with the budget its samples take.
+struct DecodedEffect {
+    Mix_Chunk* chunk = nullptr;
+    DecodeBudget::Reservation budget;
+};
+
+// Bytes that passed SoundFile::check. A WAV's converted size is known from its header and taken
+// from the budget before SDL_mixer converts it (a WAV at a low rate grows many times over); an
+// MP3's only after decoding. Logs nothing, so it may run on a worker.
+DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const DeviceFormat& device, std::string& failure)
+{
+    DecodedEffect effect;
+    const std::optional<std::size_t> predicted =
+        SoundFile::convertedBytes(bytes, device.rate, device.channels, device.bytesPerSample);
+    std::optional<DecodeBudget::Reservation> budget = DecodeBudget::getInstance()->reserve(predicted.value_or(0), failure);
+    if (!budget) {
+        return effect;
+    }
+    effect.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!effect.chunk) {
+        failure = Mix_GetError();
+        return effect;
+    }
+    if (!predicted) {
+        budget = DecodeBudget::getInstance()->reserve(effect.chunk->alen, failure);
+        if (!budget) {
+            Mix_FreeChunk(effect.chunk);
+            effect.chunk = nullptr;
+            return effect;
+        }
+    }
+    effect.budget = std::move(*budget);
+    return effect;
+}
+
+// Bytes that passed SoundFile::check, as SDL_mixer's music reader can stream them (StreamableWave),
+// with the budget a compressed WAV's decoded samples take, reserved before they are decoded.
+// Nothing, and why in `failure`, when they cannot be had. Logs nothing, so it may run on a worker.
+std::vector<unsigned char> streamableMusic(std::vector<unsigned char> bytes, DecodeBudget::Reservation& budget,
+                                           std::string& failure)
+{
+    std::optional<DecodeBudget::Reservation> taken =
+        DecodeBudget::getInstance()->reserve(SoundFile::decodedMusicBytes(bytes), failure);
+    if (!taken) {
+        return {};
+    }
+    bytes = StreamableWave::from(std::move(bytes), failure);
+    budget = std::move(*taken);
+    return bytes;
 }
 
 // Music streams from its bytes, so the bytes live as long as the Mix_Music.
 struct MusicTrack {
     std::vector<unsigned char> bytes;
     Mix_Music* music = nullptr;
+    DecodeBudget::Reservation budget;
 };
 
-// What a worker made of a sound file: its bytes, and for a WAV effect the decoded chunk.
+// What a worker made of a sound file: its bytes (for music, streamable), and for a WAV effect the
+// decoded chunk; the budget either takes.
 struct Prefetched {
     std::vector<unsigned char> bytes;
-    Mix_Chunk* chunk = nullptr;
+    DecodedEffect effect;
+    DecodeBudget::Reservation musicBudget;
 };
 
 // A sound being read on a worker, from the file its name led to when it was asked for.
@@ -71,15 +139,11 @@ struct PendingSound {
     std::future<Prefetched> sound;
 };
 
-bool isWave(const std::vector<unsigned char>& bytes)
-{
-    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 && std::memcmp(bytes.data() + 8, "WAVE", 4) == 0;
-}
-
 // Runs on a worker: logs nothing. Only RIFF WAVE bytes are decoded there: SDL_mixer turns them into
 // a chunk, and SDL a compressed music WAV into PCM, without touching SDL_mixer's shared decoders.
-// Anything else is left to the main thread, which also redoes (and logs) what failed here.
-Prefetched readAhead(const std::string& path, bool decode)
+// Anything else, and any file refused, is left to the main thread, which also redoes (and logs)
+// what failed here.
+Prefetched readAhead(const std::string& path, bool decode, const DeviceFormat& device)
 {
     Prefetched sound;
     std::ifstream file(path, std::ios::binary);
@@ -89,16 +153,21 @@ Prefetched readAhead(const std::string& path, bool decode)
     if (file.bad() || sound.bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         sound.bytes.clear();
     }
-    if (decode && isWave(sound.bytes)) {
-        sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(sound.bytes.data(), static_cast<int>(sound.bytes.size())), 1);
-    } else if (!decode) {
-        std::string failure;
-        sound.bytes = StreamableWave::from(std::move(sound.bytes), failure);
+    std::string failure;
+    const std::optional<SoundFile::Kind> kind = SoundFile::check(sound.bytes, failure);
+    if (kind == SoundFile::Kind::Wave) {
+        SoundFile::dropBytesAfterRiff(sound.bytes);
+    }
+    if (decode && kind == SoundFile::Kind::Wave) {
+        sound.effect = decodeEffect(sound.bytes, device, failure);
+    } else if (!decode && kind) {
+        sound.bytes = streamableMusic(std::move(sound.bytes), sound.musicBudget, failure);
     }
     return sound;
 }
 
-void startReadAhead(std::map<std::string, PendingSound>& pending, const std::string& name, bool decode)
+void startReadAhead(std::map<std::string, PendingSound>& pending, const std::string& name, bool decode,
+                    const DeviceFormat& device)
 {
     if (pending.count(name) != 0) {
         return;
@@ -108,7 +177,7 @@ void startReadAhead(std::map<std::string, PendingSound>& pending, const std::str
         return;
     }
     std::future<Prefetched> sound = DecodeWorkers::getInstance()->submit<Prefetched>(
-        [path, decode] { return readAhead(path, decode); });
+        [path, decode, device] { return readAhead(path, decode, device); });
     pending.emplace(name, PendingSound{path, std::move(sound)});
 }
 
@@ -124,7 +193,7 @@ Prefetched takeReadAhead(std::map<std::string, PendingSound>& pending, const std
     const bool sameFile = found->second.path == FileSystem::getInstance()->fullPathForFilename(name);
     pending.erase(found);
     if (!sameFile) {
-        Mix_FreeChunk(sound.chunk);
+        Mix_FreeChunk(sound.effect.chunk);
         return {};
     }
     return sound;
@@ -169,8 +238,10 @@ void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes)
 }  // namespace
 
 struct SdlMixerBackend::Sounds {
+    DeviceFormat device;
     std::map<std::string, MusicTrack> music;
     std::map<std::string, Mix_Chunk*> effects;
+    std::map<std::string, DecodeBudget::Reservation> effectBudgets;
     std::map<std::string, PendingSound> pendingMusic;
     std::map<std::string, PendingSound> pendingEffects;
 
@@ -181,9 +252,20 @@ struct SdlMixerBackend::Sounds {
             return found->second.music;
         }
         Prefetched ahead = takeReadAhead(pendingMusic, name);
-        MusicTrack track{ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes), nullptr};
+        MusicTrack track;
         std::string failure;
-        track.bytes = StreamableWave::from(std::move(track.bytes), failure);
+        std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes);
+        if (!bytes.empty() && !SoundFile::check(bytes, failure)) {
+            Log::write("AudioEngine: cannot use sound %s (%s)", name.c_str(), failure.c_str());
+            bytes.clear();
+            failure.clear();
+        }
+        if (!bytes.empty()) {
+            // What a worker made streamable passes again unchanged; its budget comes with it.
+            DecodeBudget::Reservation budget;
+            track.bytes = streamableMusic(std::move(bytes), budget, failure);
+            track.budget = budget.bytes() > 0 ? std::move(budget) : std::move(ahead.musicBudget);
+        }
         if (!failure.empty()) {
             Log::write("AudioEngine: cannot decode music %s (%s)", name.c_str(), failure.c_str());
         } else if (!track.bytes.empty()) {
@@ -204,18 +286,18 @@ struct SdlMixerBackend::Sounds {
             return found->second;
         }
         Prefetched ahead = takeReadAhead(pendingEffects, name);
-        if (ahead.chunk) {
-            return effects.emplace(name, ahead.chunk).first->second;
-        }
-        std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes);
-        Mix_Chunk* chunk = nullptr;
-        if (!bytes.empty()) {
-            chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-            if (!chunk) {
-                Log::write("AudioEngine: cannot decode effect %s (%s)", name.c_str(), Mix_GetError());
+        if (!ahead.effect.chunk) {
+            std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes);
+            std::string failure;
+            if (!bytes.empty() && SoundFile::check(bytes, failure)) {
+                ahead.effect = decodeEffect(bytes, device, failure);
+            }
+            if (!bytes.empty() && !ahead.effect.chunk) {
+                Log::write("AudioEngine: cannot decode effect %s (%s)", name.c_str(), failure.c_str());
             }
         }
-        return effects.emplace(name, chunk).first->second;
+        effectBudgets.emplace(name, std::move(ahead.effect.budget));
+        return effects.emplace(name, ahead.effect.chunk).first->second;
     }
 
     // Workers may still be decoding into the device's format, so they finish before it closes.
@@ -223,7 +305,7 @@ struct SdlMixerBackend::Sounds {
     {
         for (auto* pending : {&pendingMusic, &pendingEffects}) {
             for (auto& [name, sound] : *pending) {
-                Mix_FreeChunk(sound.sound.get().chunk);
+                Mix_FreeChunk(sound.sound.get().effect.chunk);
             }
         }
         Mix_HaltMusic();
@@ -234,6 +316,7 @@ struct SdlMixerBackend::Sounds {
         for (auto& [name, chunk] : effects) {
             Mix_FreeChunk(chunk);
         }
+        effectBudgets.clear();
     }
 };
 
@@ -255,6 +338,12 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
     Mix_AllocateChannels(kMixingChannels);
     std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(deviceStartedBetween(before, deviceStatuses())));
     backend->installLimiter();
+    int rate = kFrequency;
+    Uint16 format = kFormat;
+    int channels = kChannels;
+    if (Mix_QuerySpec(&rate, &format, &channels) != 0) {
+        backend->sounds_->device = {rate, channels, static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8)};
+    }
     return backend;
 }
 
@@ -348,14 +437,14 @@ void SdlMixerBackend::preloadEffect(const std::string& name)
 void SdlMixerBackend::prefetchMusic(const std::string& name)
 {
     if (DecodeWorkers::getInstance()->isThreaded() && sounds_->music.count(name) == 0) {
-        startReadAhead(sounds_->pendingMusic, name, false);
+        startReadAhead(sounds_->pendingMusic, name, false, sounds_->device);
     }
 }
 
 void SdlMixerBackend::prefetchEffect(const std::string& name)
 {
     if (DecodeWorkers::getInstance()->isThreaded() && sounds_->effects.count(name) == 0) {
-        startReadAhead(sounds_->pendingEffects, name, true);
+        startReadAhead(sounds_->pendingEffects, name, true, sounds_->device);
     }
 }
 

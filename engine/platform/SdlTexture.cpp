@@ -5,10 +5,12 @@
 
 #include <climits>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/platform/DecodeBudget.h"
 #include "engine/platform/FileSystem.h"
 
 namespace engine {
@@ -30,26 +32,75 @@ long bigEndian32(const std::vector<unsigned char>& bytes, std::size_t at)
     return (static_cast<long>(bigEndian16(bytes, at)) << 16) | bigEndian16(bytes, at + 2);
 }
 
+bool isPng(const std::vector<unsigned char>& bytes)
+{
+    static const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    return bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0;
+}
+
+bool isJpeg(const std::vector<unsigned char>& bytes)
+{
+    return bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff;
+}
+
+// A JPEG's frame size, found the way libjpeg finds it: after the start of image, any bytes before a
+// marker's 0xFF and any run of 0xFF fill bytes are skipped; markers without a length (restarts, TEM,
+// a stuffed zero) are passed over; every other segment is skipped by its length until a
+// start-of-frame (any of the thirteen). A scan, the end of the image or a second start before it
+// means libjpeg would refuse the file.
+std::optional<std::pair<long, long>> jpegFrameSize(const std::vector<unsigned char>& bytes)
+{
+    constexpr unsigned char kStartOfImage = 0xd8;
+    constexpr unsigned char kEndOfImage = 0xd9;
+    constexpr unsigned char kStartOfScan = 0xda;
+    std::size_t at = 2;
+    for (;;) {
+        while (at < bytes.size() && bytes[at] != 0xff) {
+            ++at;
+        }
+        while (at < bytes.size() && bytes[at] == 0xff) {
+            ++at;
+        }
+        if (at >= bytes.size()) {
+            return std::nullopt;
+        }
+        const unsigned char marker = bytes[at++];
+        const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        const bool standalone = marker == 0x00 || marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7);
+        if (marker == kStartOfImage || marker == kEndOfImage || marker == kStartOfScan) {
+            return std::nullopt;
+        }
+        if (standalone) {
+            continue;
+        }
+        if (at + 2 > bytes.size()) {
+            return std::nullopt;
+        }
+        if (startOfFrame) {
+            // Length, precision, height, width.
+            if (at + 7 > bytes.size()) {
+                return std::nullopt;
+            }
+            return std::make_pair(static_cast<long>(bigEndian16(bytes, at + 5)), static_cast<long>(bigEndian16(bytes, at + 3)));
+        }
+        const std::size_t length = static_cast<std::size_t>(bigEndian16(bytes, at));
+        if (length < 2) {
+            return std::nullopt;
+        }
+        at += length;
+    }
+}
+
 // Width and height from a PNG's IHDR or a JPEG's start-of-frame marker, when they can be read.
 std::optional<std::pair<long, long>> declaredSize(const std::vector<unsigned char>& bytes)
 {
-    static const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= 24 && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
+    if (isPng(bytes)) {
+        if (bytes.size() < 24 || std::memcmp(bytes.data() + 12, "IHDR", 4) != 0) {
+            return std::nullopt;
+        }
         return std::make_pair(bigEndian32(bytes, 16), bigEndian32(bytes, 20));
     }
-    if (bytes.size() < 4 || bytes[0] != 0xff || bytes[1] != 0xd8) {
-        return std::nullopt;
-    }
-    std::size_t at = 2;
-    while (at + 9 <= bytes.size() && bytes[at] == 0xff) {
-        const unsigned char marker = bytes[at + 1];
-        const bool startOfFrame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
-        if (startOfFrame) {
-            return std::make_pair(static_cast<long>(bigEndian16(bytes, at + 7)), static_cast<long>(bigEndian16(bytes, at + 5)));
-        }
-        at += 2 + static_cast<std::size_t>(bigEndian16(bytes, at + 2));
-    }
-    return std::nullopt;
+    return isJpeg(bytes) ? jpegFrameSize(bytes) : std::nullopt;
 }
 
 // The game ships PNG and JPEG only. SDL_image's other readers stay shut: the size guard below knows
@@ -58,18 +109,37 @@ using Decoder = SDL_Surface* (*)(SDL_RWops*);
 
 Decoder decoderFor(const std::vector<unsigned char>& bytes)
 {
-    static const unsigned char kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    if (bytes.size() >= sizeof kPngSignature && std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) == 0) {
+    if (isPng(bytes)) {
         return IMG_LoadPNG_RW;
     }
-    if (bytes.size() >= 3 && bytes[0] == 0xff && bytes[1] == 0xd8 && bytes[2] == 0xff) {
-        return IMG_LoadJPG_RW;
-    }
-    return nullptr;
+    return isJpeg(bytes) ? IMG_LoadJPG_RW : nullptr;
+}
+
+// SDL_image's loaders begin with IMG_Init, which updates a global without a lock, so decode workers
+// must not run them at once: they take turns here. Reading files and converting pixels stay parallel.
+std::mutex& imageLoaderTurn()
+{
+    static std::mutex turn;
+    return turn;
+}
+
+// Deflate packs at most 1032 bytes into one, so image data of fewer bytes than that share of the
+// rows cannot hold the picture: libpng would decode row after row of nothing before it fails.
+constexpr std::size_t kDeflateMostRatio = 1032;
+
+// The fewest bytes libpng must inflate for the picture's rows: a filter byte and one sample per pixel.
+std::size_t pngFewestRowBytes(const std::vector<unsigned char>& bytes)
+{
+    constexpr std::size_t kBitDepthAt = 24;
+    const std::size_t width = static_cast<std::size_t>(bigEndian32(bytes, 16));
+    const std::size_t height = static_cast<std::size_t>(bigEndian32(bytes, 20));
+    const std::size_t bitDepth = bytes.size() > kBitDepthAt ? bytes[kBitDepthAt] : 1;
+    return height * (1 + (width * bitDepth + 7) / 8);
 }
 
 // SDL_image's PNG reader ignores short reads, so a PNG cut short can send libpng round a chunk for
-// ever. Every chunk must lie inside the bytes, up to and including IEND.
+// ever. Every chunk must lie inside the bytes, up to and including IEND, and the image data must be
+// enough for the size the header declares.
 bool pngChunksComplete(const std::vector<unsigned char>& bytes)
 {
     constexpr std::size_t kSignatureBytes = 8;
@@ -77,6 +147,7 @@ bool pngChunksComplete(const std::vector<unsigned char>& bytes)
     constexpr std::size_t kChunkFrame = 12;
     constexpr long kLongestChunk = 0x7fffffff;
     std::size_t at = kSignatureBytes;
+    std::size_t imageDataBytes = 0;
     while (at + kChunkFrame <= bytes.size()) {
         const long length = bigEndian32(bytes, at);
         if (length > kLongestChunk) {
@@ -86,8 +157,11 @@ bool pngChunksComplete(const std::vector<unsigned char>& bytes)
         if (end > bytes.size()) {
             return false;
         }
+        if (std::memcmp(bytes.data() + at + 4, "IDAT", 4) == 0) {
+            imageDataBytes += static_cast<std::size_t>(length);
+        }
         if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) {
-            return true;
+            return imageDataBytes * kDeflateMostRatio >= pngFewestRowBytes(bytes);
         }
         at = end;
     }
@@ -118,37 +192,68 @@ bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<cons
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                  std::string& failure)
 {
-    SDL_Surface* surface = decode(bytes, failure);
-    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, false)) : nullptr;
+    return createDecoded(name, bytes, failure, false);
 }
 
 RefPtr<SdlTexture> SdlTexture::createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
                                               std::string& failure)
 {
+    return createDecoded(name, bytes, failure, true);
+}
+
+RefPtr<SdlTexture> SdlTexture::createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
+                                             std::string& failure, bool fromFile)
+{
+    std::optional<DecodeBudget::Reservation> budget = reserveFor(bytes, failure);
+    if (!budget) {
+        return nullptr;
+    }
     SDL_Surface* surface = decode(bytes, failure);
-    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, true)) : nullptr;
+    if (surface && static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) > budget->bytes()) {
+        failure = "it decoded larger than its header said";
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, fromFile, std::move(*budget))) : nullptr;
+}
+
+// The pixels the header declares, taken from the decode budget before any decoder runs.
+std::optional<DecodeBudget::Reservation> SdlTexture::reserveFor(const std::vector<unsigned char>& bytes,
+                                                                std::string& failure)
+{
+    if (!decoderFor(bytes)) {
+        failure = "not a PNG or JPEG picture";
+        return std::nullopt;
+    }
+    const std::optional<std::pair<long, long>> size = declaredSize(bytes);
+    if (!size) {
+        failure = "its size cannot be read";
+        return std::nullopt;
+    }
+    if (size->first > kLargestSide || size->second > kLargestSide) {
+        failure = "larger than " + std::to_string(kLargestSide) + " pixels a side";
+        return std::nullopt;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(size->first) * static_cast<std::size_t>(size->second);
+    return DecodeBudget::getInstance()->reserve(pixels * SDL_BYTESPERPIXEL(kPixelFormat), failure);
 }
 
 SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::string& failure)
 {
-    const std::optional<std::pair<long, long>> size = declaredSize(bytes);
-    if (bytes.size() > static_cast<std::size_t>(INT_MAX) ||
-        (size && (size->first > kLargestSide || size->second > kLargestSide))) {
-        failure = "larger than " + std::to_string(kLargestSide) + " pixels a side";
-        return nullptr;
-    }
     const Decoder decode = decoderFor(bytes);
-    if (!decode) {
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX) || !decode) {
         failure = "not a PNG or JPEG picture";
         return nullptr;
     }
     if (decode == IMG_LoadPNG_RW && !pngChunksComplete(bytes)) {
-        failure = "a PNG cut short or with a broken chunk";
+        failure = "a PNG cut short, with a broken chunk or too little image data";
         return nullptr;
     }
     SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    SDL_Surface* decoded = source ? decode(source) : nullptr;
+    SDL_Surface* decoded = nullptr;
     if (source) {
+        std::lock_guard<std::mutex> turn(imageLoaderTurn());
+        decoded = decode(source);
         SDL_RWclose(source);
     }
     if (!decoded) {
@@ -183,12 +288,17 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
         }
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-    return RefPtr<SdlTexture>(new SdlTexture(name, surface, false));
+    return RefPtr<SdlTexture>(new SdlTexture(name, surface, false, {}));
 }
 
-SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile)
-    : name_(std::move(name)), width_(surface->w), height_(surface->h),
-      opaque_(hasNoTransparentPixel(surface)), fromFile_(fromFile), surface_(surface)
+SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, DecodeBudget::Reservation budget)
+    : name_(std::move(name)),
+      width_(surface->w),
+      height_(surface->h),
+      opaque_(hasNoTransparentPixel(surface)),
+      fromFile_(fromFile),
+      budget_(std::move(budget)),
+      surface_(surface)
 {
 }
 
@@ -225,6 +335,7 @@ std::size_t SdlTexture::byteSize() const
     return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
 }
 
+// Decoded within the reservation the texture already holds, and only when the file still is the picture.
 SDL_Surface* SdlTexture::decodeFileAgain() const
 {
     const std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name_);

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Color.h"
 #include "engine/core/RefPtr.h"
+#include "engine/platform/DecodeBudget.h"
 #include "engine/scene/Texture.h"
 
 struct SDL_Renderer;
@@ -22,7 +24,8 @@ namespace engine {
 // Platform-internal: the game sees only Texture.
 class SdlTexture : public Texture {
 public:
-    // Decodes PNG or JPEG bytes; null when they are not a picture (SDL_image's reason in `failure`).
+    // Decodes PNG or JPEG bytes; null when they are not a picture or would pass DecodeBudget's caps
+    // (the reason in `failure`).
     static RefPtr<SdlTexture> createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                 std::string& failure);
     // The same for the bytes of the file FileSystem finds under `name`.
@@ -45,9 +48,14 @@ public:
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const;
 
 private:
-    SdlTexture(std::string name, SDL_Surface* surface, bool fromFile);
+    SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, DecodeBudget::Reservation budget);
+    static RefPtr<SdlTexture> createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
+                                            std::string& failure, bool fromFile);
     // The pixels again, from the file; null when it is gone or broken now.
     SDL_Surface* decodeFileAgain() const;
+    // The decoded size the header declares, taken from DecodeBudget; nothing (and why) when refused.
+    static std::optional<DecodeBudget::Reservation> reserveFor(const std::vector<unsigned char>& bytes,
+                                                               std::string& failure);
     // Null (and the reason in `failure`) when the bytes are not a picture the game may decode.
     static SDL_Surface* decode(const std::vector<unsigned char>& bytes, std::string& failure);
 
@@ -56,6 +64,8 @@ private:
     int height_;
     bool opaque_;
     bool fromFile_;
+    // Held while the texture lives, whether its pixels are here or in a renderer.
+    DecodeBudget::Reservation budget_;
     mutable SDL_Surface* surface_;
     mutable SDL_Texture* uploaded_ = nullptr;
     mutable std::weak_ptr<const bool> uploadedFor_;

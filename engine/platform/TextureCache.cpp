@@ -77,7 +77,14 @@ RefPtr<Texture> TextureCache::addImageFromData(const std::string& key, const std
     if (RefPtr<Texture> cached = getTextureForKey(key)) {
         return cached;
     }
-    return decodeAndStore(key, bytes, false);
+    if (broken_.count(key) != 0) {
+        return nullptr;
+    }
+    RefPtr<Texture> texture = decodeAndStore(key, bytes, false);
+    if (!texture) {
+        broken_.insert(key);
+    }
+    return texture;
 }
 
 RefPtr<Texture> TextureCache::decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile)

@@ -23,8 +23,13 @@ public:
     // The cached texture, or the newly loaded one; null when it cannot be loaded.
     RefPtr<Texture> addImage(const std::string& name);
     // Decodes encoded picture bytes (an embedded particle picture) and caches them under `key`;
-    // a texture already cached under the key is returned as it is.
+    // a texture already cached under the key is returned as it is. Bytes that do not decode leave
+    // the key broken, like a file's name.
     RefPtr<Texture> addImageFromData(const std::string& key, const std::vector<unsigned char>& bytes);
+    // A name or key whose picture could not be had, until removeAllTextures.
+    bool isBroken(const std::string& key) const { return broken_.count(key) != 0; }
+    // For a key whose bytes could not even be had (an embedded picture that does not inflate).
+    void markBroken(const std::string& key) { broken_.insert(key); }
     RefPtr<Texture> getTextureForKey(const std::string& name) const;
     // A name that is not cached changes nothing. Sprites that still hold the texture keep it alive.
     // Both also drop the pictures still being prefetched under those names.

@@ -160,6 +160,12 @@ void Director::endTransition()
     in->onEnterTransitionDidFinish();
 }
 
+void Director::stopAnimation()
+{
+    animating_ = false;
+    touchDispatcher_.cancelHeldTouches();
+}
+
 void Director::reset()
 {
     pending_.reset();

@@ -53,7 +53,10 @@ public:
     void drawScene();
     void buildDrawList(DrawList& list) const;
     void startAnimation() { animating_ = true; }
-    void stopAnimation() { animating_ = false; }
+    // Freezes the game, as when the app leaves the screen: nothing steps and touches stay queued.
+    // Touches held now are cancelled once it runs again, so a finger held over the switch is never
+    // judged as a lift.
+    void stopAnimation();
     bool isAnimating() const { return animating_; }
 
     Scheduler* getScheduler() { return &scheduler_; }

@@ -76,23 +76,51 @@ void TouchDispatcher::dispatch(Node* root, bool blocked)
     }
 }
 
+void TouchDispatcher::cancelHeldTouches()
+{
+    std::map<int, Vec2> held;
+    for (const auto& [id, locations] : ongoing_) {
+        held[id] = locations.second;
+    }
+    for (const QueuedTouch& queued : queued_) {
+        if (endsTouch(queued.phase)) {
+            held.erase(queued.id);
+        } else if (queued.phase == Phase::Began || held.count(queued.id) != 0) {
+            held[queued.id] = queued.location;
+        }
+    }
+    for (const auto& [id, location] : held) {
+        queue(Phase::Cancelled, id, location);
+    }
+}
+
 void TouchDispatcher::clear()
 {
     queued_.clear();
     ongoing_.clear();
-    takenByMenu_.clear();
-    ignored_.clear();
+    while (!takenByMenu_.empty()) {
+        releaseMenuTouch(takenByMenu_.begin()->first);
+    }
 }
 
 void TouchDispatcher::dropDuringTransition(const QueuedTouch& queued)
 {
-    takenByMenu_.erase(queued.id);
+    releaseMenuTouch(queued.id);
     ongoing_.erase(queued.id);
-    if (endsTouch(queued.phase)) {
-        ignored_.erase(queued.id);
-    } else {
-        ignored_.insert(queued.id);
+}
+
+// The dispatcher no longer follows the touch, so the menu that took it must not either.
+void TouchDispatcher::releaseMenuTouch(int id)
+{
+    auto taken = takenByMenu_.find(id);
+    if (taken == takenByMenu_.end()) {
+        return;
     }
+    RefPtr<Menu> menu = taken->second;
+    takenByMenu_.erase(taken);
+    const auto known = ongoing_.find(id);
+    const Vec2 location = known != ongoing_.end() ? known->second.second : Vec2();
+    menu->onTouchCancelled(Touch(id, location, location, location));
 }
 
 void TouchDispatcher::dispatchRun(Node* root, Phase phase, const std::vector<QueuedTouch>& run)
@@ -100,11 +128,8 @@ void TouchDispatcher::dispatchRun(Node* root, Phase phase, const std::vector<Que
     std::vector<Touch> forLayers;
     for (const QueuedTouch& queued : run) {
         if (phase == Phase::Began) {
-            ignored_.erase(queued.id);
-        } else if (ignored_.count(queued.id) != 0) {
-            if (endsTouch(phase)) {
-                ignored_.erase(queued.id);
-            }
+            cancelRepeatedDown(root, queued.id);
+        } else if (ongoing_.count(queued.id) == 0) {
             continue;
         }
         const Touch touch = makeTouch(queued);
@@ -120,10 +145,24 @@ void TouchDispatcher::dispatchRun(Node* root, Phase phase, const std::vector<Que
     }
 }
 
+// A finger that goes down again without having lifted (a lost event): its old touch is cancelled
+// where it last was, before the new one starts.
+void TouchDispatcher::cancelRepeatedDown(Node* root, int id)
+{
+    if (ongoing_.count(id) == 0) {
+        return;
+    }
+    const Touch old = makeTouch({Phase::Cancelled, id, ongoing_[id].second});
+    if (!routeToMenu(root, Phase::Cancelled, old)) {
+        deliverToLayers(root, Phase::Cancelled, {old});
+    }
+    ongoing_.erase(id);
+}
+
 Touch TouchDispatcher::makeTouch(const QueuedTouch& queued)
 {
     auto known = ongoing_.find(queued.id);
-    if (queued.phase == Phase::Began || known == ongoing_.end()) {
+    if (known == ongoing_.end()) {
         ongoing_[queued.id] = {queued.location, queued.location};
         return Touch(queued.id, queued.location, queued.location, queued.location);
     }

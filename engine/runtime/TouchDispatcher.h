@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <vector>
 
 #include "engine/core/RefPtr.h"
@@ -21,6 +20,10 @@ class Node;
 // end. Every running touch-enabled layer then gets, in draw order from the top, one event with all
 // the touches no menu took. While a scene transition runs nothing is delivered, and a touch that
 // went down during it is ignored to its end.
+//
+// Only touches that went down are followed: a move, lift or cancel of a touch the dispatcher does
+// not hold is dropped. A second down of a held id first ends the old touch as a cancel, so no menu
+// or layer is left waiting for an end that never comes.
 class TouchDispatcher {
 public:
     enum class Phase { Began, Moved, Ended, Cancelled };
@@ -37,7 +40,10 @@ public:
 
     // Delivers everything queued to the listeners under root; with `blocked` it delivers nothing.
     void dispatch(Node* root, bool blocked);
-    // Forgets queued and ongoing touches.
+    // Ends every touch held now, or queued to go down, as a cancel at the next dispatch; later
+    // events of those fingers are dropped until they go down again. For an app leaving the screen.
+    void cancelHeldTouches();
+    // Forgets queued and ongoing touches; a menu holding one lets it go.
     void clear();
 
 private:
@@ -49,6 +55,8 @@ private:
 
     void dispatchRun(Node* root, Phase phase, const std::vector<QueuedTouch>& run);
     void dropDuringTransition(const QueuedTouch& queued);
+    void cancelRepeatedDown(Node* root, int id);
+    void releaseMenuTouch(int id);
     bool routeToMenu(Node* root, Phase phase, const Touch& touch);
     void deliverToLayers(Node* root, Phase phase, const std::vector<Touch>& touches);
     Touch makeTouch(const QueuedTouch& queued);
@@ -57,7 +65,6 @@ private:
     // Where each ongoing touch went down and last was.
     std::map<int, std::pair<Vec2, Vec2>> ongoing_;
     std::map<int, RefPtr<Menu>> takenByMenu_;
-    std::set<int> ignored_;
 };
 
 }  // namespace engine

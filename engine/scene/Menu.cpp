@@ -44,6 +44,10 @@ bool Menu::acceptsTouches() const
 
 bool Menu::onTouchBegan(const Touch& touch)
 {
+    // The same finger down again: its old touch is over.
+    if (tracking_ && touch.getId() == trackedTouchId_) {
+        releaseTracking();
+    }
     if (tracking_ || !acceptsTouches()) {
         return false;
     }

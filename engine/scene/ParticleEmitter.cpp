@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -20,6 +21,9 @@ namespace {
 
 // Guards against a file that asks for millions of particles a frame.
 constexpr int kMostParticles = 10000;
+// Live particles of every emitter together: effects that pile up cannot make frames unbounded.
+constexpr std::size_t kMostParticlesInAll = 20000;
+std::size_t liveParticles = 0;
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
 
 using Config = ParticleEmitter::Config;
@@ -140,18 +144,44 @@ bool ParticleEmitter::initWithFile(const std::string& plistName)
     std::optional<std::string> text = FileSystem::getInstance()->getStringFromFile(plistName);
     std::string failure = "not found";
     std::optional<PropertyList> list = text ? PropertyList::parse(*text, failure) : std::nullopt;
-    if (!list) {
-        static std::set<std::string> named;
-        if (named.insert(FileSystem::getInstance()->getResourceRoot() + "\n" + plistName).second) {
-            Log::write("ParticleEmitter: cannot use %s (%s)", plistName.c_str(), failure.c_str());
-        }
+    std::optional<Config> config = list ? configFrom(*list, failure) : std::nullopt;
+    if (!config) {
+        logOncePerTree(plistName, "cannot use", "cannot use " + plistName + " (" + failure + ")");
         if (!Node::init()) {
             return false;
         }
         scheduleUpdate();
         return true;
     }
-    return initWithConfig(configFrom(*list), plistName);
+    return initWithConfig(*config, plistName);
+}
+
+// Whatever the game asks for (a celebration, a picture a file names), each kind of fault of a file
+// is logged once for its asset tree, not at every effect that reads it.
+void ParticleEmitter::logOncePerTree(const std::string& fileName, const char* kind, const std::string& message)
+{
+    static std::set<std::string> named;
+    if (named.insert(FileSystem::getInstance()->getResourceRoot() + "\n" + fileName + "\n" + kind).second) {
+        Log::write("ParticleEmitter: %s", message.c_str());
+    }
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistName, float mostSeconds)
+{
+    RefPtr<ParticleEmitter> emitter = create(plistName);
+    if (!emitter) {
+        return nullptr;
+    }
+    const Config& config = emitter->config_;
+    const bool endless = config.duration < 0.0f || config.duration + config.lifespan + config.lifespanVariance > mostSeconds;
+    if (emitter->active_ && endless) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(mostSeconds));
+        logOncePerTree(plistName, "lasts longer",
+                       plistName + " lasts longer than a one-off effect may; it ends after " + seconds + " s");
+    }
+    emitter->lifetimeLimit_ = mostSeconds;
+    return emitter;
 }
 
 bool ParticleEmitter::initWithConfig(const Config& config, const std::string& sourceName)
@@ -169,12 +199,17 @@ bool ParticleEmitter::initWithConfig(const Config& config, const std::string& so
     return true;
 }
 
-ParticleEmitter::Config ParticleEmitter::configFrom(const PropertyList& list)
+std::optional<ParticleEmitter::Config> ParticleEmitter::configFrom(const PropertyList& list, std::string& failure)
 {
     Config config;
     for (const NumberKey& entry : kNumberKeys) {
         if (std::optional<double> value = list.number(entry.key)) {
             *entry.field(config) = static_cast<float>(*value);
+            // A value past a float's range is as broken as NaN: every sum with it is.
+            if (!std::isfinite(*entry.field(config))) {
+                failure = std::string(entry.key) + " is not a finite number";
+                return std::nullopt;
+            }
         }
     }
     config.maxParticles = static_cast<int>(std::clamp(list.number("maxParticles").value_or(0.0), 0.0,
@@ -187,10 +222,16 @@ ParticleEmitter::Config ParticleEmitter::configFrom(const PropertyList& list)
     return config;
 }
 
-// The file's picture when it ships beside the plist, else the picture embedded in the plist.
+// The file's picture when it ships beside the plist, else the picture embedded in the plist. A
+// name FileSystem refuses counts as none. An embedded picture that cannot be had stays broken in the
+// texture cache, so it is neither logged nor inflated again at the next celebration.
 void ParticleEmitter::loadTexture(const std::string& sourceName)
 {
-    const std::string& name = config_.textureFileName;
+    std::string name = config_.textureFileName;
+    if (!name.empty() && FileSystem::isRefusedName(name)) {
+        logOncePerTree(sourceName, "refused picture name", sourceName + " names its picture by a path the game may not read");
+        name.clear();
+    }
     TextureCache* cache = TextureCache::getInstance();
     if (!name.empty() && (cache->getTextureForKey(name) || FileSystem::getInstance()->isFileExist(name))) {
         texture_ = cache->addImage(name);
@@ -202,12 +243,17 @@ void ParticleEmitter::loadTexture(const std::string& sourceName)
         }
         return;
     }
-    std::optional<std::vector<unsigned char>> bytes = EmbeddedImage::decode(config_.textureImageData);
-    if (!bytes) {
-        Log::write("ParticleEmitter: %s has unreadable textureImageData", sourceName.c_str());
+    const std::string key = name.empty() ? sourceName + "#textureImageData" : name;
+    if ((texture_ = cache->getTextureForKey(key)) || cache->isBroken(key)) {
         return;
     }
-    texture_ = cache->addImageFromData(name.empty() ? sourceName + "#textureImageData" : name, *bytes);
+    std::optional<std::vector<unsigned char>> bytes = EmbeddedImage::decode(config_.textureImageData);
+    if (!bytes) {
+        logOncePerTree(sourceName, "unreadable picture", sourceName + " has unreadable textureImageData");
+        cache->markBroken(key);
+        return;
+    }
+    texture_ = cache->addImageFromData(key, *bytes);
 }
 
 float ParticleEmitter::getEmissionRate() const
@@ -220,9 +266,26 @@ void ParticleEmitter::stopSystem()
     active_ = false;
 }
 
+ParticleEmitter::~ParticleEmitter()
+{
+    clearParticles();
+}
+
+void ParticleEmitter::clearParticles()
+{
+    liveParticles -= particles_.size();
+    particles_.clear();
+}
+
+std::size_t ParticleEmitter::getParticleCountInAll()
+{
+    return liveParticles;
+}
+
 void ParticleEmitter::resetSystem()
 {
-    particles_.clear();
+    clearParticles();
+    age_ = 0.0f;
     elapsed_ = 0.0f;
     emitCounter_ = 0.0f;
     active_ = true;
@@ -230,6 +293,11 @@ void ParticleEmitter::resetSystem()
 
 void ParticleEmitter::update(float dt)
 {
+    age_ += dt;
+    if (lifetimeLimit_ > 0.0f && age_ >= lifetimeLimit_) {
+        active_ = false;
+        clearParticles();
+    }
     if (active_) {
         elapsed_ += dt;
         emit(dt);
@@ -243,7 +311,8 @@ void ParticleEmitter::update(float dt)
             moveParticle(particle, dt);
         }
     }
-    std::erase_if(particles_, [](const Particle& particle) { return particle.timeToLive <= 0.0f; });
+    liveParticles -= static_cast<std::size_t>(
+        std::erase_if(particles_, [](const Particle& particle) { return particle.timeToLive <= 0.0f; }));
     if (!active_ && particles_.empty() && getParent()) {
         // The parent may hold the last reference; keep this alive until the call returns.
         RefPtr<Node> keepAlive(this);
@@ -260,7 +329,7 @@ void ParticleEmitter::emit(float dt)
     const float interval = 1.0f / rate;
     emitCounter_ += dt;
     const std::size_t most = static_cast<std::size_t>(config_.maxParticles);
-    while (particles_.size() < most && emitCounter_ >= interval) {
+    while (particles_.size() < most && liveParticles < kMostParticlesInAll && emitCounter_ >= interval) {
         spawnParticle();
         emitCounter_ -= interval;
     }
@@ -302,6 +371,7 @@ void ParticleEmitter::spawnParticle()
         particle.position = particle.start + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
     }
     particles_.push_back(particle);
+    ++liveParticles;
 }
 
 void ParticleEmitter::moveParticle(Particle& particle, float dt) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
     };
 
     static RefPtr<ParticleEmitter> create(const std::string& plistName);
+    // An effect the game adds once (a celebration): it ends, particles and all, `mostSeconds` after
+    // it starts at the latest, whatever its file says; a file that would last longer is logged once.
+    static RefPtr<ParticleEmitter> createOneOff(const std::string& plistName, float mostSeconds);
     static RefPtr<ParticleEmitter> createWithConfig(const Config& config);
 
     const Config& getConfig() const { return config_; }
@@ -79,6 +83,8 @@ public:
     // Particles per second.
     float getEmissionRate() const;
     std::size_t getParticleCount() const { return particles_.size(); }
+    // Live particles of every emitter; no emitter spawns more once they reach 20000.
+    static std::size_t getParticleCountInAll();
     // Still emitting.
     bool isActive() const { return active_; }
     // Stops emitting; a finite emitter then leaves once its particles have died.
@@ -90,6 +96,8 @@ public:
     void draw(DrawList& list, const AffineTransform& world) override;
     std::string getTypeName() const override { return "ParticleEmitter"; }
     void describeProps(NodeProps& props) const override;
+
+    ~ParticleEmitter() override;
 
 protected:
     ParticleEmitter() = default;
@@ -117,7 +125,10 @@ private:
         float timeToLive = 0.0f;
     };
 
-    static Config configFrom(const PropertyList& list);
+    // Nothing (and why) when a value is not a finite number.
+    static std::optional<Config> configFrom(const PropertyList& list, std::string& failure);
+    static void logOncePerTree(const std::string& fileName, const char* kind, const std::string& message);
+    void clearParticles();
     void loadTexture(const std::string& sourceName);
     void emit(float dt);
     void spawnParticle();
@@ -129,6 +140,9 @@ private:
     std::vector<Particle> particles_;
     bool active_ = false;
     float elapsed_ = 0.0f;
+    // Time since the start, and when a one-off must be over (0: never).
+    float age_ = 0.0f;
+    float lifetimeLimit_ = 0.0f;
     float emitCounter_ = 0.0f;
 };
 

@@ -233,6 +233,8 @@ void DataModel::loadStage()
         return;
     }
     int skipped = 0;
+    int refused = 0;
+    int empty = 0;
     for (const tinyxml2::XMLElement* stage = root->FirstChildElement(); stage; stage = stage->NextSiblingElement()) {
         const char* name = stage->Attribute("name");
         if (!name) {
@@ -242,7 +244,8 @@ void DataModel::loadStage()
         // Each family takes only its next number, so a gap or a stray order ends that family.
         for (const Family& family : kFamilies) {
             if (name == family.prefix + std::to_string(this->*family.nextNumber)) {
-                (this->*family.layouts).push_back(readLayout(*stage));
+                (this->*family.layouts).push_back(readLayout(*stage, refused));
+                empty += (this->*family.layouts).back().empty() ? 1 : 0;
                 ++(this->*family.nextNumber);
             }
         }
@@ -250,9 +253,15 @@ void DataModel::loadStage()
     if (skipped > 0) {
         engine::Log::write("DataModel: %s: skipped %d stages without a name", kStageFile, skipped);
     }
+    // Broken content: a creature there would be off the screen, its twin out of every player's reach.
+    if (refused > 0 || empty > 0) {
+        engine::Log::write("DataModel: refused %d points of %s outside the %.0f x %.0f window; %d layouts have no points",
+                           refused, kStageFile, static_cast<double>(windowSize_.width),
+                           static_cast<double>(windowSize_.height), empty);
+    }
 }
 
-PointSet DataModel::readLayout(const tinyxml2::XMLElement& stage) const
+PointSet DataModel::readLayout(const tinyxml2::XMLElement& stage, int& refused) const
 {
     const bool shortWindow = windowSize_.height < kShortWindowHeight;
     const double heightFactor = static_cast<double>(windowSize_.height) / kLayoutHeight;
@@ -269,7 +278,13 @@ PointSet DataModel::readLayout(const tinyxml2::XMLElement& stage) const
         if (shortWindow) {
             y -= kShortWindowShift;
         }
-        layout.push_back(MyPoint::create(static_cast<float>(x), static_cast<float>(heightFactor * y), windowSize_));
+        const auto left = static_cast<float>(x);
+        const auto up = static_cast<float>(heightFactor * y);
+        if (left < 0.0f || left > windowSize_.width || up < 0.0f || up > windowSize_.height) {
+            ++refused;
+            continue;
+        }
+        layout.push_back(MyPoint::create(left, up, windowSize_));
     }
     return layout;
 }
@@ -317,9 +332,15 @@ PointSet DataModel::createQuatWithNum(int count) const
 
 PointSet DataModel::drawPoints(const std::vector<PointSet>& layouts, int count)
 {
+    std::vector<const PointSet*> usable;
+    for (const PointSet& layout : layouts) {
+        if (!layout.empty()) {
+            usable.push_back(&layout);
+        }
+    }
     PointSet working;
-    if (!layouts.empty()) {
-        const PointSet& layout = layouts[engine::Random::below(static_cast<std::uint32_t>(layouts.size()))];
+    if (!usable.empty()) {
+        const PointSet& layout = *usable[engine::Random::below(static_cast<std::uint32_t>(usable.size()))];
         for (const engine::RefPtr<MyPoint>& point : layout) {
             working.push_back(MyPoint::create(point->getX(), point->getY()));
         }

@@ -43,8 +43,8 @@ public:
     // Appends the category's list in its current order; an unknown category appends nothing.
     void setNames(NameList& result, int category) const;
 
-    // Up to `count` distinct points, in random order, of one random layout of the family: fewer
-    // when the layout is short, none when the family is empty.
+    // Up to `count` distinct points, in random order, of one random layout of the family that has
+    // points: fewer when the layout is short, none when no layout of the family has any.
     PointSet createSingleWithNum(int count) const;
     PointSet createDoubleWithNum(int count) const;
     PointSet createQuatWithNum(int count) const;
@@ -63,7 +63,8 @@ private:
     void startUp();
     static NameList DataModel::*listFor(NameKind kind);
     void addCreature(const std::string& name, const std::string& colour, const std::string& pattern);
-    PointSet readLayout(const tinyxml2::XMLElement& stage) const;
+    // The layout's points inside the window; `refused` counts those outside it.
+    PointSet readLayout(const tinyxml2::XMLElement& stage, int& refused) const;
     static PointSet drawPoints(const std::vector<PointSet>& layouts, int count);
 
     engine::Size windowSize_;

@@ -26,6 +26,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 #include "game/play/GameScene.h"
+#include "game/shell/Celebration.h"
 #include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
 #include "game/shell/SoundManager.h"
@@ -75,6 +76,7 @@ constexpr float kPadDropSeconds = 1.0f;
 constexpr float kGoPulseScale = 0.6f;
 constexpr float kGoPulseSeconds = 0.1f;
 constexpr float kGoReleaseSeconds = 0.05f;
+constexpr float kPadLeaveSeconds = 0.5f;
 
 // Boards after the 21st spin up to seven creatures by -40.0 to +39.9 degrees a second.
 constexpr int kSpinFromStage = 21;
@@ -392,7 +394,7 @@ void MultiLayer::particle(int player)
     if (!owner) {
         return;
     }
-    engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::create(kCelebration);
+    engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::createOneOff(kCelebration, kCelebrationMostSeconds);
     if (!effect) {
         return;
     }
@@ -448,6 +450,10 @@ void MultiLayer::resetCallback()
 
 void MultiLayer::pauseCallback()
 {
+    if (pauseShown_) {
+        return;
+    }
+    pauseShown_ = true;
     if (auto* pad = dynamic_cast<PausePad*>(getChildByTag(kPausePadTag))) {
         pad->appear();
     }
@@ -467,9 +473,11 @@ void MultiLayer::pauseCallback()
 void MultiLayer::resumeOnClick()
 {
     auto* pad = dynamic_cast<PausePad*>(getChildByTag(kPausePadTag));
-    if (!pad) {
+    // One resume per pause: a second press during the pulse would shrink away the next pause's pad.
+    if (!pad || !pad->getTouchEnable() || resuming_) {
         return;
     }
+    resuming_ = true;
     pad->getResetItem()->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kGoPulseSeconds, kGoPulseScale),
         engine::ScaleTo::create(kGoReleaseSeconds, 1.0f),
@@ -483,12 +491,17 @@ void MultiLayer::resumeCallback()
         pad->disAppear();
     }
     touchLocked_ = false;
+    resuming_ = false;
     for (Seat& each : seats_) {
         each.startNum->resume();
     }
     resume();
     SoundManager::playEffect(kPauseSound);
     getChildByTag(kDimmerTag)->setVisible(false);
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kPadLeaveSeconds),
+        engine::CallFunc::create([this] { pauseShown_ = false; }),
+    }));
 }
 
 void MultiLayer::describeProps(engine::NodeProps& props) const

@@ -164,5 +164,9 @@ private:
     int stage_ = 0;
     bool advancing_ = false;
     bool touchLocked_ = false;
+    // From a pause until its pad has shrunk away: a pause meanwhile would be hidden by that leave.
+    bool pauseShown_ = false;
+    // From a press of go until the game runs again.
+    bool resuming_ = false;
     engine::Size winSize_;
 };

@@ -21,6 +21,7 @@
 #include "engine/scene/NodeProps.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
+#include "game/shell/Celebration.h"
 #include "game/shell/GC.h"
 #include "game/shell/ImageManager.h"
 #include "game/shell/SoundManager.h"
@@ -322,7 +323,7 @@ void SingleLayer::flyToCentre(SeaSprite& twin)
 
 void SingleLayer::particleCenter()
 {
-    engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::create(kParticleFile);
+    engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::createOneOff(kParticleFile, kCelebrationMostSeconds);
     if (!effect) {
         return;
     }

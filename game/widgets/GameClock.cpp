@@ -21,8 +21,8 @@ namespace {
 constexpr int kZOrder = 100;
 constexpr float kTickSeconds = 0.1f;
 constexpr const char* kTickKey = "tick";
-// The display has two places for whole seconds; a longer time shows as 99.9 and keeps counting.
-constexpr int kLargestShownTenths = 999;
+// Whole seconds have two places; 100 s and more show three smaller digits in their room.
+constexpr int kLargestShownTenths = GameNum::kLargestShown * 10 + 9;
 // Until the first setTime no digit matches the remembered number, so the first redraw always draws.
 constexpr int kNoDigitYet = 100;
 constexpr int kFlashFirstTenths = 50;
@@ -81,6 +81,11 @@ void GameClock::initData()
         (*digits[i])->setPosition(positions[i]);
         addChild(*digits[i]);
     }
+    hundredsNum_ = GameNum::create();
+    hundredsNum_->setNum(kNoDigitYet);
+    hundredsNum_->setPosition(tensPos_);
+    hundredsNum_->setVisible(false);
+    addChild(hundredsNum_);
 }
 
 void GameClock::setTime(int seconds)
@@ -122,16 +127,10 @@ void GameClock::tick(float)
 
 void GameClock::showTime()
 {
-    const int shown = std::min(tenths_, kLargestShownTenths);
-    int tens = shown / 100;
-    int ones = (shown / 10) % 10;
-    int tenth = shown % 10;
-    if (tens < 0 || ones < 0 || tenth < 0) {
-        tens = ones = tenth = 0;
-    }
-    showDigit(*tensNum_, tens);
-    showDigit(*onesNum_, ones);
-    showDigit(*tenthsNum_, tenth);
+    // A negative time shows 00.0.
+    const int shown = std::clamp(tenths_, 0, kLargestShownTenths);
+    GameNum::showInTwoPlaces(shown / 10, 't', *hundredsNum_, *tensNum_, *onesNum_, tensPos_, onesPos_);
+    showDigit(*tenthsNum_, shown % 10);
     seconds_ = static_cast<float>(tenths_ * 0.1);
 }
 
@@ -156,18 +155,25 @@ void GameClock::end()
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
+// One transaction: a game ending at the same moment on the same data folder cannot slip its write
+// between this read of the best and this write of a higher one, so the best never goes down.
 int GameClock::storeResult(int score, ScoreLabel* pad) const
 {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    const int best = store->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
-    store->setIntegerForKey(StoredKeys::kPresentStage, score);
+    int best = StoredKeys::kBestStageDefault;
+    store->transact([store, score, &best] {
+        best = store->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
+        store->setIntegerForKey(StoredKeys::kPresentStage, score);
+        if (score > best) {
+            store->setIntegerForKey(StoredKeys::kBestStage, score);
+        }
+    });
     if (score <= best) {
         return best;
     }
     if (pad) {
         pad->addNew();
     }
-    store->setIntegerForKey(StoredKeys::kBestStage, score);
     store->flush();
     return score;
 }

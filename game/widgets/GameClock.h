@@ -60,6 +60,8 @@ private:
     int storeResult(int score, ScoreLabel* pad) const;
     static void dropResultPad(ScoreLabel& pad, int score, int best);
 
+    // Shown only from 100.0 s on, when three smaller digits share the room of two.
+    engine::RefPtr<GameNum> hundredsNum_;
     engine::RefPtr<GameNum> tensNum_;
     engine::RefPtr<GameNum> onesNum_;
     engine::RefPtr<GameNum> tenthsNum_;

@@ -19,6 +19,14 @@ public:
     // when `name` is the "t" or "b" picture of the remembered number. The number itself stays.
     void changeNum(const std::string& name, int value);
 
+    // Shows value (0 to 999) in the room of two digit places, the tens at tensSlot and the ones at
+    // onesSlot, in the picture set ('t' or 'b'): up to 99 on those two places at full size, 100 and
+    // more as three digits shrunk to two thirds and centred over the same width (more than 999 shows
+    // 999). Hundreds hides below 100. The remembered numbers become the digits shown.
+    static void showInTwoPlaces(int value, char set, GameNum& hundreds, GameNum& tens, GameNum& ones,
+                                const engine::Vec2& tensSlot, const engine::Vec2& onesSlot);
+    static constexpr int kLargestShown = 999;
+
     std::string getTypeName() const override;
     void describeProps(engine::NodeProps& props) const override;
 

@@ -22,13 +22,6 @@ constexpr engine::Vec2 kNewMarkPosition{401.0f, 586.0f};
 constexpr engine::Vec2 kNextButtonPosition{262.0f, 132.0f};
 constexpr const char* kLeaveSound = "pause.wav";
 
-void showTwoDigits(GameNum& tens, GameNum& ones, char set, int value)
-{
-    const std::string prefix(1, set);
-    tens.changeNum(prefix + std::to_string((value / 10) % 10), -1);
-    ones.changeNum(prefix + std::to_string(value % 10), -1);
-}
-
 }  // namespace
 
 engine::RefPtr<ScoreLabel> ScoreLabel::create()
@@ -58,6 +51,11 @@ void ScoreLabel::setupBg()
     scoreOnes_ = addDigit(scoreOnesPos_);
     bestTens_ = addDigit(bestTensPos_);
     bestOnes_ = addDigit(bestOnesPos_);
+    // Shown only for values of 100 or more.
+    scoreHundreds_ = addDigit(scoreTensPos_);
+    scoreHundreds_->setVisible(false);
+    bestHundreds_ = addDigit(bestTensPos_);
+    bestHundreds_->setVisible(false);
     newMark_ = engine::Sprite::create(ImageManager::frameForImageName("win_new.png"));
     newMark_->setPosition(kNewMarkPosition);
     newMark_->setVisible(false);
@@ -89,13 +87,13 @@ void ScoreLabel::addNextButton()
 void ScoreLabel::setScore(int score)
 {
     score_ = score;
-    showTwoDigits(*scoreTens_, *scoreOnes_, 'b', score);
+    GameNum::showInTwoPlaces(score, 'b', *scoreHundreds_, *scoreTens_, *scoreOnes_, scoreTensPos_, scoreOnesPos_);
 }
 
 void ScoreLabel::setBest(int best)
 {
     best_ = best;
-    showTwoDigits(*bestTens_, *bestOnes_, 't', best);
+    GameNum::showInTwoPlaces(best, 't', *bestHundreds_, *bestTens_, *bestOnes_, bestTensPos_, bestOnesPos_);
 }
 
 void ScoreLabel::addNew()

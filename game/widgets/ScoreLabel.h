@@ -14,7 +14,7 @@ class ScoreLabel : public engine::Sprite {
 public:
     static engine::RefPtr<ScoreLabel> create();
 
-    // Two places each: a value of 100 or more shows its last two digits.
+    // Two places each: a value of 100 or more shows as three smaller digits in the same room.
     void setScore(int score);
     void setBest(int best);
     // Shows the new-record mark.
@@ -42,8 +42,10 @@ private:
     engine::Vec2 scoreOnesPos_;
     engine::Vec2 bestTensPos_;
     engine::Vec2 bestOnesPos_;
+    engine::RefPtr<GameNum> scoreHundreds_;
     engine::RefPtr<GameNum> scoreTens_;
     engine::RefPtr<GameNum> scoreOnes_;
+    engine::RefPtr<GameNum> bestHundreds_;
     engine::RefPtr<GameNum> bestTens_;
     engine::RefPtr<GameNum> bestOnes_;
     engine::RefPtr<engine::Sprite> newMark_;

@@ -4,7 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,6 +251,166 @@ TEST_F(KeyValueStoreTest, AFolderThatIsAFileKeepsValuesInMemory)
     store.setBoolForKey("isQuat", true);
     EXPECT_TRUE(store.getBoolForKey("isQuat", false));
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Two games ending at once on one data folder, as the game clock stores them: in every round both
+// processes start together, one with stage 2r + 1 and one with 2r, and the higher must stay the best.
+TEST_F(KeyValueStoreTest, TwoProcessesEndingGamesTogetherNeverLowerTheBest)
+{
+    constexpr int kRounds = 100;
+    struct Player {
+        int offset;
+        int go[2];
+        int done[2];
+        pid_t pid;
+    };
+    Player players[] = {{1, {}, {}, 0}, {0, {}, {}, 0}};
+    for (Player& player : players) {
+        ASSERT_EQ(::pipe(player.go), 0);
+        ASSERT_EQ(::pipe(player.done), 0);
+        player.pid = ::fork();
+        if (player.pid == 0) {
+            KeyValueStore store;
+            store.open(folder.string());
+            for (int round = 0; ::read(player.go[0], &round, sizeof round) == sizeof round && round >= 0;) {
+                const int stage = 2 * round + player.offset;
+                store.transact([&store, stage] {
+                    const int best = store.getIntegerForKey("bestStage", 0);
+                    store.setIntegerForKey("presentStage", stage);
+                    if (stage > best) {
+                        store.setIntegerForKey("bestStage", stage);
+                    }
+                });
+                if (::write(player.done[1], &round, sizeof round) != sizeof round) {
+                    break;
+                }
+            }
+            ::_exit(0);
+        }
+    }
+    KeyValueStore reader;
+    ASSERT_TRUE(reader.open(folder.string()));
+    int lowered = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        for (Player& player : players) {
+            ASSERT_EQ(::write(player.go[1], &round, sizeof round), static_cast<ssize_t>(sizeof round));
+        }
+        for (Player& player : players) {
+            int finished = 0;
+            ASSERT_EQ(::read(player.done[0], &finished, sizeof finished), static_cast<ssize_t>(sizeof finished));
+        }
+        lowered += reader.getIntegerForKey("bestStage", 0) != 2 * round + 1 ? 1 : 0;
+    }
+    for (Player& player : players) {
+        const int stop = -1;
+        EXPECT_EQ(::write(player.go[1], &stop, sizeof stop), static_cast<ssize_t>(sizeof stop));
+        ::waitpid(player.pid, nullptr, 0);
+        ::close(player.go[1]);
+        ::close(player.go[0]);
+        ::close(player.done[0]);
+        ::close(player.done[1]);
+    }
+    EXPECT_EQ(lowered, 0) << "rounds whose best went down";
+}
+
+// An older store (rollback journal) that another program keeps reading: the open goes on without
+// WAL after about a second, reads the values, says so once, and switches at a later launch.
+TEST_F(KeyValueStoreTest, AReaderHoldingAnOlderStoreDoesNotHoldUpTheOpen)
+{
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader,
+                           "PRAGMA journal_mode = DELETE; CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, "
+                           "type INTEGER NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID; "
+                           "INSERT INTO kv VALUES ('bestStage', 0, 6); BEGIN; SELECT * FROM kv;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        LogCapture log;
+        KeyValueStore store;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(store.open(folder.string()));
+        // A hang guard, far above the one-second wait and far below the old tries of 5 s each.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        EXPECT_EQ(store.getIntegerForKey("bestStage", 0), 6);
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.contains("busy")) << (log.lines.empty() ? "" : log.lines.front());
+    }
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+
+    LogCapture log;
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(folder.string()));
+    EXPECT_TRUE(log.lines.empty());
+    store.close();
+    sqlite3* check = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &check), SQLITE_OK);
+    sqlite3_stmt* mode = nullptr;
+    sqlite3_prepare_v2(check, "PRAGMA journal_mode", -1, &mode, nullptr);
+    ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal");
+    sqlite3_finalize(mode);
+    sqlite3_close(check);
+}
+
+// A data folder the game may read but not write: as another user, or on a disk with no room (a file
+// size limit of nothing). The stored values are read; changes stay in memory; one log line says why.
+TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsStillRead)
+{
+    {
+        KeyValueStore store;
+        ASSERT_TRUE(store.open(folder.string()));
+        store.setIntegerForKey("presentStage", 2);
+        store.setIntegerForKey("bestStage", 5);
+        store.flush();
+    }
+    const std::string before = [this] {
+        std::ifstream in(storeFile(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    struct Limit {
+        const char* name;
+        bool needsRoot;
+        void (*apply)();
+    };
+    const Limit limits[] = {
+        {"another user", true,
+         [] {
+             if (::setgid(65534) != 0 || ::setuid(65534) != 0) {
+                 ::_exit(10);
+             }
+         }},
+        {"full disk", false,
+         [] {
+             std::signal(SIGXFSZ, SIG_IGN);
+             const rlimit none{0, 0};
+             ::setrlimit(RLIMIT_FSIZE, &none);
+         }},
+    };
+    for (const Limit& limit : limits) {
+        if (limit.needsRoot && ::geteuid() != 0) {
+            continue;
+        }
+        const int status = inChild([this, &limit] {
+            limit.apply();
+            LogCapture log;
+            KeyValueStore store;
+            store.open(folder.string());
+            const bool readBack = store.getIntegerForKey("presentStage", 0) == 2 && store.getIntegerForKey("bestStage", 0) == 5;
+            store.setIntegerForKey("presentStage", 9);
+            store.setIntegerForKey("bestStage", 9);
+            const bool kept = store.getIntegerForKey("bestStage", 0) == 9;
+            for (const std::string& line : log.lines) {
+                std::fprintf(stderr, "%s\n", line.c_str());
+            }
+            const bool oneClearLine = log.lines.size() == 1 && !log.contains("not an error");
+            ::_exit(readBack ? (kept ? (oneClearLine ? 0 : 3) : 2) : 1);
+        });
+        EXPECT_EQ(status, 0) << limit.name << ": 1 values not read, 2 changes not kept, 3 not one clear line";
+        std::ifstream in(storeFile(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << limit.name;
+    }
 }
 
 }  // namespace

@@ -115,9 +115,10 @@ TEST_F(TextureCacheTest, APictureDeclaringAHugeSizeIsRefusedBeforeDecoding)
                                             0, 0, 0xea, 0x60, 0, 0, 0xea, 0x60, 8, 6, 0, 0, 0};
     const std::vector<unsigned char> jpeg = {0xff, 0xd8, 0xff, 0xe0, 0, 4, 0, 0, 0xff, 0xc0, 0, 11, 8,
                                              0xea, 0x60, 0xea, 0x60, 3, 1, 0x22, 0};
-    for (const auto* bytes : {&png, &jpeg}) {
+    // Keys of their own: a key whose bytes did not decode stays broken.
+    for (const auto& [key, bytes] : {std::pair{"huge.png", &png}, std::pair{"huge.jpg", &jpeg}}) {
         LogCapture log;
-        EXPECT_FALSE(cache->addImageFromData("huge", *bytes));
+        EXPECT_FALSE(cache->addImageFromData(key, *bytes));
         EXPECT_TRUE(log.contains("larger than 8192 pixels")) << (log.lines.empty() ? "" : log.lines[0]);
     }
 }

@@ -1,4 +1,5 @@
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -244,3 +245,107 @@ TEST_F(TouchDispatchTest, TouchCarriesItsStartAndPreviousLocations)
 }
 
 }  // namespace
+
+// A finger's up can be lost (a dropped event, a window that lost focus): its next down must not
+// leave the old touch open in a menu or a layer.
+TEST_F(TouchDispatchTest, RepeatedDownCancelsTheOldTouchFirst)
+{
+    touchDown(0, 300, 300);
+    stepFrames(1);
+    touchDown(0, 310, 310);
+    stepFrames(1);
+    touchUp(0, 310, 310);
+    stepFrames(1);
+    EXPECT_EQ(layer_->events, (std::vector<std::string>{"began 0", "cancelled 0", "began 0", "ended 0"}));
+
+    touchDown(0, 100, 100);
+    stepFrames(1);
+    touchDown(0, 100, 100);
+    stepFrames(1);
+    touchUp(0, 100, 100);
+    stepFrames(1);
+    EXPECT_EQ(presses_, 1);
+
+    layer_->events.clear();
+    touchDown(0, 100, 100);
+    stepFrames(1);
+    touchDown(0, 300, 300);
+    stepFrames(1);
+    EXPECT_FALSE(button_->isSelected());
+    touchUp(0, 300, 300);
+    stepFrames(1);
+    EXPECT_EQ(layer_->events, (std::vector<std::string>{"began 0", "ended 0"}));
+    tap(100, 100);
+    EXPECT_EQ(presses_, 2);
+}
+
+TEST_F(TouchDispatchTest, EventsOfATouchThatNeverWentDownAreDropped)
+{
+    touchMove(5, 300, 300);
+    touchUp(5, 100, 100);
+    touchCancel(6, 300, 300);
+    stepFrames(1);
+    EXPECT_TRUE(layer_->events.empty());
+    EXPECT_EQ(presses_, 0);
+}
+
+// Random fingers that go down twice, lift, cancel and move over the button and beside it: once every
+// finger is up, the button works at the first tap.
+TEST_F(TouchDispatchTest, StormsWithRepeatedDownsLeaveTheMenuFree)
+{
+    const std::vector<Vec2> spots = {{100, 100}, {120, 85}, {300, 300}, {60, 100}};
+    std::mt19937 random(7);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int storm = 0; storm < 20; ++storm) {
+        for (int event = 0; event < 40; ++event) {
+            const int id = pick(0, 3);
+            const Vec2 spot = spots[static_cast<std::size_t>(pick(0, 3))];
+            switch (pick(0, 4)) {
+            case 0:
+            case 1:
+                touchDown(id, spot.x, spot.y);
+                break;
+            case 2:
+                touchMove(id, spot.x, spot.y);
+                break;
+            case 3:
+                touchUp(id, spot.x, spot.y);
+                break;
+            default:
+                touchCancel(id, spot.x, spot.y);
+                break;
+            }
+            stepFrames(pick(0, 1));
+        }
+        for (int id = 0; id <= 3; ++id) {
+            touchUp(id, 300, 300);
+        }
+        stepFrames(1);
+        ASSERT_FALSE(button_->isSelected()) << "storm " << storm;
+        const int before = presses_;
+        tap(100, 100);
+        ASSERT_EQ(presses_, before + 1) << "storm " << storm;
+    }
+}
+
+// A finger held while the app leaves the screen is cancelled, and its lift after the return is not
+// a touch of its own.
+TEST_F(TouchDispatchTest, TouchesHeldWhenTheGameStopsAreCancelled)
+{
+    touchDown(1, 100, 100);
+    touchDown(2, 300, 300);
+    stepFrames(1);
+    touchDown(3, 400, 400);
+    director()->stopAnimation();
+    stepFrames(3);
+    director()->startAnimation();
+    touchUp(1, 100, 100);
+    touchUp(2, 300, 300);
+    touchUp(3, 400, 400);
+    stepFrames(2);
+    EXPECT_EQ(presses_, 0);
+    EXPECT_FALSE(button_->isSelected());
+    EXPECT_EQ(layer_->events, (std::vector<std::string>{"began 2", "began 3", "cancelled 2 3"}));
+    tap(100, 100);
+    EXPECT_EQ(presses_, 1);
+}

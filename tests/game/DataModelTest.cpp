@@ -225,7 +225,11 @@ TEST_F(DataModelTest, LargeCatalogueAndLayoutLoad)
     for (int i = 0; i < 50000; ++i) {
         fish += creature("n" + std::to_string(i) + ".png", "pink", "ripple");
     }
-    const DataModel& model = load(fish + "</fishes>", "<stages>" + layout("s90", 100000) + "</stages>");
+    std::string points;
+    for (int i = 0; i < 100000; ++i) {
+        points += "<p x=\"" + std::to_string(i % 800) + "\" y=\"" + std::to_string(i % 1280) + "\"/>";
+    }
+    const DataModel& model = load(fish + "</fishes>", "<stages><stage name=\"s90\">" + points + "</stage></stages>");
     EXPECT_EQ(model.getNames(NameKind::Pink).size(), 50000u);
     ASSERT_EQ(model.getSingleStages().size(), 1u);
     EXPECT_EQ(model.getSingleStages()[0].size(), 100000u);
@@ -255,13 +259,13 @@ TEST_F(DataModelTest, EachFamilyTakesOnlyItsNextNumber)
         DataModel::destroyInstance();
         std::string stages;
         for (std::size_t i = 0; i < test.names.size(); ++i) {
-            stages += layout(test.names[i], 2, static_cast<int>(i) * 1000);
+            stages += layout(test.names[i], 2, static_cast<int>(i) * 10);
         }
         const DataModel& model = loadStages(stages);
         const auto firstXs = [](const std::vector<PointSet>& layouts) {
             std::vector<int> xs;
             for (const PointSet& points : layouts) {
-                xs.push_back(static_cast<int>(points.at(0)->getX()) / 1000);
+                xs.push_back(static_cast<int>(points.at(0)->getX()) / 10);
             }
             return xs;
         };
@@ -293,19 +297,65 @@ TEST_F(DataModelTest, ReadsPointsByAttributeOrderAndSkipsIncompleteElements)
 TEST_F(DataModelTest, ReadsValuesTheWayAtoiDoes)
 {
     const std::vector<std::pair<std::string, float>> values = {
-        {"640", 640.0f}, {"  42", 42.0f}, {"+8", 8.0f},   {"-5", -5.0f},          {"3.9", 3.0f},
-        {"12abc", 12.0f}, {"abc", 0.0f},  {"", 0.0f},     {"99999999999", 2147483647.0f},
+        {"640", 640.0f}, {"  42", 42.0f}, {"+8", 8.0f}, {"3.9", 3.0f}, {"12abc", 12.0f}, {"abc", 0.0f}, {"", 0.0f},
     };
     std::string stage = "<stage name=\"s90\">";
     for (const auto& [text, value] : values) {
         stage += "<p x=\"" + text + "\" y=\"0\"/>";
     }
+    // Read as -5 and as the largest int: both off the screen.
+    stage += "<p x=\"-5\" y=\"0\"/><p x=\"99999999999\" y=\"0\"/>";
     const DataModel& model = loadStages(stage + "</stage>");
     ASSERT_EQ(model.getSingleStages().size(), 1u);
     const PointSet& points = model.getSingleStages()[0];
     ASSERT_EQ(points.size(), values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         EXPECT_EQ(points[i]->getX(), values[i].second) << "\"" << values[i].first << "\"";
+    }
+    EXPECT_EQ(countLog("DataModel: refused 2 points of stage.xml outside the 800 x 1280 window; 0 layouts have no points"), 1);
+}
+
+// A layout written for another screen, or with no points, must not put creatures off the screen:
+// such points are refused with one summary line, and boards draw only from layouts with points.
+TEST_F(DataModelTest, PointsOutsideTheWindowAreRefusedAndBoardsUseTheRest)
+{
+    const DataModel& model = loadStages(
+        "<stage name=\"s90\"><p x=\"900\" y=\"100\"/><p x=\"100\" y=\"1300\"/><p x=\"10\" y=\"-3\"/></stage>"
+        "<stage name=\"s91\"><p x=\"800\" y=\"1280\"/><p x=\"0\" y=\"0\"/><p x=\"801\" y=\"5\"/></stage>"
+        "<stage name=\"s92\"/>"
+        "<stage name=\"s51\"><p x=\"-1\" y=\"100\"/></stage>");
+    EXPECT_EQ(countLog("DataModel: refused 5 points of stage.xml outside the 800 x 1280 window; 3 layouts have no points"), 1)
+        << testing::PrintToString(logLines_);
+    ASSERT_EQ(model.getSingleStages().size(), 3u);
+    EXPECT_EQ(model.getSingleStageCount(), 3);
+    for (int draw = 0; draw < 20; ++draw) {
+        const std::vector<float> xs = xsOf(model.createSingleWithNum(5));
+        EXPECT_EQ(std::set<float>(xs.begin(), xs.end()), (std::set<float>{0.0f, 800.0f}));
+    }
+    EXPECT_TRUE(model.createDoubleWithNum(3).empty());
+
+    DataModel::destroyInstance();
+    logLines_.clear();
+    loadStages(layout("s90", 3));
+    EXPECT_EQ(logLines_, (std::vector<std::string>{"line:0"}));
+}
+
+// The shipped layouts fit every screen the game supports.
+TEST_F(DataModelTest, ShippedLayoutsFitEveryScreen)
+{
+    for (const float height : {960.0f, 1099.0f, 1100.0f, 1280.0f, 1422.0f, 1734.0f, 1800.0f}) {
+        DataModel::destroyInstance();
+        logLines_.clear();
+        useWindowHeight(height);
+        engine::FileSystem::getInstance()->reset();
+        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        engine::FileSystem::getInstance()->addSearchPath("res");
+        const DataModel& model = *DataModel::getInstance();
+        EXPECT_GT(model.getSingleStageCount(), 0) << height;
+        EXPECT_FALSE(model.getSingleStages().at(0).empty()) << height;
+        for (const std::string& line : logLines_) {
+            EXPECT_EQ(line.find("outside"), std::string::npos) << height << ": " << line;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,15 +48,23 @@ protected:
         runScene(scene);
     }
 
-    // The time as the digit pictures show it, e.g. "27.5".
+    // The time as the visible digit pictures show it from left to right, e.g. "27.5".
     std::string shown() const
     {
-        std::string text;
+        std::vector<GameNum*> digits;
         for (GameNum* digit : findAll<GameNum>(clock_.get())) {
+            if (digit->isVisible()) {
+                digits.push_back(digit);
+            }
+        }
+        std::sort(digits.begin(), digits.end(),
+                  [](GameNum* a, GameNum* b) { return a->getPositionX() < b->getPositionX(); });
+        std::string text;
+        for (GameNum* digit : digits) {
             const std::string image = digit->getImageName();
             text += image.size() == 6 && image[0] == 't' ? image.substr(1, 1) : "?";
         }
-        return text.size() == 3 ? text.substr(0, 2) + "." + text.substr(2) : text;
+        return text.size() >= 3 ? text.substr(0, text.size() - 1) + "." + text.substr(text.size() - 1) : text;
     }
 
     void ticks(int count)
@@ -102,16 +111,31 @@ TEST_F(GameClockTest, PenaltyBelowZeroShowsZeroAndEndsAtTheNextTick)
     EXPECT_EQ(shown(), "00.0");
 }
 
-TEST_F(GameClockTest, TimesOfAHundredSecondsOrMoreShowNinetyNinePointNine)
+// Bonuses can lift the time past 99.9 s: the real time shows, its three whole-second digits shrunk
+// into the room of two, left of the point, and back to two places below 100 s.
+TEST_F(GameClockTest, TimesOfAHundredSecondsOrMoreShowTheRealTime)
 {
     clock_->setTime(30);
-    clock_->setTime(75);
-    EXPECT_EQ(shown(), "99.9");
-    EXPECT_FLOAT_EQ(clock_->getTime(), 105.0f);
-    ticks(50);
-    EXPECT_EQ(shown(), "99.9");
+    clock_->setTime(95);
+    EXPECT_EQ(shown(), "125.0");
+    EXPECT_FLOAT_EQ(clock_->getTime(), 125.0f);
+    float left = 0.0f;
+    for (GameNum* digit : findAll<GameNum>(clock_.get())) {
+        if (digit->isVisible() && digit->getPositionX() < 0.0f) {
+            EXPECT_FLOAT_EQ(digit->getScale(), 2.0f / 3.0f);
+            EXPECT_GT(digit->getPositionX(), -60.0f - 38.5f / 2.0f);
+            EXPECT_LT(digit->getPositionX(), -21.5f + 38.5f / 2.0f);
+            left = std::min(left, digit->getPositionX());
+        }
+    }
+    EXPECT_LT(left, -60.0f);
+    ticks(250);
+    EXPECT_EQ(shown(), "100.0");
     ticks(1);
     EXPECT_EQ(shown(), "99.9");
+    for (GameNum* digit : findAll<GameNum>(clock_.get())) {
+        EXPECT_TRUE(!digit->isVisible() || digit->getScale() == 1.0f);
+    }
     ticks(1);
     EXPECT_EQ(shown(), "99.8");
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,21 @@ protected:
         runScene(scene_);
     }
 
-    // The digit pictures in the order tens and ones of the score, then of the best.
+    // The visible digit pictures, the score's from left to right, then the best's.
     std::vector<std::string> digits() const
     {
-        std::vector<std::string> names;
+        std::vector<GameNum*> shown;
         for (GameNum* digit : findAll<GameNum>(pad_.get())) {
+            if (digit->isVisible()) {
+                shown.push_back(digit);
+            }
+        }
+        std::sort(shown.begin(), shown.end(), [](GameNum* a, GameNum* b) {
+            return a->getPositionY() != b->getPositionY() ? a->getPositionY() > b->getPositionY()
+                                                          : a->getPositionX() < b->getPositionX();
+        });
+        std::vector<std::string> names;
+        for (GameNum* digit : shown) {
             names.push_back(digit->getImageName());
         }
         return names;
@@ -59,7 +70,7 @@ struct DigitsCase {
 
 class ScoreLabelDigitsTest : public ScoreLabelTest, public ::testing::WithParamInterface<DigitsCase> {};
 
-TEST_P(ScoreLabelDigitsTest, ScoreInBPicturesBestInTPicturesTwoPlacesEach)
+TEST_P(ScoreLabelDigitsTest, ScoreInBPicturesBestInTPicturesInTheRoomOfTwoPlaces)
 {
     pad_->setScore(GetParam().score);
     pad_->setBest(GetParam().best);
@@ -72,9 +83,35 @@ INSTANTIATE_TEST_SUITE_P(
     Values, ScoreLabelDigitsTest,
     ::testing::Values(DigitsCase{"Single", 7, 12, {"b0.png", "b7.png", "t1.png", "t2.png"}},
                       DigitsCase{"Zero", 0, 0, {"b0.png", "b0.png", "t0.png", "t0.png"}},
-                      DigitsCase{"BestAboveAHundred", 40, 123, {"b4.png", "b0.png", "t2.png", "t3.png"}},
-                      DigitsCase{"ScoreAboveAHundred", 105, 105, {"b0.png", "b5.png", "t0.png", "t5.png"}}),
+                      DigitsCase{"BestAboveAHundred", 40, 123, {"b4.png", "b0.png", "t1.png", "t2.png", "t3.png"}},
+                      DigitsCase{"ScoreAboveAHundred", 150, 150,
+                                 {"b1.png", "b5.png", "b0.png", "t1.png", "t5.png", "t0.png"}},
+                      DigitsCase{"BackBelowAHundred", 99, 100, {"b9.png", "b9.png", "t1.png", "t0.png", "t0.png"}}),
     [](const ::testing::TestParamInfo<DigitsCase>& info) { return info.param.name; });
+
+// Three digits take the room the two places had: shrunk to two thirds, centred on the same span.
+TEST_F(ScoreLabelTest, ThreeDigitsFitTheRoomOfTwo)
+{
+    pad_->setScore(123);
+    std::vector<float> xs;
+    for (GameNum* digit : findAll<GameNum>(pad_.get())) {
+        if (digit->isVisible() && digit->getPositionY() == 528.0f) {
+            EXPECT_FLOAT_EQ(digit->getScale(), 2.0f / 3.0f);
+            xs.push_back(digit->getPositionX());
+        }
+    }
+    std::sort(xs.begin(), xs.end());
+    ASSERT_EQ(xs.size(), 3u);
+    EXPECT_NEAR((xs.front() + xs.back()) / 2.0f, (212.0f + 298.0f) / 2.0f, 1e-3f);
+    EXPECT_GT(xs.front(), 212.0f - 86.0f / 2.0f);
+    EXPECT_LT(xs.back(), 298.0f + 86.0f / 2.0f);
+
+    pad_->setScore(12);
+    EXPECT_EQ(digits().front(), "b1.png");
+    for (GameNum* digit : findAll<GameNum>(pad_.get())) {
+        EXPECT_TRUE(!digit->isVisible() || digit->getScale() == 1.0f);
+    }
+}
 
 TEST_F(ScoreLabelTest, NextButtonCountsOnlyOnceDroppedAndGoesHomeWithThePauseSound)
 {

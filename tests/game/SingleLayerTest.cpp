@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -456,6 +459,92 @@ TEST_F(SingleLayerTest, PausePadHomeButtonLeavesWithoutStoringAResult)
     step(0.5);
     EXPECT_NE(runningScene(), gameScene);
     EXPECT_EQ(store()->getIntegerForKey(StoredKeys::kPresentStage, -1), -1);
+}
+
+// A finger that the system takes back, or that is held while the game leaves the screen, is never
+// judged: down on a wrong creature, then cancelled, costs nothing.
+TEST_F(SingleLayerTest, CancelledTouchOnAWrongCreatureCostsNothing)
+{
+    const std::vector<std::pair<std::string, std::function<void(const engine::Vec2&)>>> endings = {
+        {"cancelled", [this](const engine::Vec2& p) { touchCancel(0, p.x, p.y); }},
+        {"held through the background",
+         [this](const engine::Vec2& p) {
+             director()->stopAnimation();
+             stepFrames(30);
+             director()->startAnimation();
+             touchUp(0, p.x, p.y);
+         }},
+    };
+    startGame();
+    for (const auto& [name, end] : endings) {
+        ASSERT_TRUE(waitForBoard());
+        const std::optional<engine::Vec2> spot = clearSpotOn(*others()[0]);
+        ASSERT_TRUE(spot);
+        forgetAudio();
+        touchDown(0, spot->x, spot->y);
+        stepFrames(1);
+        end(*spot);
+        stepFrames(2);
+        EXPECT_EQ(audioCount("effect error.wav"), 0) << name;
+        EXPECT_EQ(others()[0]->getColor().g, 255) << name;
+        EXPECT_EQ(game().getStage(), 0) << name;
+    }
+}
+
+// Storms of fingers over the pause pad, with downs repeated without an up: once every finger is
+// up the game is never stuck paused; Go (or Home) still works.
+TEST_F(SingleLayerTest, TouchStormsOnThePausePadNeverLeaveTheGameStuckPaused)
+{
+    std::mt19937 random(11);
+    const auto pick = [&random](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int storm = 0; storm < 20; ++storm) {
+        if (!find<SingleLayer>()) {
+            // Home's own entrance may still run; the game scene follows it.
+            engine::RefPtr<GameScene> scene = GameScene::create();
+            scene->setupSingleLayer();
+            runScene(scene);
+        }
+        for (int frame = 0; frame < 300 && !find<SingleLayer>(); ++frame) {
+            stepFrames(1);
+        }
+        ASSERT_NE(find<SingleLayer>(), nullptr) << "storm " << storm;
+        ASSERT_TRUE(waitForBoard()) << "storm " << storm;
+        tapPauseButton();
+        step(0.6);
+        std::vector<engine::Vec2> spots = {pausePad().getResetItem()->convertToWorldSpace({30, 30}),
+                                           {kPauseButtonX, kPauseButtonY}, {400, 300}, {400, 700}};
+        for (engine::MenuItemImage* item : findAll<engine::MenuItemImage>(&pausePad())) {
+            spots.push_back(item->convertToWorldSpace({30, 30}));
+        }
+        for (int event = 0; event < 30; ++event) {
+            const int id = pick(0, 2);
+            const engine::Vec2 p = spots[static_cast<std::size_t>(pick(0, static_cast<int>(spots.size()) - 1))];
+            const int kind = pick(0, 9);
+            if (kind < 5) {
+                touchDown(id, p.x, p.y);
+            } else if (kind < 7) {
+                touchMove(id, p.x, p.y);
+            } else if (kind < 9) {
+                touchCancel(id, p.x, p.y);
+            } else {
+                touchUp(id, p.x, p.y);
+            }
+            stepFrames(pick(0, 2));
+        }
+        for (int id = 0; id <= 2; ++id) {
+            touchCancel(id, 400, 300);
+        }
+        step(2.0);
+        if (!find<SingleLayer>()) {
+            continue;
+        }
+        if (dimmer().isVisible()) {
+            ASSERT_TRUE(pausePad().isVisible() && pausePad().getTouchEnable()) << "storm " << storm;
+            resume();
+            ASSERT_FALSE(dimmer().isVisible()) << "storm " << storm;
+        }
+        ASSERT_FALSE(pausePad().isVisible()) << "storm " << storm;
+    }
 }
 
 TEST_F(SingleLayerTest, WithoutContentBoardsStayEmptyAndTheClockStillRunsOut)

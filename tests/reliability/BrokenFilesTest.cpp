@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "game/shell/AppShell.h"
 #include "reliability/Autoplayer.h"
 #include "support/FakeView.h"
+#include "support/HostileFiles.h"
 
 namespace {
 
@@ -36,7 +38,10 @@ const fs::path kShippedRes = fs::path(TIDEPOOL_SOURCE_DIR) / "res";
 // Long enough for the countdown and a few boards.
 constexpr double kSecondsPerMode = 8.0;
 
-enum class Damage { Missing, Empty, Truncated, Garbage };
+// LyingHeader: a plausible file whose header lies (support/HostileFiles.h), where the group has one.
+// The last two are well-formed content that is still wrong: layouts whose points all lie off the
+// screen, layouts with no points at all.
+enum class Damage { Missing, Empty, Truncated, Garbage, LyingHeader, PointsOffScreen, NoPoints };
 
 const char* nameOf(Damage damage)
 {
@@ -49,6 +54,12 @@ const char* nameOf(Damage damage)
         return "truncated";
     case Damage::Garbage:
         return "garbage";
+    case Damage::LyingHeader:
+        return "lying_header";
+    case Damage::PointsOffScreen:
+        return "points off screen";
+    case Damage::NoPoints:
+        return "no points";
     }
     return "";
 }
@@ -57,6 +68,7 @@ const char* nameOf(Damage damage)
 struct FileGroup {
     const char* name;
     std::function<bool(const fs::path&)> contains;
+    bool hasLyingForm = true;
 };
 
 bool hasExtension(const fs::path& file, std::initializer_list<const char*> extensions)
@@ -69,8 +81,8 @@ const FileGroup kGroups[] = {
     {"screen pictures",
      [](const fs::path& f) { return f.parent_path() != "fishes" && hasExtension(f, {".png", ".jpg"}); }},
     {"sounds", [](const fs::path& f) { return hasExtension(f, {".wav", ".mp3"}); }},
-    {"fish.xml", [](const fs::path& f) { return f == "fish.xml"; }},
-    {"stage.xml", [](const fs::path& f) { return f == "stage.xml"; }},
+    {"fish.xml", [](const fs::path& f) { return f == "fish.xml"; }, false},
+    {"stage.xml", [](const fs::path& f) { return f == "stage.xml"; }, false},
     {"ture_pao.plist", [](const fs::path& f) { return f == "ture_pao.plist"; }},
     {"home_pao.plist", [](const fs::path& f) { return f == "home_pao.plist"; }},
 };
@@ -87,7 +99,13 @@ std::vector<BrokenCase> everyCase()
         for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage}) {
             cases.push_back({&group, damage});
         }
+        if (group.hasLyingForm) {
+            cases.push_back({&group, Damage::LyingHeader});
+        }
     }
+    const FileGroup* layouts = &kGroups[4];
+    cases.push_back({layouts, Damage::PointsOffScreen});
+    cases.push_back({layouts, Damage::NoPoints});
     return cases;
 }
 
@@ -98,14 +116,41 @@ std::string caseName(const ::testing::TestParamInfo<BrokenCase>& info)
     return name;
 }
 
+// The file's kind with a header that lies: sounds and pictures in turn from the hostile tables, and
+// a particle file whose duration is NaN (where it was "for ever") or "for ever" (where it was not).
+std::string lyingCopy(const fs::path& original, std::string bytes, std::size_t turn)
+{
+    const auto text = [](const support::Bytes& lie) { return std::string(lie.begin(), lie.end()); };
+    if (hasExtension(original, {".wav", ".mp3"})) {
+        const std::vector<support::NamedBytes> sounds = support::hostileSounds();
+        return text(sounds[turn % sounds.size()].bytes);
+    }
+    if (hasExtension(original, {".png", ".jpg"})) {
+        const std::vector<support::NamedBytes> pictures = support::hostilePictures();
+        const std::size_t kind = hasExtension(original, {".png"}) ? 0 : 2;
+        return text(pictures[kind + turn % 2].bytes);
+    }
+    const std::string key = "<key>duration</key>";
+    const std::size_t value = bytes.find("<real>", bytes.find(key));
+    const std::size_t end = bytes.find("</real>", value);
+    const bool endless = bytes.compare(value + 6, end - value - 6, "-1.0") == 0;
+    return bytes.replace(value + 6, end - value - 6, endless ? "nan" : "-1");
+}
+
 void writeDamaged(const fs::path& original, const fs::path& target, Damage damage, std::mt19937& random)
 {
     std::ifstream in(original, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
-    if (damage == Damage::Empty) {
+    if (damage == Damage::LyingHeader) {
+        bytes = lyingCopy(original, std::move(bytes), random());
+    } else if (damage == Damage::Empty) {
         bytes.clear();
     } else if (damage == Damage::Truncated) {
         bytes.resize(bytes.size() / 2);
+    } else if (damage == Damage::PointsOffScreen) {
+        bytes = std::regex_replace(bytes, std::regex("x=\"([0-9]+)\""), "x=\"9$1$1\"");
+    } else if (damage == Damage::NoPoints) {
+        bytes = std::regex_replace(bytes, std::regex("<point [^>]*/>"), "");
     } else {
         for (char& byte : bytes) {
             byte = static_cast<char>(random());

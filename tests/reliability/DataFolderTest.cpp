@@ -98,8 +98,9 @@ TEST_F(DataFolder, CorruptStoreIsSetAsideAndTheRunKeepsItsOwnProgress)
     EXPECT_EQ(store.getIntegerForKey("bestStage", 0), player_.bestEnded());
 }
 
-// Root may write anywhere, so the game runs as nobody on a folder and store only root may write.
-TEST_F(DataFolder, UnwritableFolderLosesOnlyThatRunsProgress)
+// Root may write anywhere, so the game runs as nobody on a folder and store only root may write. The
+// game reads the stored progress; only its own writes are lost.
+TEST_F(DataFolder, UnwritableFolderIsReadAndLosesOnlyThatRunsProgress)
 {
     if (geteuid() != 0 || !fs::exists(kSetpriv)) {
         GTEST_SKIP() << "needs root and setpriv to run the game as another user";
@@ -118,7 +119,9 @@ TEST_F(DataFolder, UnwritableFolderLosesOnlyThatRunsProgress)
 
     EXPECT_EQ(playOneGame({kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"}), 0);
     ASSERT_EQ(player_.gamesEnded(), 1);
-    EXPECT_EQ(logLinesWith("keeping values in memory"), 1);
+    EXPECT_EQ(logLinesWith("KeyValueStore:"), 1);
+    EXPECT_EQ(logLinesWith("reading its values, keeping this run's changes in memory"), 1);
+    EXPECT_EQ(logLinesWith("not an error"), 0);
 
     EXPECT_EQ(readAll(storeFile()), before);
     engine::KeyValueStore store;

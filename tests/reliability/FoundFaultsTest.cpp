@@ -104,6 +104,21 @@ TEST_F(FoundFault, StoreWithRowsOutOfOrderIsSetAsideAndKeepsNewValues)
     std::filesystem::remove_all(folder);
 }
 
+// A WAV whose "data" ran to the end of its RIFF chunk, followed by a "smpl" chunk claiming 4 GB:
+// SDL_mixer's music reader walks past the RIFF end and allocated what the chunk claimed.
+TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
+{
+    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->useMixerBackend());
+    audio->preloadBackgroundMusic("chunk_after_riff_end.wav");
+    audio->playBackgroundMusic("chunk_after_riff_end.wav", false);
+    audio->stopBackgroundMusic();
+    EXPECT_NE(audio->playEffect("chunk_after_riff_end.wav", false, 1.0f, 0.0f, 1.0f), 0u);
+    audio->end();
+    EXPECT_EQ(logLinesNaming("chunk_after_riff_end.wav"), 0);
+}
+
 // A script line of form feeds was blank to the trimmer but wordless to the splitter: the parser
 // read the first word of none.
 TEST(FoundScript, LineOfFormFeedsIsBlank)
