@@ -27,7 +27,7 @@ build: configure
 
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
-	@if [ -f $(WEB_DIR)/site/game.js ]; then $(MAKE) --no-print-directory test-web; fi
+	@if [ -f $(WEB_DIR)/site/index.html ]; then $(MAKE) --no-print-directory test-web; fi
 
 sanitize:
 	@$(MAKE) --no-print-directory test BUILD_DIR=build-asan CMAKE_FLAGS="-DSANITIZE=ON -DTIDEPOOL_BENCH=OFF"
@@ -83,6 +83,11 @@ serve-web: web
 # Rebuilt first: the browser tests must never judge a stale page.
 test-web: web
 	@scripts/web/test $(WEB_DIR)/site
+
+# Load over an emulated phone link and frames a second in headless chromium (bench/README.md).
+.PHONY: bench-web
+bench-web: web
+	@scripts/web/bench $(WEB_DIR)/site
 
 clean:
 	@rm -rf $(BUILD_DIR) build-asan build-tsan $(WEB_DIR)

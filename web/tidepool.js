@@ -1,6 +1,8 @@
-// The page's side of the web build: fits the canvas to the screen in portrait, hands the game its
-// arguments from the address, pauses the game while the page is hidden, lets the sound start on the
-// first touch, and gives the page's scripts (the browser tests) window.tidepool.
+// The page's side of the web build: loads the game with one progress bar over every byte, fits the
+// canvas to the screen in portrait, hands the game its arguments from the address, pauses the game
+// while the page is hidden, starts the sound and full screen on the first touch, shows the "turn
+// your phone" card in landscape (the game pauses behind it), and gives the page's scripts (the
+// browser tests) window.tidepool.
 (function () {
   "use strict";
 
@@ -8,13 +10,49 @@
   // turned sideways) gets a phone-shaped column in its middle.
   var WIDEST_PORTRAIT = 3 / 4;
   var PHONE_SHAPE = 9 / 16;
+  // The game is drawn at 800 design points across; a backing store wider than that adds no detail
+  // and costs phones half their frame rate.
+  var DESIGN_WIDTH = 800;
 
+  var build = window.TIDEPOOL_BUILD;
   var canvas = document.getElementById("canvas");
-  var status = document.getElementById("status");
+  var loading = document.getElementById("loading");
+  var progress = document.getElementById("progress");
+  var message = document.getElementById("message");
+  var retry = document.getElementById("retry");
+  var turnCard = document.getElementById("turn");
   var query = new URLSearchParams(window.location.search);
   var started = false;
   var resolveReady;
   var ready = new Promise(function (resolve) { resolveReady = resolve; });
+  var screenRatio = window.devicePixelRatio || 1;
+  var webgl = hasWebGL();
+  // ?ratio=R caps the backing store's pixel ratio lower still (the benchmark compares caps).
+  var ratioCap = Number(query.get("ratio")) > 0 ? Number(query.get("ratio")) : Infinity;
+  var touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
+
+  function hasWebGL() {
+    try {
+      var probe = document.createElement("canvas");
+      return Boolean(probe.getContext("webgl") || probe.getContext("experimental-webgl"));
+    } catch (error) {
+      return false;
+    }
+  }
+
+  // What SDL sizes the canvas's backing store by. Without WebGL, SDL's software renderer draws one
+  // pixel per CSS pixel: a larger backing store would show its picture in a corner.
+  function renderRatio() {
+    if (!webgl) {
+      return 1;
+    }
+    var width = canvas.getBoundingClientRect().width || window.innerWidth;
+    return Math.min(screenRatio, ratioCap, Math.max(1, DESIGN_WIDTH / width));
+  }
+
+  function isLandscape() {
+    return window.innerWidth > window.innerHeight;
+  }
 
   function fitCanvas() {
     var height = window.innerHeight;
@@ -24,6 +62,11 @@
     canvas.style.height = height + "px";
     canvas.style.left = Math.floor((window.innerWidth - width) / 2) + "px";
     canvas.style.top = "0px";
+    var sideways = touchScreen && isLandscape();
+    if (turnCard.hidden === sideways) {
+      turnCard.hidden = !sideways;
+      reportVisibility();
+    }
   }
 
   function gameArguments() {
@@ -42,22 +85,56 @@
     return args;
   }
 
-  function showStatus(text) {
-    status.textContent = text;
-    status.style.display = text ? "block" : "none";
+  function showProgress(fraction) {
+    var percent = Math.round(Math.min(1, fraction) * 100);
+    progress.firstElementChild.style.width = percent + "%";
+    progress.setAttribute("aria-valuenow", String(percent));
+  }
+
+  function showFailure(text) {
+    message.textContent = text;
+    progress.hidden = true;
+    retry.hidden = false;
+    loading.hidden = false;
   }
 
   // Browsers keep audio silent until a gesture; a touch that ends is one on every phone browser.
   function resumeSound() {
-    var audio = window.Module.SDL2 && window.Module.SDL2.audioContext;
+    var audio = window.Module && window.Module.SDL2 && window.Module.SDL2.audioContext;
     if (audio && audio.state === "suspended") {
       audio.resume();
     }
   }
 
+  function isInstalled() {
+    return window.matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
+  }
+
+  // A phone's bars shrink the playfield: the first touch asks for the whole screen, upright. The
+  // browser may refuse either; the game plays on as it is.
+  function enterFullScreen() {
+    var root = document.documentElement;
+    if (!touchScreen || isInstalled() || document.fullscreenElement || !root.requestFullscreen) {
+      return;
+    }
+    root.requestFullscreen({ navigationUI: "hide" }).then(function () {
+      return screen.orientation && screen.orientation.lock ? screen.orientation.lock("portrait") : undefined;
+    }).catch(function () {});
+  }
+
+  function firstGesture() {
+    resumeSound();
+    if (!firstGesture.done) {
+      firstGesture.done = true;
+      enterFullScreen();
+    }
+  }
+
+  // A hidden page, or one the turn card covers, is a phone app in the background: the game pauses
+  // (a clock running on behind the card would cost the player the game).
   function reportVisibility() {
     if (started) {
-      window.Module._tidepool_set_background(document.hidden ? 1 : 0);
+      window.Module._tidepool_set_background(document.hidden || !turnCard.hidden ? 1 : 0);
     }
   }
 
@@ -76,34 +153,119 @@
     return { x: left + x * scale, y: top + (size[1] - y) * scale };
   }
 
+  // Fetches one file of the build, telling `onBytes` of every chunk as it arrives.
+  function fetchCounting(name, onBytes) {
+    return fetch(build.files[name]).then(function (response) {
+      if (!response.ok) {
+        throw new Error(name + ": the server answered " + response.status);
+      }
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (buffer) {
+          onBytes(buffer.byteLength);
+          return buffer;
+        });
+      }
+      var reader = response.body.getReader();
+      var chunks = [];
+      var length = 0;
+      function pump() {
+        return reader.read().then(function (part) {
+          if (part.done) {
+            var whole = new Uint8Array(length);
+            var offset = 0;
+            chunks.forEach(function (chunk) {
+              whole.set(chunk, offset);
+              offset += chunk.length;
+            });
+            return whole.buffer;
+          }
+          chunks.push(part.value);
+          length += part.value.length;
+          onBytes(part.value.length);
+          return pump();
+        });
+      }
+      return pump();
+    });
+  }
+
+  function runGame(files) {
+    window.Module = {
+      canvas: canvas,
+      arguments: gameArguments(),
+      wasmBinary: files["game.wasm"],
+      getPreloadedPackage: function () { return files["game.data"]; },
+      locateFile: function (path) { return build.files[path] || path; },
+      setStatus: function () {},
+      postRun: [function () {
+        started = window.Module._tidepool_running() === 1;
+        if (started) {
+          loading.hidden = true;
+          registerServiceWorker();
+        } else {
+          showFailure("The game could not start on this browser; its console says why.");
+        }
+        reportVisibility();
+        resolveReady();
+      }],
+      onAbort: function (reason) {
+        showFailure("The game stopped: " + reason);
+      },
+    };
+    var script = document.createElement("script");
+    script.src = build.files["game.js"];
+    script.onerror = function () { showFailure("The game could not be loaded. Check the connection and try again."); };
+    document.body.appendChild(script);
+  }
+
+  function load() {
+    var names = ["game.js", "game.wasm", "game.data"];
+    var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
+    var received = 0;
+    var files = {};
+    showProgress(0);
+    return Promise.all(names.map(function (name) {
+      return fetchCounting(name, function (bytes) {
+        received += bytes;
+        showProgress(received / total);
+      }).then(function (buffer) { files[name] = buffer; });
+    })).then(function () {
+      runGame(files);
+    }, function (error) {
+      console.warn("tidepoolpair: loading failed: " + error.message);
+      showFailure("The game could not be loaded (" + error.message + "). Check the connection and try again.");
+    });
+  }
+
+  // Once the game runs: its install then finds the build in the HTTP cache instead of racing the
+  // page for the network.
+  function registerServiceWorker() {
+    if ("serviceWorker" in navigator) {
+      navigator.serviceWorker.register("sw.js").catch(function (error) {
+        console.warn("tidepoolpair: no offline copy: " + error.message);
+      });
+    }
+  }
+
+  Object.defineProperty(window, "devicePixelRatio", { get: renderRatio, configurable: true });
   fitCanvas();
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("visibilitychange", reportVisibility);
   ["touchend", "pointerup", "keydown"].forEach(function (type) {
-    document.addEventListener(type, resumeSound, true);
+    document.addEventListener(type, firstGesture, true);
   });
-
-  window.Module = {
-    canvas: canvas,
-    arguments: gameArguments(),
-    setStatus: showStatus,
-    postRun: [function () {
-      started = window.Module._tidepool_running() === 1;
-      showStatus(started ? "" : "The game could not start on this browser; its console says why.");
-      reportVisibility();
-      resolveReady();
-    }],
-    onAbort: function (reason) {
-      showStatus("The game stopped: " + reason);
-    },
-  };
+  retry.addEventListener("click", function () { window.location.reload(); });
 
   window.tidepool = {
     ready: ready,
+    build: build,
     virtualTime: query.get("virtual") === "1",
+    webgl: webgl,
     dump: dump,
     // Virtual time only: runs this many 1/60 s frames, then draws.
     step: function (frames) { window.Module._tidepool_step(frames); },
     designToPage: designToPage,
   };
+
+  load();
 })();

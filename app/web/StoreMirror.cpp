@@ -2,17 +2,49 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/platform/KeyValueStore.h"
+#include "game/shell/StoredKeys.h"
 
 namespace {
+
+// The page remembers the text it last read or wrote under the key (Module.tidepoolStoreSeen), and
+// the storage event, which only other tabs' writes fire, marks that text stale.
+EM_JS(void, watchOtherTabs, (const char* key), {
+    var name = UTF8ToString(key);
+    Module.tidepoolStoreStale = false;
+    window.addEventListener("storage", function(event) {
+        if (event.key === name || event.key === null) {
+            Module.tidepoolStoreStale = true;
+        }
+    });
+});
+
+EM_JS(int, othersMarkedStale, (), {
+    return Module.tidepoolStoreStale ? 1 : 0;
+});
+
+// Also looks at the stored text itself: the storage event comes a little after the other tab wrote.
+EM_JS(int, othersSavedSince, (const char* key), {
+    try {
+        var text = localStorage.getItem(UTF8ToString(key));
+        return Module.tidepoolStoreStale || text !== Module.tidepoolStoreSeen ? 1 : 0;
+    } catch (error) {
+        return 0;
+    }
+});
 
 // 1 restored, 0 nothing stored, -1 unreadable copy or no local storage.
 EM_JS(int, restoreFromLocalStorage, (const char* key, const char* path), {
     try {
         var text = localStorage.getItem(UTF8ToString(key));
+        Module.tidepoolStoreSeen = text;
+        Module.tidepoolStoreStale = false;
         if (text === null) {
             return 0;
         }
@@ -36,7 +68,9 @@ EM_JS(int, saveToLocalStorage, (const char* key, const unsigned char* data, int 
         for (var i = 0; i < bytes.length; i += 0x8000) {
             binary += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
         }
-        localStorage.setItem(UTF8ToString(key), btoa(binary));
+        var text = btoa(binary);
+        localStorage.setItem(UTF8ToString(key), text);
+        Module.tidepoolStoreSeen = text;
         return 1;
     } catch (error) {
         return 0;
@@ -49,11 +83,23 @@ std::string readWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+engine::KeyValueStore* store()
+{
+    return engine::KeyValueStore::getInstance();
+}
+
 }  // namespace
+
+struct StoreMirror::Values {
+    int presentStage = StoredKeys::kPresentStageDefault;
+    int bestStage = StoredKeys::kBestStageDefault;
+    bool isQuat = StoredKeys::kIsQuatDefault;
+};
 
 StoreMirror::StoreMirror(std::string filePath, std::string storageKey)
     : filePath_(std::move(filePath)), storageKey_(std::move(storageKey))
 {
+    watchOtherTabs(storageKey_.c_str());
 }
 
 void StoreMirror::restore()
@@ -65,11 +111,22 @@ void StoreMirror::restore()
     lastSaved_ = readWholeFile(filePath_);
 }
 
+void StoreMirror::takeOthersWrites()
+{
+    if (othersMarkedStale() == 1) {
+        mergeSharedCopy(readStore(), false);
+    }
+}
+
 void StoreMirror::saveIfChanged()
 {
     std::string bytes = readWholeFile(filePath_);
     if (bytes.empty() || bytes == lastSaved_) {
         return;
+    }
+    if (othersSavedSince(storageKey_.c_str()) == 1) {
+        mergeSharedCopy(readStore(), true);
+        bytes = readWholeFile(filePath_);
     }
     const bool saved = saveToLocalStorage(storageKey_.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
                                           static_cast<int>(bytes.size())) == 1;
@@ -78,4 +135,40 @@ void StoreMirror::saveIfChanged()
     }
     saveRefused_ = !saved;
     lastSaved_ = std::move(bytes);
+}
+
+StoreMirror::Values StoreMirror::readStore() const
+{
+    Values values;
+    values.presentStage = store()->getIntegerForKey(StoredKeys::kPresentStage, StoredKeys::kPresentStageDefault);
+    values.bestStage = store()->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
+    values.isQuat = store()->getBoolForKey(StoredKeys::kIsQuat, StoredKeys::kIsQuatDefault);
+    return values;
+}
+
+void StoreMirror::mergeSharedCopy(const Values& ours, bool oursAreNewer)
+{
+    store()->close();
+    const int restored = restoreFromLocalStorage(storageKey_.c_str(), filePath_.c_str());
+    if (restored < 0) {
+        engine::Log::write("StoreMirror: another tab's saved progress is unreadable; keeping this tab's");
+    }
+    if (restored == 1) {
+        // What the shared copy holds: any change the merge makes below is then saved.
+        lastSaved_ = readWholeFile(filePath_);
+    }
+    store()->open(std::filesystem::path(filePath_).parent_path().string());
+    const Values theirs = readStore();
+    const int best = std::max(ours.bestStage, theirs.bestStage);
+    if (best != theirs.bestStage) {
+        store()->setIntegerForKey(StoredKeys::kBestStage, best);
+    }
+    const int present = oursAreNewer || restored != 1 ? ours.presentStage : theirs.presentStage;
+    if (present != theirs.presentStage) {
+        store()->setIntegerForKey(StoredKeys::kPresentStage, present);
+    }
+    if (ours.isQuat != theirs.isQuat) {
+        store()->setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);
+    }
+    store()->flush();
 }

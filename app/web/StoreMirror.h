@@ -5,6 +5,11 @@
 // The key-value store's file lives in the page's memory, which a reload wipes. This keeps a copy of
 // the file in the browser's local storage, written synchronously at the end of every frame that
 // changed it, so a reload or a closed tab keeps every committed value.
+//
+// Every tab of the game shares that copy. A tab takes the others' writes before its next frame
+// reads (the storage event marks them), and a tab about to save over a copy that changed since it
+// last looked merges first: the best stage is the highest either holds, the present stage the
+// newest, and the four-player flag stays the tab's own (it only carries a choice to the next screen).
 class StoreMirror {
 public:
     StoreMirror(std::string filePath, std::string storageKey);
@@ -12,10 +17,19 @@ public:
     // Writes the stored copy, if there is one, to the file; call before the store opens it. An
     // unreadable copy leaves no file (the store starts from defaults) and says so in one log line.
     void restore();
-    // Copies the file to local storage when its bytes differ from the last copy taken.
+    // At the start of a frame: when another tab's save was announced (the storage event), the store
+    // takes its values. Cheap: it reads local storage only then.
+    void takeOthersWrites();
+    // Copies the file to local storage when its bytes differ from the last copy taken, merging
+    // first when another tab saved in between.
     void saveIfChanged();
 
 private:
+    struct Values;
+    Values readStore() const;
+    // Replaces the store's file with the shared copy, then writes back the merge of `ours` into it.
+    void mergeSharedCopy(const Values& ours, bool oursAreNewer);
+
     std::string filePath_;
     std::string storageKey_;
     std::string lastSaved_;

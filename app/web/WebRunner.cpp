@@ -4,7 +4,9 @@
 #include <emscripten/html5.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <vector>
 
 #include "app/TreeDump.h"
 #include "engine/core/Log.h"
@@ -14,6 +16,10 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/frontend/HomeScene.h"
+#include "game/frontend/LogoScene.h"
 
 namespace {
 
@@ -23,10 +29,43 @@ constexpr const char* kResourceRoot = "/";
 // A phone's shape, for a canvas that has no size of its own.
 constexpr int kFallbackWidth = 450;
 constexpr int kFallbackHeight = 800;
+// A design height this near the frame's shape is the same shape (rounding of CSS pixels).
+constexpr float kSameShapePoints = 2.0f;
 
 engine::Director* director()
 {
     return engine::Director::getInstance();
+}
+
+// The running screen's layer when it is one whose layout may follow a new canvas shape: the logo,
+// or the home menu before a bubble is pressed.
+engine::Node* reshapeableScreen()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    const std::vector<engine::RefPtr<engine::Node>> children = scene->getChildren();
+    if (children.empty()) {
+        return nullptr;
+    }
+    engine::Node* screen = children.front().get();
+    // A pressed bubble has its game on the way (the first touch's full screen resizes the page
+    // just then): that game starts at the size it was chosen in.
+    auto* home = dynamic_cast<HomeScene*>(screen);
+    return (home && !home->isStartPressed()) || dynamic_cast<LogoScene*>(screen) ? screen : nullptr;
+}
+
+// The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
+// every buffer of a WebGL canvas and blends it with the page each frame: on a phone's screen that
+// costs frames, so the canvas gets colour only.
+void askForOpaqueColourOnly()
+{
+    engine::GLView::ContextAttributes attributes = engine::GLView::getContextAttributes();
+    attributes.alphaBits = 0;
+    attributes.depthBits = 0;
+    attributes.stencilBits = 0;
+    engine::GLView::setContextAttributes(attributes);
 }
 
 std::string storeFilePath()
@@ -52,6 +91,7 @@ bool WebRunner::start()
     engine::KeyValueStore::getInstance()->open(kDataFolder);
 
     app_.initGLContextAttrs();
+    askForOpaqueColourOnly();
     // The page sized the canvas to the screen in portrait; its shape gives the design height.
     double width = 0.0;
     double height = 0.0;
@@ -67,6 +107,10 @@ bool WebRunner::start()
         return false;
     }
     director()->setOpenGLView(view_);
+    cancels_ = std::make_unique<CancelledTouches>(view_);
+    view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
+        cancels_->forward(phase, id, point);
+    });
     engine::AudioEngine::getInstance()->useMixerBackend();
     app_.applicationDidFinishLaunching();
     lastFrameMs_ = emscripten_get_now();
@@ -130,7 +174,32 @@ void WebRunner::runBrowserFrame()
 void WebRunner::takeEvents()
 {
     view_->pollEvents();
+    cancels_->forgetUnmatched();
     while (view_->nextLifecycleEvent()) {
+    }
+    followCanvasShape();
+    store_.takeOthersWrites();
+}
+
+void WebRunner::followCanvasShape()
+{
+    const engine::Size frame = view_->getFrameSize();
+    const engine::Size design = view_->getDesignResolutionSize();
+    if (frame.width < 1.0f || frame.height < 1.0f ||
+        std::abs(design.width * frame.height / frame.width - design.height) < kSameShapePoints) {
+        return;
+    }
+    engine::Node* screen = reshapeableScreen();
+    if (!screen) {
+        return;
+    }
+    view_->setDesignResolutionSize(AppShell::kDesignWidth, AppShell::kDesignHeight,
+                                   engine::GLView::ResolutionPolicy::FixedWidth);
+    if (!dynamic_cast<HomeScene*>(screen)) {
+        return;
+    }
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
+        director()->replaceScene(home);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "app/web/CancelledTouches.h"
 #include "app/web/StoreMirror.h"
 #include "app/web/WebOptions.h"
 #include "engine/core/RefPtr.h"
@@ -14,6 +16,10 @@ class SdlView;
 // The browser's stand-in for a phone's native glue: sets up the engine's services inside the page,
 // makes the canvas the view, launches the game and runs its frames from the browser's animation
 // frames. With virtual time nothing moves until the page's scripts step frames, each exactly 1/60 s.
+//
+// A page turned between landscape and portrait changes the canvas's shape; while the home menu (or
+// the logo before it) runs, the design height follows the new shape and the home menu is built
+// again. A running game keeps its size, letterboxed, until it returns home.
 class WebRunner {
 public:
     explicit WebRunner(WebOptions options);
@@ -40,11 +46,13 @@ private:
     static void browserFrame(void* runner);
     void runBrowserFrame();
     void takeEvents();
+    void followCanvasShape();
     void endFrame();
 
     WebOptions options_;
     AppShell app_;
     engine::RefPtr<engine::SdlView> view_;
+    std::unique_ptr<CancelledTouches> cancels_;
     StoreMirror store_;
     bool background_ = false;
     double lastFrameMs_ = 0.0;

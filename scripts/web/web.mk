@@ -1,6 +1,7 @@
 # The WebAssembly build: Debian's sources of SDL2, SDL2_image, SDL2_mixer, tinyxml2, SQLite and zlib,
 # then the engine, the game and the web entry point, all compiled with emcc into
-# $(WEB_OUT)/site/{game.js,game.wasm,game.data} beside our own index.html and glue.
+# $(WEB_OUT)/link/{game.js,game.wasm,game.data}, which scripts/web/package-site makes into the site
+# ($(WEB_OUT)/site) with our own page.
 # Run through scripts/web/build, which fetches the sources and sets up the toolchain first.
 #   make -f scripts/web/web.mk WEB_ROOT=. WEB_SRC=build-web/src WEB_OUT=build-web
 
@@ -8,6 +9,8 @@ WEB_ROOT ?= .
 WEB_SRC ?= $(WEB_ROOT)/build-web/src
 WEB_OUT ?= $(WEB_ROOT)/build-web
 SITE := $(WEB_OUT)/site
+# emcc's output before scripts/web/package-site names it by content and compresses it into $(SITE).
+LINK := $(WEB_OUT)/link
 OBJ := $(WEB_OUT)/obj
 
 # V=1 shows every command.
@@ -76,8 +79,11 @@ OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
 # Objects remember the flags they were compiled with: a new OPT (or a changed flag below) rebuilds.
 FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS)' | md5sum | cut -c1-12)
 
-GAME_JS := $(SITE)/game.js
-PAGE_FILES := $(SITE)/index.html $(SITE)/tidepool.js
+GAME_JS := $(LINK)/game.js
+PAGE_FILES := $(addprefix $(WEB_ROOT)/web/,index.html tidepool.js sw.js manifest.webmanifest)
+# The creature on the app's icons and the favicon.
+ICON_ART := $(WEB_ROOT)/res/fishes/circlefish1.png
+SITE_STAMP := $(SITE)/index.html
 RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
 
 LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
@@ -88,16 +94,17 @@ LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
 .PHONY: all site
 all: site
 
-site: $(GAME_JS) $(PAGE_FILES)
+site: $(SITE_STAMP)
 
-$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) | $(SITE)
+$(SITE_STAMP): $(GAME_JS) $(PAGE_FILES) $(ICON_ART) $(WEB_ROOT)/scripts/web/package-site
+	@echo "  SITE $(SITE)"
+	$(Q)$(WEB_ROOT)/scripts/web/package-site $(LINK) $(WEB_ROOT)/web $(ICON_ART) $(SITE) >/dev/null
+
+$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) | $(LINK)
 	@echo "  LINK $@"
 	$(Q)$(EMXX) $(LINK_FLAGS) -o $@ $(OUR_OBJS) $(THIRD_LIBS)
 
-$(SITE)/%: $(WEB_ROOT)/web/% | $(SITE)
-	$(Q)cp $< $@
-
-$(SITE):
+$(LINK):
 	$(Q)mkdir -p $@
 
 $(FLAGS_STAMP):

@@ -1,7 +1,8 @@
 // Shared pieces of the browser tests: the site served on 127.0.0.1, a phone in Debian's Chromium,
 // and a Game that steps virtual frames, reads the node-tree dump and touches design points.
 import { spawn } from "node:child_process";
-import { mkdirSync } from "node:fs";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium, devices } from "playwright-core";
@@ -13,9 +14,10 @@ const CHROMIUM = process.env.TIDEPOOL_CHROMIUM ?? "/usr/bin/chromium";
 // A phone: its viewport, pixel ratio, touch screen and mobile layout.
 export const PHONE = devices["Pixel 7"];
 
-// The site on a free port of 127.0.0.1; resolves once the server says where it listens.
-export async function startSite() {
-  const server = spawn("python3", [`${repo}scripts/web/serve`, "--port", "0", "--dir", SITE], {
+// The site (by default the build's) on a free port of 127.0.0.1; resolves once the server says where
+// it listens.
+export async function startSite(folder = SITE) {
+  const server = spawn("python3", [`${repo}scripts/web/serve`, "--port", "0", "--dir", folder], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   const firstLine = await new Promise((resolve, reject) => {
@@ -27,15 +29,39 @@ export async function startSite() {
   return { url, stop: () => server.kill() };
 }
 
-export async function launchBrowser() {
+const BROWSER_ARGS = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--no-first-run", "--disable-quic"];
+
+// A phone's browser without a GPU; `extraArgs` adds Chromium switches (e.g. --disable-webgl).
+export async function launchBrowser(extraArgs = []) {
   return chromium.launch({
     executablePath: CHROMIUM,
     // As root Chromium cannot sandbox itself; Playwright then passes --no-sandbox.
     chromiumSandbox: process.getuid() !== 0,
-    args: ["--disable-gpu", "--disable-background-networking", "--disable-component-update", "--disable-sync",
-      "--no-first-run", "--disable-quic"],
+    args: [...BROWSER_ARGS, ...extraArgs],
   });
 }
+
+// A phone's browser with a profile of its own in a fresh folder (not incognito: only such a
+// browser offers to install a page); close the context it returns.
+export async function launchProfile(device = PHONE) {
+  const folder = mkdtempSync(`${tmpdir()}/tidepool-profile-`);
+  const context = await chromium.launchPersistentContext(folder, {
+    ...device,
+    executablePath: CHROMIUM,
+    chromiumSandbox: process.getuid() !== 0,
+    args: BROWSER_ARGS,
+  });
+  const close = context.close.bind(context);
+  context.close = async () => {
+    await close();
+    rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  };
+  return context;
+}
+
+// A desktop browser: a wide window, a mouse, no touch screen.
+export const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, isMobile: false, hasTouch: false };
 
 // Depth first, parents before children.
 export function* nodes(node) {
@@ -79,13 +105,18 @@ export function centre([x, y, w, h]) {
 // One page of the game on a phone, in virtual time unless asked otherwise.
 export class Game {
   // `storage` is put in the page's local storage before any of its scripts runs.
-  static async open(browser, url, query = "virtual=1", storage = {}) {
-    const context = await browser.newContext({ ...PHONE });
+  static async open(browser, url, query = "virtual=1", storage = {}, device = PHONE) {
+    const context = await browser.newContext({ ...device });
     await context.addInitScript((items) => {
       for (const [key, value] of Object.entries(items)) {
         localStorage.setItem(key, value);
       }
     }, storage);
+    return Game.openIn(context, url, query);
+  }
+
+  // Another page (a tab) of the same browser profile: it shares local storage and the cache.
+  static async openIn(context, url, query = "virtual=1") {
     const page = await context.newPage();
     const game = new Game(context, page, await context.newCDPSession(page), `${url}?${query}`);
     page.on("console", (message) => game.console.push(message.text()));
@@ -128,6 +159,11 @@ export class Game {
 
   async close() {
     await this.context.close();
+  }
+
+  // Closes this tab only.
+  async closeTab() {
+    await this.page.close();
   }
 
   async dump() {

@@ -2,7 +2,7 @@
 // the first touch, and a pause while the page is hidden.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Game, PHONE, centre, findType, launchBrowser, nodes, screenLayer, startSite } from "./harness.mjs";
+import { DESKTOP, Game, OUTPUT, PHONE, centre, findType, launchBrowser, nodes, screenLayer, startSite } from "./harness.mjs";
 
 let site;
 let browser;
@@ -117,22 +117,114 @@ test("a hidden page stops the game's frames and showing it again restarts them",
   }
 });
 
-test("turned sideways the page keeps a portrait column, and touches still land on the bubbles", async () => {
+test("a phone turned sideways shows the turn-your-phone card and pauses the game; upright it goes on", async () => {
   const game = await Game.open(browser, site.url);
   try {
     await game.stepUntil("settled home menu", menuSettled);
     const { width, height } = PHONE.viewport;
+    const card = game.page.locator("#turn");
+    assert.equal(await card.isVisible(), false);
     await game.page.setViewportSize({ width: height, height: width });
-    await game.page.waitForFunction((wide) => document.querySelector("canvas").getBoundingClientRect().width < wide,
-      height);
-    const canvas = await game.page.locator("canvas").boundingBox();
-    assert.ok(canvas.height === width && canvas.width < canvas.height, `canvas ${JSON.stringify(canvas)}`);
-    assert.ok(Math.abs(canvas.x + canvas.width / 2 - height / 2) <= 1, "the column is centred");
+    await card.waitFor({ state: "visible" });
+    const box = await card.boundingBox();
+    assert.deepEqual([box.x, box.y, box.width, box.height], [0, 0, height, width], "the card covers the screen");
+    await game.page.screenshot({ path: `${OUTPUT}/sideways-card-page.png` });
+    // The game waits behind the card.
+    const frame = (await game.dump()).frame;
+    await game.step(30);
+    assert.equal((await game.dump()).frame, frame, "no frames behind the card");
+    await game.page.setViewportSize({ width, height });
+    await card.waitFor({ state: "hidden" });
+    await game.step(30);
+    assert.equal((await game.dump()).frame, frame + 30, "upright again, the game goes on");
+  } finally {
+    await game.close();
+  }
+});
 
-    const tree = await game.dump();
+test("a page opened sideways and turned upright takes the full portrait height", async () => {
+  const { width, height } = PHONE.viewport;
+  const game = await Game.open(browser, site.url, "virtual=1", {}, { ...PHONE, viewport: { width: height, height: width } });
+  try {
+    assert.equal(await game.page.locator("#turn").isVisible(), true);
+    const column = await game.page.locator("canvas").boundingBox();
+    const sideways = (await game.dump()).size;
+    assert.ok(Math.abs(sideways[1] - (800 * column.height) / column.width) < 1, `sideways design height ${sideways[1]}`);
+    await game.page.setViewportSize({ width, height });
+    await game.step(1);
+    const tree = await game.stepUntil("settled home menu, upright", menuSettled);
+    assert.ok(Math.abs(tree.size[1] - (800 * height) / width) < 1, `upright design height ${tree.size[1]}`);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("the home menu turned sideways and back is rebuilt at full height and plays; a game keeps its size", async () => {
+  const { width, height } = PHONE.viewport;
+  const game = await Game.open(browser, site.url);
+  try {
+    await game.stepUntil("settled home menu", menuSettled);
+    await game.page.setViewportSize({ width: height, height: width });
+    await game.page.locator("#turn").waitFor({ state: "visible" });
+    await game.step(1);
+    const column = await game.page.locator("canvas").boundingBox();
+    assert.ok(Math.abs((await game.dump()).size[1] - (800 * column.height) / column.width) < 1, "the column's shape");
+    await game.page.setViewportSize({ width, height });
+    await game.step(1);
+    let tree = await game.stepUntil("settled home menu, upright", (dump) => Math.abs(dump.size[1] - (800 * height) / width) < 1
+      && menuSettled(dump));
+    const canvas = await game.page.locator("canvas").boundingBox();
+    assert.deepEqual([canvas.x, canvas.y, canvas.width, canvas.height], [0, 0, width, height]);
+    const colours = await game.colourCount(await game.screenshot("turned-upright"));
+    assert.ok(colours > 1000, `the rebuilt home menu has only ${colours} colours`);
+
+    // The bubbles of the rebuilt menu take touches where they are drawn.
     const bubble = findType(tree, "BallBtn").find((node) => node.tag === 0);
     await game.tap(...centre(bubble.children[0].box));
+    tree = await game.stepUntil("one-player game", (dump) => screenLayer(dump)?.type === "SingleLayer", 3);
+    // A running game keeps its size when the phone turns.
+    const size = tree.size;
+    await game.page.setViewportSize({ width: height, height: width });
+    await game.step(10);
+    assert.deepEqual((await game.dump()).size, size);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("a wide desktop window keeps a portrait column, and clicks land on the bubbles", async () => {
+  const game = await Game.open(browser, site.url, "virtual=1", {}, DESKTOP);
+  try {
+    const tree = await game.stepUntil("settled home menu", menuSettled);
+    const { width, height } = DESKTOP.viewport;
+    const canvas = await game.page.locator("canvas").boundingBox();
+    assert.ok(canvas.height === height && canvas.width < canvas.height, `canvas ${JSON.stringify(canvas)}`);
+    assert.ok(Math.abs(canvas.x + canvas.width / 2 - width / 2) <= 1, "the column is centred");
+    assert.equal(await game.page.locator("#turn").isVisible(), false, "no turn card without a touch screen");
+
+    const bubble = findType(tree, "BallBtn").find((node) => node.tag === 0);
+    const point = await game.pagePoint(...centre(bubble.children[0].box));
+    await game.page.mouse.click(point.x, point.y);
+    await game.step(1);
     await game.stepUntil("one-player game", (dump) => screenLayer(dump)?.type === "SingleLayer", 3);
+  } finally {
+    await game.close();
+  }
+});
+
+test("a bubble pressed just as the page grows (the first touch's full screen) still starts its game", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    const tree = await game.stepUntil("settled home menu", menuSettled);
+    const { width, height } = PHONE.viewport;
+    const bubble = findType(tree, "BallBtn").find((node) => node.tag === 0);
+    await game.tap(...centre(bubble.children[0].box));
+    // A phone's browser bars go away: the page gets taller, in the same orientation.
+    await game.page.setViewportSize({ width, height: height + 56 });
+    await game.stepUntil("one-player game", (dump) => screenLayer(dump)?.type === "SingleLayer", 3);
+    assert.equal((await game.dump()).size[1], tree.size[1], "the game keeps the size it was chosen in");
   } finally {
     await game.close();
   }

@@ -1,0 +1,238 @@
+// The page as a phone app: it installs, plays offline from its service worker, keeps the best stage
+// whatever order two tabs write in, never judges a touch the browser takes back, and draws and
+// takes touches across the whole canvas without WebGL.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { Game, PHONE, centre, clearPointIn, findType, launchBrowser, launchProfile, screenLayer, startSite } from "./harness.mjs";
+
+let site;
+let browser;
+
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.stop();
+});
+
+const ONE_PLAYER_BUBBLE = 0;
+const GAME_SECONDS = 30;
+
+function layerOf(tree, type) {
+  const layer = screenLayer(tree);
+  return layer?.type === type ? layer : undefined;
+}
+
+function boardReady(tree) {
+  const layer = layerOf(tree, "SingleLayer");
+  return layer && !layer.props.touchLocked && !layer.props.advancing && findType(tree, "SeaSprite").length > 0;
+}
+
+function stageLines(game) {
+  return game.console.filter((line) => /^\d+,\d+$/.test(line));
+}
+
+async function startOnePlayerGame(game) {
+  const tree = await game.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+  const bubble = findType(tree, "BallBtn").find((node) => node.tag === ONE_PLAYER_BUBBLE);
+  await game.tap(...centre(bubble.children[0].box));
+  return game.stepUntil("first one-player board", boardReady, 8);
+}
+
+// The board's creatures split into the target's twins and the rest, each with a point only it covers.
+function creaturesOf(tree) {
+  const targetId = layerOf(tree, "SingleLayer").props.targetId;
+  const creatures = findType(tree, "SeaSprite");
+  const pointOf = (creature) => clearPointIn(creature.box, creatures.filter((other) => other !== creature)
+    .map((other) => other.box));
+  return {
+    twin: pointOf(creatures.find((creature) => creature.props.id === targetId)),
+    wrong: pointOf(creatures.find((creature) => creature.props.id !== targetId)),
+  };
+}
+
+// Plays a one-player game to `stages` twins found, then lets the clock run out.
+async function playGame(game, stages) {
+  let tree = await startOnePlayerGame(game);
+  for (let stage = 1; stage <= stages; ++stage) {
+    await game.tap(...creaturesOf(tree).twin);
+    tree = await game.stepUntil(`board ${stage + 1}`, (dump) => boardReady(dump)
+      && layerOf(dump, "SingleLayer").props.stage === stage, 3);
+  }
+  await game.stepUntil("the end of the game", (dump) => findType(dump, "GameClock")[0]?.props.ended,
+    GAME_SECONDS + 5, 60);
+}
+
+// The result pad drops in after the clock runs out.
+async function resultPad(game) {
+  const tree = await game.stepUntil("the result pad", (dump) => findType(dump, "ScoreLabel").length > 0, 5);
+  return findType(tree, "ScoreLabel")[0];
+}
+
+test("the page is installable: manifest, icons and service worker, without errors", async () => {
+  const game = await Game.openIn(await launchProfile(), site.url);
+  try {
+    await game.run("navigator.serviceWorker.ready.then(() => true)");
+    const { errors, data } = await game.cdp.send("Page.getAppManifest");
+    assert.deepEqual(errors, []);
+    const manifest = JSON.parse(data);
+    assert.ok(["standalone", "fullscreen"].includes(manifest.display));
+    assert.equal(manifest.orientation, "portrait");
+    const sizes = manifest.icons.map((icon) => `${icon.sizes} ${icon.purpose}`);
+    for (const wanted of ["192x192 any", "512x512 any", "192x192 maskable", "512x512 maskable"]) {
+      assert.ok(sizes.includes(wanted), `no ${wanted} icon in ${sizes}`);
+    }
+    const { installabilityErrors } = await game.cdp.send("Page.getInstallabilityErrors");
+    assert.deepEqual(installabilityErrors, []);
+    const favicon = await game.page.evaluate(() => document.querySelector("link[rel=icon]").href);
+    assert.equal((await game.page.request.get(favicon)).headers()["content-type"], "image/png");
+  } finally {
+    await game.close();
+  }
+});
+
+test("a second visit and an offline one start from the service worker's cache and play", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    await game.run("navigator.serviceWorker.ready.then(() => true)");
+    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    await game.context.setOffline(true);
+    await game.reload();
+    const tree = await startOnePlayerGame(game);
+    await game.tap(...creaturesOf(tree).twin);
+    await game.stepUntil("the next board", (dump) => boardReady(dump) && layerOf(dump, "SingleLayer").props.stage === 1, 3);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("two tabs: a stale tab ending a lower game neither lowers the best stage nor claims a record", async () => {
+  const first = await Game.open(browser, site.url);
+  const second = await Game.openIn(first.context, site.url);
+  try {
+    await first.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+    await second.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+    assert.deepEqual([stageLines(first), stageLines(second)], [["0,0"], ["0,0"]]);
+
+    await playGame(first, 2);
+    // The second tab was opened before the first stored anything; its game ends lower.
+    await playGame(second, 1);
+    const pad = await resultPad(second);
+    assert.deepEqual([pad.props.score, pad.props.best, pad.props.newRecord], [1, 2, false],
+      "the lower game shows the other tab's best and no new record");
+
+    const third = await Game.openIn(first.context, site.url);
+    await third.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+    assert.deepEqual(stageLines(third), ["1,2"], "the newest stage and the best of both tabs");
+
+    // The other way round: the first tab, stale now, ends a game with none found.
+    await first.reload();
+    await playGame(first, 0);
+    await third.reload();
+    await third.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+    assert.deepEqual(stageLines(third), ["0,2"]);
+    assert.deepEqual([first.errors, second.errors, third.errors], [[], [], []]);
+  } finally {
+    await first.close();
+  }
+});
+
+test("a touch the browser cancels on a wrong creature costs no time; a tap there costs a second", async () => {
+  const game = await Game.open(browser, site.url, "virtual=1&seed=7");
+  try {
+    const tree = await startOnePlayerGame(game);
+    const { wrong } = creaturesOf(tree);
+    const tenths = async () => findType(await game.dump(), "GameClock")[0].props.tenths;
+
+    const beforeCancel = await tenths();
+    await game.touch("touchStart", { 1: wrong });
+    await game.step(1);
+    await game.cdp.send("Input.dispatchTouchEvent", { type: "touchCancel", touchPoints: [] });
+    await game.step(1);
+    const afterCancel = await tenths();
+    assert.ok(beforeCancel - afterCancel <= 1, `the cancel cost ${beforeCancel - afterCancel} tenths`);
+    assert.equal(layerOf(await game.dump(), "SingleLayer").props.stage, 0);
+
+    await game.tap(...wrong);
+    await game.step(1);
+    const afterTap = await tenths();
+    assert.ok(afterCancel - afterTap >= 10, `the wrong tap cost only ${afterCancel - afterTap} tenths`);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+test("without WebGL the software renderer fills the whole canvas and taps land on the bubbles", async () => {
+  const plain = await launchBrowser(["--disable-webgl"]);
+  try {
+    const game = await Game.open(plain, site.url);
+    assert.equal(await game.run("window.tidepool.webgl"), false);
+    const tree = await game.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+    await game.step(150);
+    const png = await game.screenshot("no-webgl-home");
+    // The sand and the sound switch are drawn in the canvas's bottom quarter: a picture squeezed into
+    // a corner leaves it the page's plain colour.
+    const colours = await game.page.evaluate(() => {
+      const canvas = document.querySelector("canvas");
+      return { backing: [canvas.width, canvas.height], css: [canvas.clientWidth, canvas.clientHeight] };
+    });
+    assert.deepEqual(colours.backing, colours.css, "one backing pixel per CSS pixel");
+    const bottomRight = await game.page.evaluate(async (base64) => {
+      const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+      const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+      const context = canvas.getContext("2d");
+      context.drawImage(bitmap, 0, 0);
+      const { data } = context.getImageData(Math.floor(bitmap.width * 0.75), Math.floor(bitmap.height * 0.9),
+        Math.floor(bitmap.width * 0.25), Math.floor(bitmap.height * 0.1));
+      const set = new Set();
+      for (let i = 0; i < data.length; i += 4) {
+        set.add((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      }
+      return set.size;
+    }, png.toString("base64"));
+    assert.ok(bottomRight > 50, `the canvas's bottom right corner has ${bottomRight} colours`);
+
+    const bubble = findType(tree, "BallBtn").find((node) => node.tag === ONE_PLAYER_BUBBLE);
+    await game.tap(...centre(bubble.children[0].box));
+    await game.stepUntil("one-player game", (dump) => layerOf(dump, "SingleLayer"), 3);
+    assert.deepEqual(game.errors, []);
+    await game.close();
+  } finally {
+    await plain.close();
+  }
+});
+
+test("the phone's canvas keeps about one backing pixel per design point, not the screen's 2.6", async () => {
+  const game = await Game.open(browser, site.url);
+  try {
+    const backing = await game.page.evaluate(() => document.querySelector("canvas").width);
+    assert.ok(backing >= 795 && backing <= 810, `backing store ${backing} px wide for ${PHONE.viewport.width} CSS px`);
+  } finally {
+    await game.close();
+  }
+});
+
+test("a load that fails says so on the loading screen, and its retry loads the game", async () => {
+  const context = await browser.newContext({ ...PHONE });
+  try {
+    const page = await context.newPage();
+    await page.route("**/game.*.wasm", (route) => route.abort("connectionreset"));
+    await page.goto(`${site.url}?virtual=1`);
+    await page.locator("#retry").waitFor({ state: "visible" });
+    assert.match(await page.locator("#message").textContent(), /could not be loaded.*try again/i);
+    await page.unroute("**/game.*.wasm");
+    await page.locator("#retry").click();
+    await page.waitForFunction(() => window.tidepool, null, { timeout: 20000 });
+    await page.evaluate(() => window.tidepool.ready);
+    assert.equal(await page.evaluate(() => window.Module._tidepool_running()), 1);
+    assert.equal(await page.locator("#loading").isVisible(), false);
+  } finally {
+    await context.close();
+  }
+});
