@@ -54,7 +54,7 @@ assets:
 	@python3 tools/assets/check.py .
 
 bench: build
-	@scripts/run-bench $(BUILD_DIR)
+	@JOBS=$(JOBS) scripts/run-bench $(BUILD_DIR)
 
 # Each libFuzzer target for FUZZ_SECONDS, FUZZ_PROCESSES at a time (scripts/fuzz).
 FUZZ_SECONDS ?= 300

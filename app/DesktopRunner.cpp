@@ -123,14 +123,23 @@ void DesktopRunner::startLog()
     log_.start(options_.dataDir.empty() ? engine::DataFolder::userDefault() : options_.dataDir, options_.verbose);
 }
 
-// Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too.
+// Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too. The
+// sound device opens once the first frame is on screen: the splash plays nothing before it.
 void DesktopRunner::chooseAudio()
 {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (options_.headless || !options_.audioLogPath.empty()) {
         audio->useRecordingBackend(options_.audioLogPath);
     } else {
-        audio->useMixerBackend();
+        mixerPending_ = true;
+    }
+}
+
+void DesktopRunner::openPendingMixer()
+{
+    if (mixerPending_) {
+        mixerPending_ = false;
+        engine::AudioEngine::getInstance()->useMixerBackend();
     }
 }
 
@@ -143,6 +152,7 @@ std::string DesktopRunner::createView()
         Options::WindowSize window = options_.window.value_or(defaultWindowSize());
         view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height);
     }
+    engine::DisplayInfo::releaseVideo();
     if (!view_) {
         return options_.headless ? "cannot make the off-screen frame"
                                  : "cannot open a window (no display?); --headless --script FILE runs without one";
@@ -226,7 +236,11 @@ void DesktopRunner::runFrame()
 
 void DesktopRunner::runWindowedFrame()
 {
+    // Paced before the frame rather than after it, so what follows a frame (a script's reply, a
+    // dump) is not held back by the wait.
+    waitForNextFrame(previousFrameStart_);
     Clock::time_point frameStart = Clock::now();
+    previousFrameStart_ = frameStart;
     view_->pollEvents();
     takeLifecycleEvents();
     if (quit_) {
@@ -234,15 +248,15 @@ void DesktopRunner::runWindowedFrame()
     }
     // In the background nothing steps or draws; the loop only keeps looking at window events.
     if (!director()->isAnimating()) {
-        waitForNextFrame(frameStart);
-        lastFrame_ = Clock::now();
+        engine::AudioEngine::getInstance()->pauseIfSilent();
+        lastFrame_ = frameStart;
         return;
     }
     double elapsed = std::chrono::duration<double>(frameStart - lastFrame_).count();
     lastFrame_ = frameStart;
     director()->stepFrame(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
     director()->drawScene();
-    waitForNextFrame(frameStart);
+    openPendingMixer();
 }
 
 // Vsync normally paces the loop; where the display does not (a virtual X server), this keeps the
@@ -279,16 +293,19 @@ bool DesktopRunner::screenshot(const std::string& pngPath)
 void DesktopRunner::enterBackground()
 {
     app_.applicationDidEnterBackground();
+    engine::AudioEngine::getInstance()->setBackgrounded(true);
 }
 
 void DesktopRunner::enterForeground()
 {
+    engine::AudioEngine::getInstance()->setBackgrounded(false);
     app_.applicationWillEnterForeground();
 }
 
 // Scenes first (they hold textures the view's renderer uploaded), then the view and the services.
 void DesktopRunner::shutDown()
 {
+    mixerPending_ = false;
     director()->reset();
     engine::TextureCache::getInstance()->removeAllTextures();
     view_->end();

@@ -50,6 +50,7 @@ private:
     std::string setUpServices();
     std::string createView();
     void chooseAudio();
+    void openPendingMixer();
     int runScript();
     void playUntilClosed();
     void runFrame();
@@ -64,5 +65,9 @@ private:
     engine::RefPtr<engine::SdlView> view_;
     std::ifstream scriptFile_;
     bool quit_ = false;
+    // Windowed with real sound, until the first frame is drawn.
+    bool mixerPending_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
+    // When the last windowed frame began; the next waits for its interval to pass.
+    std::chrono::steady_clock::time_point previousFrameStart_;
 };

@@ -10,7 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <SDL.h>
+
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -243,6 +246,36 @@ private:
 inline void printFigure(const std::string& label, double value, const char* unit)
 {
     std::printf("  %-58s %10.3f %s\n", label.c_str(), value, unit);
+}
+
+// A figure beside the goal it is held to: "goal: <= 1.3 x: met".
+inline void printGoal(const std::string& label, double value, const char* unit, const char* comparison, double goal)
+{
+    const bool met = std::string(comparison) == "<=" ? value <= goal : value >= goal;
+    std::printf("  %-58s %10.3f %-9s goal: %s %.3g: %s\n", label.c_str(), value, unit, comparison, goal,
+                met ? "met" : "NOT MET");
+}
+
+// The game's default window: 9:16, as tall as 85 % of the desktop's usable height.
+inline void defaultWindowSize(int& width, int& height)
+{
+    SDL_Rect bounds{};
+    width = 450;
+    height = 800;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.h > 0) {
+            height = static_cast<int>(bounds.h * 0.85);
+            width = static_cast<int>(std::lround(height * 9.0 / 16.0));
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+// The bare SDL program beside the game's binary (bench/bare_window.cpp).
+inline std::string bareProgramBeside(const std::string& gameBinary)
+{
+    const std::string folder = gameBinary.substr(0, gameBinary.find_last_of('/') + 1);
+    return folder + "bench_bare_window";
 }
 
 }  // namespace bench

@@ -5,6 +5,8 @@
 // four-player game (each until a player has 10 points; left through the pause pad's home button). Audio is the real mixer on SDL's silent
 // dummy device, so the decoded sounds count; every fourth frame is drawn, so pictures are uploaded to
 // the renderer as a real run uploads them. Peak memory is the process's high-water mark (VmHWM).
+// Windowed, the game runs in its default window and is held to the bare SDL program opening the
+// same window with the same GL renderer (bench_bare_window empty): peak <= its peak + 40 MB.
 // Also reported: the size of res/ and, given its path, of the game's binary.
 //
 //   bench_footprint_bench [software|window] [path/to/tidepoolpair]
@@ -286,6 +288,15 @@ void printSizes(const std::string& binary)
     }
 }
 
+// The bare program's own high-water mark, as it reports it.
+double barePeakBytes(const std::string& bare)
+{
+    bench::ChildGame program(bare, {"empty"});
+    const std::string kilobytes = program.started() ? program.readLine() : "";
+    program.stop();
+    return std::atof(kilobytes.c_str()) * 1024.0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -302,7 +313,10 @@ int main(int argc, char** argv)
         bench::useSourceTree();
         engine::Random::seed(7);
         engine::AudioEngine::getInstance()->useMixerBackend();
-        engine::RefPtr<engine::SdlView> view = windowed ? engine::SdlView::createWindowed("footprint_bench", 450, 800)
+        int width = 0;
+        int height = 0;
+        bench::defaultWindowSize(width, height);
+        engine::RefPtr<engine::SdlView> view = windowed ? engine::SdlView::createWindowed("footprint_bench", width, height)
                                                         : engine::SdlView::createHeadless(800, 1280);
         if (!view) {
             return 1;
@@ -327,8 +341,13 @@ int main(int argc, char** argv)
     bench::printFigure("resident before the game started", startBytes / kMegabyte, "MB");
     bench::printFigure("resident with the view open, before the splash", withView / kMegabyte, "MB");
     bench::printFigure("decoded textures, most cached at once", textures / kMegabyte, "MB");
-    bench::printFigure("peak above the textures (aim: <= 40 MB)", (peak - textures) / kMegabyte, "MB");
+    bench::printFigure("peak above the textures", (peak - textures) / kMegabyte, "MB");
     bench::printFigure("ratio peak / textures", peak / textures, "x");
+    if (windowed) {
+        const double bare = barePeakBytes(bench::bareProgramBeside(argv[0]));
+        bench::printFigure("bare SDL program, same window and GL renderer: peak", bare / kMegabyte, "MB");
+        bench::printGoal("peak above the bare program's", (peak - bare) / kMegabyte, "MB", "<=", 40.0);
+    }
     for (const auto& [what, bytes] : phases) {
         bench::printFigure("resident after " + what, bytes / kMegabyte, "MB");
     }

@@ -1,22 +1,28 @@
-// The heaviest scene the game draws: a four-player board of 24 creatures (some spinning, from the
-// 22nd board on), the board furniture (background, dashed lines, pause button, four counters), two
-// celebration bursts and an emitter of the home menu's bubbles, at 800 x 1280.
+// The cost of a frame at every moment of play, on each renderer, to find the heaviest rather than
+// guess it. One seeded run walks through every mode from the home menu's bubbles, as a player would:
+// the home menu, the one-player game (boards, the celebration bursts after a find, the red flash of
+// its last 5 s, the result pad), the duel, the three- and the four-player game (boards, bursts, the
+// winner pad, the pause pad). Every few frames its draw list is kept under the moment it shows.
 //
-// Figures, in one run:
-//   software renderer: the engine's frame (Director::stepFrame + drawScene) against a bare
-//     SDL_Renderer loop that draws the same quads (recorded from the engine's draw lists beforehand,
-//     so the loop only issues SDL calls);
-//   the engine's own share: stepFrame + building the draw list, rasterising switched off;
-//   SDL's OpenGL renderer in a window (under Xvfb with Mesa): the engine's frame against the bare
-//     loop on the same renderer, and the same quads drawn with SFML as a second peer.
-// Rounds alternate between the variants so a busy moment of the machine falls on all alike; a ratio
-// is the median of the rounds' own ratios.
+// Then, round by round, each moment's frames are drawn in turn by:
+//   engine:        SdlView::present (culling, renderer, the window's copy of the frame, present);
+//   engine, all:   the same with culling off: every quad drawn and blended (how frames were drawn
+//                  before quads hidden under opaque ones were left out);
+//   bare SDL loop: a hand-written loop of SDL calls drawing only the quads the engine draws, with the
+//                  same blend modes, on its own SDL_Renderer with its own copies of the pictures.
+// on SDL's software renderer and, under a display, on SDL's OpenGL renderer in a window (Mesa's
+// llvmpipe under Xvfb), both at the game's default window size. Figures are process CPU time per
+// frame (llvmpipe draws on several threads), medians over the rounds; a ratio is the median of the
+// rounds' own ratios, so a busy moment of the machine weighs on both sides alike.
 //
-//   bench_frame_bench [rounds [scene.png]]
-// The window figures need DISPLAY, wide enough for two 800 x 1280 windows side by side:
-//   xvfb-run -a -s "-screen 0 2400x1400x24" bench_frame_bench
+// The engine's own share of the heaviest frame: the update and the draw-list build (timed while
+// the run plays) plus what the engine's drawing costs above the bare loop drawing the same quads.
+//
+//   bench_frame_bench [rounds [moment.png]]   (moment.png: the heaviest GL moment, as drawn)
+//   xvfb-run -a -s "-screen 0 2400x1400x24" bench_frame_bench    (the GL figures need a display)
 #include <SDL.h>
 #include <SDL_image.h>
+#include <time.h>
 
 #include <cmath>
 #include <cstdio>
@@ -27,160 +33,290 @@
 #include <string>
 #include <vector>
 
-#if defined(TIDEPOOL_WITH_SFML)
-#include <SFML/Graphics.hpp>
-#endif
-
 #include "BenchSupport.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/OcclusionCuller.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/ParticleEmitter.h"
-#include "game/multi/TripleLayer.h"
-#include "game/play/GameScene.h"
-#include "game/shell/StoredKeys.h"
+#include "game/board/SeaSprite.h"
+#include "game/frontend/BallBtn.h"
+#include "game/frontend/HomeScene.h"
+#include "game/multi/MultiLayer.h"
+#include "game/play/SingleLayer.h"
+#include "game/shell/AppShell.h"
+#include "game/widgets/PausePad.h"
+#include "game/widgets/ScoreLabel.h"
+#include "game/widgets/WinnerPad.h"
 
 namespace {
 
-constexpr int kWidth = 800;
-constexpr int kHeight = 1280;
 constexpr float kFrame = 1.0f / 60.0f;
-// The two bursts restart in turn every 36 frames, so every stretch of frames looks alike.
-constexpr int kBurstCycle = 36;
-constexpr int kRecordedFrames = 2 * kBurstCycle;
-constexpr int kBoardsBeforeSpinning = 21;
-constexpr int kWantedSpinners = 3;
+// A draw list is kept every this many frames, and each moment keeps at most this many.
+constexpr int kKeepEvery = 5;
+constexpr std::size_t kFramesPerMoment = 12;
+constexpr int kOnePlayerBoards = 12;
+constexpr int kMostMultiBoards = 60;
+constexpr const char* kFlashPicture = "red.png";
 
 engine::Director* director()
 {
     return engine::Director::getInstance();
 }
 
-// ---------------------------------------------------------------- the scene
+double processCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
-class HeaviestScene {
-public:
-    // Plays a seeded four-player game up to its 22nd board, whose 24 creatures spin in part, then
-    // adds the home bubbles (run for their 16 s lifespan so they are all there) and two bursts.
-    bool build()
-    {
-        for (std::uint64_t seed = 1; seed < 50; ++seed) {
-            if (buildWithSeed(seed)) {
-                return true;
-            }
+template <typename T>
+T* findNode(engine::Node* root)
+{
+    if (!root) {
+        return nullptr;
+    }
+    if (auto* match = dynamic_cast<T*>(root)) {
+        return match;
+    }
+    for (const auto& child : root->getChildren()) {
+        if (T* match = findNode<T>(child.get())) {
+            return match;
         }
+    }
+    return nullptr;
+}
+
+bool anyBurst(engine::Node* root)
+{
+    if (!root) {
         return false;
     }
-
-    // One frame of the game, restarting the bursts in turn.
-    void step()
-    {
-        if (frame_ % kBurstCycle == 0) {
-            bursts_[0]->resetSystem();
-        }
-        if (frame_ % kBurstCycle == kBurstCycle / 2) {
-            bursts_[1]->resetSystem();
-        }
-        ++frame_;
-        director()->stepFrame(kFrame);
+    if (auto* emitter = dynamic_cast<engine::ParticleEmitter*>(root); emitter && emitter->getParticleCount() > 0) {
+        return true;
     }
-
-    int creatures() const { return static_cast<int>(layer_->getBoard().size()); }
-    int spinners() const
-    {
-        int spinning = 0;
-        for (const auto& creature : layer_->getBoard()) {
-            spinning += creature->getNumberOfRunningActions() > 0 ? 1 : 0;
+    for (const auto& child : root->getChildren()) {
+        if (anyBurst(child.get())) {
+            return true;
         }
-        return spinning;
     }
+    return false;
+}
 
-private:
-    bool buildWithSeed(std::uint64_t seed)
+// ---------------------------------------------------------------- the recorded moments
+
+struct Moment {
+    std::vector<engine::DrawList> frames;
+    // The pictures the lists point at, held so they outlive any scene that let them go.
+    std::vector<engine::RefPtr<engine::Texture>> pictures;
+    double updateMilliseconds = 0.0;
+    int updates = 0;
+};
+
+// Pads wait parked off the screen until they drop in.
+bool onScreen(engine::Node* node)
+{
+    if (!node || !node->isVisible() || !node->getParent()) {
+        return false;
+    }
+    const engine::Rect box = node->getParent()->getNodeToWorldTransform().apply(node->getBoundingBox());
+    const engine::Size screen = director()->getWinSize();
+    return box.intersectsRect(engine::Rect(2.0f, 2.0f, screen.width - 4.0f, screen.height - 4.0f));
+}
+
+class Recorder {
+public:
+    bool play()
     {
-        director()->reset();
-        director()->setOpenGLView(engine::SdlView::createHeadless(kWidth, kHeight));
-        engine::Random::seed(seed);
-        engine::KeyValueStore::getInstance()->setBoolForKey(StoredKeys::kIsQuat, true);
-        engine::RefPtr<GameScene> scene = GameScene::create();
-        scene->setupQuadrupleLayer();
-        director()->runWithScene(scene);
-        stepSeconds(3.0);
-        layer_ = findLayer(scene.get());
-        if (!layer_) {
-            return false;
+        app_.applicationDidFinishLaunching();
+        stepSeconds(2.5, "");
+        stepSeconds(2.0, "home menu");
+        for (int players = 1; players <= 4; ++players) {
+            mode_ = players == 1 ? "one player" : players == 2 ? "duel" : players == 3 ? "three players" : "four players";
+            if (!startMode(players)) {
+                std::fprintf(stderr, "frame_bench: no bubble for %d players\n", players);
+                return false;
+            }
+            stepSeconds(4.0, "");
+            if (players == 1) {
+                playOnePlayer();
+            } else {
+                playUntilAWin();
+                leaveThroughPause();
+            }
+            stepSeconds(2.0, "");
         }
-        for (int board = 0; board < kBoardsBeforeSpinning; ++board) {
-            winBoard(board % 4);
-        }
-        if (layer_->getStage() != kBoardsBeforeSpinning || spinners() < kWantedSpinners) {
-            return false;
-        }
-        engine::RefPtr<engine::ParticleEmitter> bubbles = engine::ParticleEmitter::create("home_pao.plist");
-        layer_->addChild(bubbles, 99);
-        stepSeconds(16.0);
-        const engine::Vec2 centres[] = {{kWidth / 4.0f, kHeight * 0.75f}, {kWidth * 0.75f, kHeight / 4.0f}};
-        for (int i = 0; i < 2; ++i) {
-            bursts_[i] = engine::ParticleEmitter::create("ture_pao.plist");
-            bursts_[i]->setPosition(centres[i]);
-            layer_->addChild(bursts_[i], 99);
-        }
-        frame_ = 0;
         return true;
     }
 
-    static TripleLayer* findLayer(engine::Node* scene)
+    std::map<std::string, Moment>& moments() { return moments_; }
+
+private:
+    // What the frame shows, from the scene: "" while it changes from one screen to the next.
+    std::string momentShown(const engine::DrawList& list) const
     {
-        for (const auto& child : scene->getChildren()) {
-            if (auto* layer = dynamic_cast<TripleLayer*>(child.get())) {
-                return layer;
+        engine::Scene* scene = director()->getRunningScene();
+        if (director()->isTransitionRunning() || !scene) {
+            return "";
+        }
+        if (findNode<HomeScene>(scene)) {
+            return "home menu";
+        }
+        if (mode_.empty()) {
+            return "splash";
+        }
+        if (onScreen(findNode<ScoreLabel>(scene))) {
+            return mode_ + ", result pad";
+        }
+        if (onScreen(findNode<WinnerPad>(scene))) {
+            return mode_ + ", winner pad";
+        }
+        if (onScreen(findNode<PausePad>(scene))) {
+            return mode_ + ", pause pad";
+        }
+        for (const engine::DrawCommand& command : list.commands) {
+            if (command.texture && command.texture->getName() == kFlashPicture && command.color.a > 0) {
+                return mode_ + ", red flash";
             }
         }
-        return nullptr;
+        return mode_ + (anyBurst(scene) ? ", board with a burst" : ", board");
     }
 
-    // Taps the twin's copy in one quadrant (taking turns keeps every score below 10).
-    void winBoard(int quadrant)
+    void frame()
     {
-        const float middleX = kWidth / 2.0f;
-        const float middleY = kHeight / 2.0f;
-        const auto inQuadrant = [&](const engine::Vec2& p) {
-            const bool upper = p.y > middleY;
-            const bool left = p.x < middleX;
-            const int index = upper ? (left ? 0 : 3) : (left ? 1 : 2);
-            return index == quadrant;
-        };
-        for (const auto& creature : layer_->getBoard()) {
-            if (creature->getID() == layer_->getTargetId() && inQuadrant(creature->getPosition())) {
-                const engine::Vec2 spot = creature->getPosition();
-                director()->getTouchDispatcher()->queueTouchBegan(0, spot);
-                director()->stepFrame(kFrame);
-                director()->getTouchDispatcher()->queueTouchEnded(0, spot);
-                director()->stepFrame(kFrame);
-                break;
+        const double start = processCpuMilliseconds();
+        director()->stepFrame(kFrame);
+        engine::DrawList list;
+        director()->buildDrawList(list);
+        const double spent = processCpuMilliseconds() - start;
+        if (++frames_ % kKeepEvery != 0) {
+            return;
+        }
+        const std::string shown = momentShown(list);
+        if (shown.empty()) {
+            return;
+        }
+        Moment& moment = moments_[shown];
+        moment.updateMilliseconds += spent;
+        ++moment.updates;
+        for (const engine::DrawCommand& command : list.commands) {
+            if (command.texture) {
+                moment.pictures.emplace_back(const_cast<engine::Texture*>(command.texture));
             }
         }
-        stepSeconds(1.2);
+        moment.frames.push_back(std::move(list));
     }
 
-    static void stepSeconds(double seconds)
+    void stepSeconds(double seconds, const char*)
     {
-        for (int frame = 0; frame < static_cast<int>(std::lround(seconds * 60.0)); ++frame) {
-            director()->stepFrame(kFrame);
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            frame();
         }
     }
 
-    TripleLayer* layer_ = nullptr;
-    engine::RefPtr<engine::ParticleEmitter> bursts_[2];
-    int frame_ = 0;
+    void tap(const engine::Vec2& spot)
+    {
+        director()->getTouchDispatcher()->queueTouchBegan(0, spot);
+        frame();
+        director()->getTouchDispatcher()->queueTouchEnded(0, spot);
+        frame();
+    }
+
+    static engine::Vec2 worldCentre(engine::Node& node)
+    {
+        const engine::Rect box = node.getParent()->getNodeToWorldTransform().apply(node.getBoundingBox());
+        return {box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f};
+    }
+
+    bool startMode(int players)
+    {
+        auto* home = findNode<HomeScene>(director()->getRunningScene());
+        auto* bubble = home ? dynamic_cast<BallBtn*>(home->getChildByTag(players - 1)) : nullptr;
+        if (!bubble) {
+            return false;
+        }
+        tap(worldCentre(*bubble->getItem()));
+        return true;
+    }
+
+    template <typename Layer>
+    void tapTwin()
+    {
+        Layer* layer = findNode<Layer>(director()->getRunningScene());
+        if (!layer) {
+            return;
+        }
+        for (const auto& creature : layer->getBoard()) {
+            if (creature->getID() != 0 &&
+                (creature->getID() == layer->getTargetId() || creature->getID() == SingleLayer::kBonusId)) {
+                tap(worldCentre(*creature));
+                return;
+            }
+        }
+    }
+
+    void playOnePlayer()
+    {
+        for (int board = 0; board < kOnePlayerBoards; ++board) {
+            tapTwin<SingleLayer>();
+            stepSeconds(0.6, "");
+        }
+        // Untouched, the clock runs out (the red flash first) and the result pad drops in.
+        stepSeconds(60.0, "");
+        if (auto* pad = findNode<ScoreLabel>(director()->getRunningScene())) {
+            pad->resetCallback(pad);
+        }
+        stepSeconds(0.5, "");
+    }
+
+    void playUntilAWin()
+    {
+        for (int board = 0; board < kMostMultiBoards && !findNode<WinnerPad>(director()->getRunningScene()); ++board) {
+            tapTwin<MultiLayer>();
+            stepSeconds(0.8, "");
+        }
+        stepSeconds(2.0, "");
+    }
+
+    void leaveThroughPause()
+    {
+        if (auto* multi = findNode<MultiLayer>(director()->getRunningScene())) {
+            multi->pauseCallback();
+        }
+        stepSeconds(1.0, "");
+        if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
+            pad->goHome();
+        }
+        stepSeconds(0.5, "");
+    }
+
+    AppShell app_;
+    std::string mode_;
+    int frames_ = 0;
+    std::map<std::string, Moment> moments_;
 };
 
-// ---------------------------------------------------------------- recorded quads
+// Keeps at most kFramesPerMoment lists of each moment, spread over all it recorded.
+void thinOut(std::map<std::string, Moment>& moments)
+{
+    for (auto& [name, moment] : moments) {
+        if (moment.frames.size() <= kFramesPerMoment) {
+            continue;
+        }
+        std::vector<engine::DrawList> kept;
+        for (std::size_t i = 0; i < kFramesPerMoment; ++i) {
+            kept.push_back(std::move(moment.frames[i * moment.frames.size() / kFramesPerMoment]));
+        }
+        moment.frames = std::move(kept);
+    }
+}
 
-// One quad as a hand-written SDL loop would hold it: pixels, a turn, a tint, a blend mode.
+// ---------------------------------------------------------------- the bare SDL loop
+
+// One quad as a hand-written SDL loop would hold it, in pixels.
 struct Quad {
     std::string picture;  // "" for a plain colour quad
     SDL_Rect source;
@@ -188,74 +324,52 @@ struct Quad {
     double degrees;
     SDL_RendererFlip flip;
     SDL_Color colour;
-    bool additive;
+    SDL_BlendMode blend;
 };
 
-struct RecordedFrame {
-    SDL_Color clear;
-    std::vector<Quad> quads;
-};
-
-Quad quadFor(const engine::DrawCommand& command)
+Quad quadFor(const engine::DrawCommand& command, const engine::AffineTransform& toPixels, bool opaque)
 {
-    const engine::AffineTransform& t = command.transform;
-    const float width = command.size.width;
-    const float height = command.size.height;
-    const engine::Vec2 centre = t.apply(engine::Vec2(width / 2.0f, height / 2.0f));
-    const float scaleX = std::hypot(t.a, t.b);
-    const float scaleY = std::hypot(t.c, t.d);
-    const float shownWidth = width * scaleX;
-    const float shownHeight = height * scaleY;
+    const engine::Rect target = engine::OcclusionCuller::copyTarget(command.size, toPixels);
     Quad quad;
     quad.picture = command.texture ? command.texture->getName() : "";
     quad.source = {static_cast<int>(command.textureRect.origin.x), static_cast<int>(command.textureRect.origin.y),
                    static_cast<int>(command.textureRect.size.width), static_cast<int>(command.textureRect.size.height)};
-    // Design points are pixels here (an 800 x 1280 frame); SDL's y runs down and its turn is clockwise.
-    quad.target = {centre.x - shownWidth / 2.0f, kHeight - centre.y - shownHeight / 2.0f, shownWidth, shownHeight};
-    quad.degrees = std::atan2(-t.b, t.a) * 180.0 / std::numbers::pi;
-    quad.flip = t.a * t.d - t.b * t.c < 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
+    quad.target = {target.origin.x, target.origin.y, target.size.width, target.size.height};
+    // Pixels run down, so the picture's right axis at atan2(b, a) is SDL's clockwise turn.
+    quad.degrees = std::atan2(toPixels.b, toPixels.a) * 180.0 / std::numbers::pi;
+    quad.flip = toPixels.a * toPixels.d - toPixels.b * toPixels.c > 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
     quad.colour = {command.color.r, command.color.g, command.color.b, command.color.a};
-    quad.additive = command.blend.destination == 1;
+    quad.blend = opaque ? SDL_BLENDMODE_NONE : command.blend.destination == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     return quad;
 }
 
-std::vector<RecordedFrame> recordFrames(HeaviestScene& scene, int count)
+struct BareFrame {
+    SDL_Color clear;
+    std::vector<Quad> quads;
+};
+
+// The quads the engine's culler keeps, frame by frame, for the bare loop to draw.
+std::vector<BareFrame> visibleQuads(const Moment& moment, const engine::ViewGeometry& geometry, bool software)
 {
-    std::vector<RecordedFrame> frames;
-    engine::DrawList list;
-    for (int frame = 0; frame < count; ++frame) {
-        scene.step();
-        director()->buildDrawList(list);
-        RecordedFrame recorded{{list.clearColor.r, list.clearColor.g, list.clearColor.b, 255}, {}};
-        for (const engine::DrawCommand& command : list.commands) {
+    engine::OcclusionCuller culler(software);
+    std::vector<BareFrame> frames;
+    for (const engine::DrawList& list : moment.frames) {
+        BareFrame frame{{list.clearColor.r, list.clearColor.g, list.clearColor.b, 255}, {}};
+        for (const engine::OcclusionCuller::Visible& visible : culler.cull(list, geometry)) {
+            const engine::DrawCommand& command = list.commands[visible.index];
             if (command.color.a > 0) {
-                recorded.quads.push_back(quadFor(command));
+                const engine::AffineTransform toPixels = command.transform.then(geometry.designToPixelTransform());
+                frame.quads.push_back(quadFor(command, toPixels, visible.opaque));
             }
         }
-        frames.push_back(std::move(recorded));
+        frames.push_back(std::move(frame));
     }
     return frames;
 }
 
-std::string fullPath(const std::string& picture)
-{
-    return engine::FileSystem::getInstance()->fullPathForFilename(picture);
-}
-
-// ---------------------------------------------------------------- the bare SDL loop
-
 class BareSdlLoop {
 public:
-    BareSdlLoop(SDL_Renderer* renderer, const std::vector<RecordedFrame>& frames) : renderer_(renderer), frames_(frames)
-    {
-        for (const RecordedFrame& frame : frames) {
-            for (const Quad& quad : frame.quads) {
-                if (!quad.picture.empty() && textures_.count(quad.picture) == 0) {
-                    textures_[quad.picture] = load(quad.picture);
-                }
-            }
-        }
-    }
+    explicit BareSdlLoop(SDL_Renderer* renderer) : renderer_(renderer) {}
     ~BareSdlLoop()
     {
         for (auto& [name, texture] : textures_) {
@@ -265,23 +379,31 @@ public:
     BareSdlLoop(const BareSdlLoop&) = delete;
     BareSdlLoop& operator=(const BareSdlLoop&) = delete;
 
-    void drawFrame()
+    void load(const std::vector<BareFrame>& frames)
     {
-        const RecordedFrame& frame = frames_[next_];
-        next_ = (next_ + 1) % frames_.size();
+        for (const BareFrame& frame : frames) {
+            for (const Quad& quad : frame.quads) {
+                if (!quad.picture.empty() && textures_.count(quad.picture) == 0) {
+                    textures_[quad.picture] = loadPicture(quad.picture);
+                }
+            }
+        }
+    }
+
+    void drawFrame(const BareFrame& frame)
+    {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
         SDL_RenderClear(renderer_);
         for (const Quad& quad : frame.quads) {
-            const SDL_BlendMode blend = quad.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
             if (quad.picture.empty()) {
-                SDL_SetRenderDrawBlendMode(renderer_, blend);
+                SDL_SetRenderDrawBlendMode(renderer_, quad.blend);
                 SDL_SetRenderDrawColor(renderer_, quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
                 SDL_RenderFillRectF(renderer_, &quad.target);
                 continue;
             }
             SDL_Texture* texture = textures_[quad.picture];
-            SDL_SetTextureBlendMode(texture, blend);
+            SDL_SetTextureBlendMode(texture, quad.blend);
             SDL_SetTextureColorMod(texture, quad.colour.r, quad.colour.g, quad.colour.b);
             SDL_SetTextureAlphaMod(texture, quad.colour.a);
             if (quad.flip == SDL_FLIP_NONE && std::fabs(quad.degrees) < 0.01) {
@@ -294,196 +416,204 @@ public:
     }
 
 private:
-    SDL_Texture* load(const std::string& picture)
+    SDL_Texture* loadPicture(const std::string& picture)
     {
-        SDL_Surface* decoded = IMG_Load(fullPath(picture).c_str());
+        const std::string path = engine::FileSystem::getInstance()->fullPathForFilename(picture);
+        SDL_Surface* decoded = path.empty() ? nullptr : IMG_Load(path.c_str());
         SDL_Surface* converted = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_FreeSurface(decoded);
+        if (!converted) {
+            // A particle file's embedded picture: any small picture of its size costs the same.
+            converted = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        }
         SDL_Texture* texture = converted ? SDL_CreateTextureFromSurface(renderer_, converted) : nullptr;
         SDL_FreeSurface(converted);
-        if (texture) {
-            SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        } else {
-            std::fprintf(stderr, "frame_bench: cannot load %s for the bare loop\n", picture.c_str());
-        }
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
         return texture;
     }
 
     SDL_Renderer* renderer_;
-    const std::vector<RecordedFrame>& frames_;
     std::map<std::string, SDL_Texture*> textures_;
-    std::size_t next_ = 0;
 };
-
-// ---------------------------------------------------------------- SFML
-
-#if defined(TIDEPOOL_WITH_SFML)
-class SfmlLoop {
-public:
-    SfmlLoop(sf::RenderWindow& window, const std::vector<RecordedFrame>& frames) : window_(window)
-    {
-        for (const RecordedFrame& frame : frames) {
-            for (const Quad& quad : frame.quads) {
-                if (!quad.picture.empty() && textures_.count(quad.picture) == 0) {
-                    textures_[quad.picture].loadFromFile(fullPath(quad.picture));
-                    textures_[quad.picture].setSmooth(true);
-                }
-            }
-        }
-        for (const RecordedFrame& frame : frames) {
-            frames_.push_back(spritesFor(frame));
-        }
-    }
-
-    void drawFrame()
-    {
-        const Frame& frame = frames_[next_];
-        next_ = (next_ + 1) % frames_.size();
-        window_.clear(frame.clear);
-        for (const Item& item : frame.items) {
-            const sf::RenderStates states(item.additive ? sf::BlendAdd : sf::BlendAlpha);
-            if (item.plain) {
-                window_.draw(item.rectangle, states);
-            } else {
-                window_.draw(item.sprite, states);
-            }
-        }
-        window_.display();
-    }
-
-private:
-    struct Item {
-        bool plain = false;
-        bool additive = false;
-        sf::Sprite sprite;
-        sf::RectangleShape rectangle;
-    };
-    struct Frame {
-        sf::Color clear;
-        std::vector<Item> items;
-    };
-
-    Frame spritesFor(const RecordedFrame& recorded)
-    {
-        Frame frame{sf::Color(recorded.clear.r, recorded.clear.g, recorded.clear.b), {}};
-        for (const Quad& quad : recorded.quads) {
-            Item item;
-            item.additive = quad.additive;
-            const sf::Color colour(quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
-            const sf::Vector2f centre(quad.target.x + quad.target.w / 2.0f, quad.target.y + quad.target.h / 2.0f);
-            if (quad.picture.empty()) {
-                item.plain = true;
-                item.rectangle.setSize({quad.target.w, quad.target.h});
-                item.rectangle.setOrigin(quad.target.w / 2.0f, quad.target.h / 2.0f);
-                item.rectangle.setPosition(centre);
-                item.rectangle.setFillColor(colour);
-            } else {
-                item.sprite.setTexture(textures_[quad.picture]);
-                item.sprite.setTextureRect({quad.source.x, quad.source.y, quad.source.w, quad.source.h});
-                item.sprite.setOrigin(quad.source.w / 2.0f, quad.source.h / 2.0f);
-                item.sprite.setPosition(centre);
-                item.sprite.setRotation(static_cast<float>(quad.degrees));
-                const float flip = quad.flip == SDL_FLIP_VERTICAL ? -1.0f : 1.0f;
-                item.sprite.setScale(quad.target.w / static_cast<float>(quad.source.w),
-                                     flip * quad.target.h / static_cast<float>(quad.source.h));
-                item.sprite.setColor(colour);
-            }
-            frame.items.push_back(std::move(item));
-        }
-        return frame;
-    }
-
-    sf::RenderWindow& window_;
-    std::map<std::string, sf::Texture> textures_;
-    std::vector<Frame> frames_;
-    std::size_t next_ = 0;
-};
-#endif
 
 // ---------------------------------------------------------------- timing
 
-struct Variant {
-    std::string name;
-    std::function<void()> frame;
-    int framesPerRound;
-    std::vector<double> rounds;
+struct MomentFigures {
+    std::vector<double> engine;
+    std::vector<double> everything;
+    std::vector<double> bare;
 };
 
-// Runs every variant once per round, in turn; each round's figure is its mean time per frame.
-void timeRounds(std::vector<Variant>& variants, int rounds)
+// A drawing surface: the engine's view and the bare loop's renderer, made current before use.
+struct Surfaces {
+    engine::RefPtr<engine::SdlView> view;
+    SDL_Renderer* bareRenderer = nullptr;
+    std::function<void()> useEngine = [] {};
+    std::function<void()> useBare = [] {};
+    std::function<void()> pump = [] {};
+    bool software = true;
+};
+
+double timeFrames(const std::function<void(std::size_t)>& draw, std::size_t count)
 {
-    for (Variant& variant : variants) {
-        for (int warm = 0; warm < variant.framesPerRound / 4 + 1; ++warm) {
-            variant.frame();
-        }
+    const double start = processCpuMilliseconds();
+    for (std::size_t i = 0; i < count; ++i) {
+        draw(i);
     }
-    for (int round = 0; round < rounds; ++round) {
-        for (Variant& variant : variants) {
-            const bench::Clock::time_point start = bench::Clock::now();
-            for (int frame = 0; frame < variant.framesPerRound; ++frame) {
-                variant.frame();
+    return (processCpuMilliseconds() - start) / static_cast<double>(count);
+}
+
+std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& moments, Surfaces& surfaces, int rounds)
+{
+    BareSdlLoop bare(surfaces.bareRenderer);
+    std::map<std::string, std::vector<BareFrame>> bareFrames;
+    const engine::ViewGeometry geometry(surfaces.view->getDesignResolutionSize(), static_cast<int>(surfaces.view->getFrameSize().width),
+                                        static_cast<int>(surfaces.view->getFrameSize().height));
+    for (auto& [name, moment] : moments) {
+        bareFrames[name] = visibleQuads(moment, geometry, surfaces.software);
+        bare.load(bareFrames[name]);
+    }
+    std::map<std::string, MomentFigures> figures;
+    const auto engineDraws = [&](const Moment& moment, bool culling) {
+        surfaces.useEngine();
+        surfaces.view->setCulling(culling);
+        return timeFrames([&](std::size_t i) {
+            surfaces.pump();
+            surfaces.view->present(moment.frames[i]);
+        }, moment.frames.size());
+    };
+    for (int round = -1; round < rounds; ++round) {
+        for (auto& [name, moment] : moments) {
+            const double everything = engineDraws(moment, false);
+            const double engine = engineDraws(moment, true);
+            surfaces.useBare();
+            const std::vector<BareFrame>& frames = bareFrames[name];
+            const double bareLoop = timeFrames([&](std::size_t i) {
+                surfaces.pump();
+                bare.drawFrame(frames[i]);
+            }, frames.size());
+            if (round >= 0) {
+                figures[name].engine.push_back(engine);
+                figures[name].everything.push_back(everything);
+                figures[name].bare.push_back(bareLoop);
             }
-            variant.rounds.push_back(bench::millisecondsSince(start) / variant.framesPerRound);
         }
     }
+    surfaces.useEngine();
+    surfaces.view->setCulling(true);
+    return figures;
 }
 
-double medianOf(const Variant& variant)
-{
-    return bench::median(variant.rounds);
-}
-
-// The median of the rounds' own ratios: each pairs two runs a moment apart, so a busy stretch of
-// the machine (other builds) weighs on both sides of it alike.
-void printRatio(const std::string& label, const Variant& measured, const Variant& baseline)
+double medianRatio(const std::vector<double>& measured, const std::vector<double>& baseline)
 {
     std::vector<double> ratios;
-    for (std::size_t round = 0; round < measured.rounds.size() && round < baseline.rounds.size(); ++round) {
-        ratios.push_back(measured.rounds[round] / baseline.rounds[round]);
+    for (std::size_t i = 0; i < measured.size() && i < baseline.size(); ++i) {
+        ratios.push_back(measured[i] / baseline[i]);
     }
-    bench::printFigure(label, bench::median(ratios), "x");
+    return bench::median(ratios);
 }
 
-void softwareFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frames, int rounds)
+std::vector<double> differences(const std::vector<double>& measured, const std::vector<double>& baseline)
 {
-    engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(kWidth, kHeight);
-    director()->setOpenGLView(view);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    engine::DrawList list;
-    std::vector<Variant> variants;
-    {
-        BareSdlLoop bare(renderer, frames);
-        variants.push_back({"engine frame (update + draw)", [&] {
-                                scene.step();
-                                director()->drawScene();
-                            },
-                            40, {}});
-        variants.push_back({"bare SDL loop, same quads", [&] { bare.drawFrame(); }, 40, {}});
-        variants.push_back({"engine's own share (update + draw list)", [&] {
-                                scene.step();
-                                director()->buildDrawList(list);
-                            },
-                            2000, {}});
-        timeRounds(variants, rounds);
+    std::vector<double> spent;
+    for (std::size_t i = 0; i < measured.size() && i < baseline.size(); ++i) {
+        spent.push_back(measured[i] - baseline[i]);
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
-
-    std::printf("software renderer, 800 x 1280 (median of %d rounds)\n", rounds);
-    for (const Variant& variant : variants) {
-        bench::printFigure(variant.name, medianOf(variant), "ms/frame");
-    }
-    printRatio("ratio engine / bare SDL loop", variants[0], variants[1]);
+    return spent;
 }
 
-// The scene as the engine draws it, to look at.
-void screenshot(const std::string& pngPath)
+bool isOnePlayerBoard(const std::string& name)
 {
-    engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(kWidth, kHeight);
-    director()->setOpenGLView(view);
-    director()->drawScene();
-    view->screenshot(pngPath);
+    return name == "one player, board" || name == "one player, board with a burst";
+}
+
+// The engine's work of a frame apart from SDL's: the culling pass over the list and the window's
+// copy of it (kept to redraw for reads), timed over the moment's frames many times over.
+double engineWorkMilliseconds(const Moment& moment, const engine::ViewGeometry& geometry, bool software)
+{
+    constexpr int kPasses = 200;
+    engine::OcclusionCuller culler(software);
+    std::size_t drawn = 0;
+    const double start = processCpuMilliseconds();
+    for (int pass = 0; pass < kPasses; ++pass) {
+        for (const engine::DrawList& list : moment.frames) {
+            drawn += culler.cull(list, geometry).size();
+            engine::DrawList copy = list;
+            std::vector<engine::RefPtr<engine::Texture>> held;
+            for (const engine::DrawCommand& command : copy.commands) {
+                if (command.texture) {
+                    held.emplace_back(const_cast<engine::Texture*>(command.texture));
+                }
+            }
+        }
+    }
+    const double spent = processCpuMilliseconds() - start;
+    return drawn > 0 ? spent / (kPasses * static_cast<double>(moment.frames.size())) : 0.0;
+}
+
+// Every moment's figures, the heaviest named, each goal beside its figure.
+// `onGl`: the goals against drawing every quad, and the engine's own share, which is read off the
+// bare loop only where both issue the same SDL calls (on the software renderer the engine draws a
+// scaled picture crossing the frame's edge as triangles, far cheaper than the bare loop's copy).
+std::string report(const char* renderer, const std::map<std::string, MomentFigures>& figures,
+                   const std::map<std::string, Moment>& moments, int rounds, bool onGl,
+                   const engine::ViewGeometry& geometry)
+{
+    std::printf("%s (process CPU ms a frame, median of %d rounds)\n", renderer, rounds);
+    std::printf("  %-40s %10s %10s %10s %8s %8s\n", "moment", "engine", "all drawn", "bare SDL", "/all", "/bare");
+    std::string heaviest;
+    std::string heaviestBefore;
+    double most = 0.0;
+    double mostBefore = 0.0;
+    double worstToBare = 0.0;
+    std::vector<double> onePlayer;
+    double flash = 0.0;
+    for (const auto& [name, figure] : figures) {
+        const double engine = bench::median(figure.engine);
+        const double everything = bench::median(figure.everything);
+        const double toAll = medianRatio(figure.engine, figure.everything);
+        const double toBare = medianRatio(figure.engine, figure.bare);
+        std::printf("  %-40s %10.2f %10.2f %10.2f %8.2f %8.2f\n", name.c_str(), engine, everything, bench::median(figure.bare),
+                    toAll, toBare);
+        if (engine > most) {
+            most = engine;
+            heaviest = name;
+        }
+        if (everything > mostBefore) {
+            mostBefore = everything;
+            heaviestBefore = name;
+        }
+        worstToBare = std::max(worstToBare, toBare);
+        if (isOnePlayerBoard(name)) {
+            onePlayer.push_back(toAll);
+        }
+        if (name == "one player, red flash") {
+            flash = toAll;
+        }
+    }
+    std::printf("  heaviest frame: %s (%.2f ms); with every quad drawn: %s (%.2f ms)\n", heaviest.c_str(), most,
+                heaviestBefore.c_str(), mostBefore);
+    if (onGl) {
+        double worstOnePlayer = 0.0;
+        for (double ratio : onePlayer) {
+            worstOnePlayer = std::max(worstOnePlayer, ratio);
+        }
+        bench::printGoal("one-player boards, engine / every quad drawn", worstOnePlayer, "x", "<=", 0.6);
+        bench::printGoal("one-player red flash, engine / every quad drawn", flash, "x", "<=", 0.7);
+    }
+    bench::printGoal("every moment, engine / bare SDL loop (the worst)", worstToBare, "x", "<=", 1.1);
+    const Moment& moment = moments.at(heaviest);
+    const double update = moment.updates > 0 ? moment.updateMilliseconds / moment.updates : 0.0;
+    const double work = engineWorkMilliseconds(moment, geometry, !onGl);
+    bench::printFigure("heaviest frame: update + draw list (while playing)", update, "ms/frame");
+    bench::printFigure("heaviest frame: culling pass + the window's copy", work, "ms/frame");
+    bench::printGoal("heaviest frame: engine's own share, without SDL", update + work, "ms/frame", "<=", 0.2);
+    if (onGl) {
+        const MomentFigures& worst = figures.at(heaviest);
+        bench::printFigure("heaviest frame: engine's whole frame above the bare loop", bench::median(differences(worst.engine, worst.bare)),
+                           "ms/frame");
+    }
+    return heaviest;
 }
 
 bool hasDisplay()
@@ -492,10 +622,23 @@ bool hasDisplay()
     return display != nullptr && *display != '\0';
 }
 
-// Three windows side by side (SFML left, the engine's centred, the bare loop right), their rounds in
-// turn. SDL remembers which of its GL contexts it made current and SFML does the same, so before
-// each round the context in use is made current again explicitly.
-void windowFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frames, int rounds)
+void softwareFigures(std::map<std::string, Moment>& moments, int width, int height, int rounds)
+{
+    Surfaces surfaces;
+    surfaces.view = engine::SdlView::createHeadless(width, height);
+    director()->setOpenGLView(surfaces.view);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    surfaces.bareRenderer = SDL_CreateSoftwareRenderer(target);
+    const std::map<std::string, MomentFigures> figures = timeMoments(moments, surfaces, rounds);
+    SDL_DestroyRenderer(surfaces.bareRenderer);
+    SDL_FreeSurface(target);
+    const std::string label = "software renderer, " + std::to_string(width) + " x " + std::to_string(height);
+    report(label.c_str(), figures, moments, rounds, false, engine::ViewGeometry(surfaces.view->getDesignResolutionSize(), width, height));
+}
+
+// The engine's window and the bare loop's side by side in one X server, vsync off for both. SDL
+// remembers which GL context it made current, so each is made current again before its turn.
+void windowFigures(std::map<std::string, Moment>& moments, int width, int height, int rounds, const char* pngPath)
 {
     if (!hasDisplay()) {
         std::printf("OpenGL renderer: skipped (no DISPLAY; run under xvfb-run)\n");
@@ -503,106 +646,71 @@ void windowFigures(HeaviestScene& scene, const std::vector<RecordedFrame>& frame
     }
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    engine::RefPtr<engine::SdlView> view = engine::SdlView::createWindowed("frame_bench engine", kWidth, kHeight);
-    if (!view) {
+    Surfaces surfaces;
+    surfaces.software = false;
+    surfaces.view = engine::SdlView::createWindowed("frame_bench engine", width, height);
+    if (!surfaces.view) {
         std::printf("OpenGL renderer: skipped (no window)\n");
         return;
     }
-    director()->setOpenGLView(view);
-    director()->drawScene();
+    director()->setOpenGLView(surfaces.view);
+    surfaces.view->present(moments.begin()->second.frames.front());
     SDL_Window* engineWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext engineContext = SDL_GL_GetCurrentContext();
     SDL_DisplayMode display{};
     SDL_GetDesktopDisplayMode(0, &display);
-    SDL_Window* window = SDL_CreateWindow("frame_bench bare", std::max(0, display.w - kWidth), SDL_WINDOWPOS_CENTERED,
-                                          kWidth, kHeight, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    SDL_Window* window = SDL_CreateWindow("frame_bench bare", std::max(0, display.w - width), SDL_WINDOWPOS_CENTERED, width,
+                                          height, 0);
+    surfaces.bareRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    const auto useSdl = [&] { SDL_GL_MakeCurrent(engineWindow, engineContext); };
-    std::vector<Variant> variants;
-    {
-        BareSdlLoop bare(renderer, frames);
-        variants.push_back({"engine frame (update + draw)", [&] {
-                                useSdl();
-                                view->pollEvents();
-                                scene.step();
-                                director()->drawScene();
-                            },
-                            40, {}});
-        variants.push_back({"bare SDL loop, same quads", [&] {
-                                useSdl();
-                                SDL_PumpEvents();
-                                bare.drawFrame();
-                            },
-                            40, {}});
-#if defined(TIDEPOOL_WITH_SFML)
-        sf::RenderWindow sfmlWindow(sf::VideoMode(kWidth, kHeight), "frame_bench SFML", sf::Style::None);
-        sfmlWindow.setPosition({0, std::max(0, (display.h - kHeight) / 2)});
-        sfmlWindow.setVerticalSyncEnabled(false);
-        SfmlLoop sfml(sfmlWindow, frames);
-        sfmlWindow.setActive(false);
-        variants.push_back({"SFML, same quads (one sf::Sprite each)", [&] {
-                                sfmlWindow.setActive(true);
-                                sf::Event event;
-                                while (sfmlWindow.pollEvent(event)) {
-                                }
-                                sfml.drawFrame();
-                                sfmlWindow.setActive(false);
-                            },
-                            40, {}});
-#endif
-        timeRounds(variants, rounds);
-        useSdl();
-    }
-    SDL_DestroyRenderer(renderer);
+    SDL_GetRendererInfo(surfaces.bareRenderer, &info);
+    surfaces.useEngine = [&] { SDL_GL_MakeCurrent(engineWindow, engineContext); };
+    surfaces.useBare = [] {};
+    surfaces.pump = [] { SDL_PumpEvents(); };
+    const std::map<std::string, MomentFigures> figures = timeMoments(moments, surfaces, rounds);
+    surfaces.useEngine();
+    SDL_DestroyRenderer(surfaces.bareRenderer);
     SDL_DestroyWindow(window);
-
-    std::printf("SDL renderer \"%s\" in an 800 x 1280 window (median of %d rounds)\n", info.name, rounds);
-    for (const Variant& variant : variants) {
-        bench::printFigure(variant.name, medianOf(variant), "ms/frame");
+    const std::string label = "SDL renderer \"" + std::string(info.name) + "\" in a " + std::to_string(width) + " x " +
+                              std::to_string(height) + " window";
+    const std::string heaviest =
+        report(label.c_str(), figures, moments, rounds, true, engine::ViewGeometry(surfaces.view->getDesignResolutionSize(), width, height));
+    if (pngPath) {
+        surfaces.view->present(moments.at(heaviest).frames.front());
+        surfaces.view->screenshot(pngPath);
     }
-    printRatio("ratio engine / bare SDL loop", variants[0], variants[1]);
-#if defined(TIDEPOOL_WITH_SFML)
-    printRatio("ratio engine / SFML", variants[0], variants[2]);
-#else
-    std::printf("  SFML peer: not built (scripts/install-deps --bench installs libsfml-dev)\n");
-#endif
     director()->setOpenGLView(nullptr);
-    view->end();
+    surfaces.view->end();
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 25;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const char* pngPath = argc > 2 ? argv[2] : nullptr;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    bench::useGameResources();
-    HeaviestScene scene;
-    std::vector<RecordedFrame> frames;
+    int width = 0;
+    int height = 0;
+    bench::defaultWindowSize(width, height);
+    Recorder recorder;
     {
-        bench::QuietLog quiet;
-        if (!scene.build()) {
-            std::fprintf(stderr, "frame_bench: could not play a four-player game to its spinning boards\n");
+        bench::QuietGame quiet;
+        bench::useSourceTree();
+        engine::Random::seed(11);
+        director()->setOpenGLView(engine::SdlView::createHeadless(width, height));
+        if (!recorder.play()) {
             return 1;
         }
-        frames = recordFrames(scene, kRecordedFrames);
     }
-    std::size_t quads = 0;
-    for (const RecordedFrame& frame : frames) {
-        quads += frame.quads.size();
-    }
-    std::printf("frame: four-player board, %d creatures (%d spinning), furniture, 2 bursts, home bubbles; "
-                "%.0f quads a frame\n",
-                scene.creatures(), scene.spinners(), static_cast<double>(quads) / static_cast<double>(frames.size()));
+    std::map<std::string, Moment>& moments = recorder.moments();
+    thinOut(moments);
+    std::printf("frame: %zu moments of a seeded run through every mode, up to %zu frames each\n", moments.size(),
+                kFramesPerMoment);
     {
         bench::QuietLog quiet;
-        if (argc > 2) {
-            screenshot(argv[2]);
-        }
-        softwareFigures(scene, frames, rounds);
-        windowFigures(scene, frames, rounds);
+        softwareFigures(moments, width, height, rounds);
+        windowFigures(moments, width, height, rounds, pngPath);
         director()->reset();
         engine::TextureCache::getInstance()->removeAllTextures();
     }

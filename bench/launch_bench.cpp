@@ -1,11 +1,15 @@
-// Launch to the first home-menu frame, in real time, in a window under Xvfb (SDL's OpenGL renderer
-// on Mesa), with real (dummy-device) audio.
+// Launch to the first home-menu frame, in real time, in the game's default window under Xvfb
+// (SDL's OpenGL renderer on Mesa), with real (dummy-device) audio. Round by round, in turn:
 //
-// - The game's own binary: from starting the process to reading the dump taken right after the
-//   first frame that shows the home menu (the script steps one frame, dumps, and so on).
-// - The same launch in this process, the desktop loop's way (poll, step by the real time that
-//   passed, draw, wait for the next frame), with decode threads and with serial decoding,
-//   alternating; this is the ratio. The splash's own half second is the floor of both.
+// - The game's own binary: from starting the process to reading the dump taken right after its
+//   first frame (the logo), and right after the first frame that shows the home menu (the script
+//   steps one frame, dumps, and so on).
+// - The bare SDL program (bench_bare_window splash): from starting it to its word that the same
+//   logo, decoded and uploaded, is presented in the same window. The goal: the game's first frame
+//   within 1.3 x of it, and the home menu at most the splash's half second plus 50 ms later.
+// - The launch in this process, the desktop loop's way (poll, step by the real time that passed,
+//   draw, wait for the next frame), with decode threads and with serial decoding: what the
+//   preloading on worker threads gains the player, launch to home.
 //
 //   bench_launch_bench path/to/tidepoolpair [runs]      (needs DISPLAY; run-bench uses xvfb-run)
 #include <algorithm>
@@ -28,6 +32,11 @@
 namespace {
 
 constexpr int kMostFrames = 600;
+// The splash's picture, under res/.
+const char* const kLogoPath = "home/logobg.jpg";
+// The splash shows for half a second; the home menu may follow it by one slow frame.
+constexpr double kSplashMilliseconds = 500.0;
+constexpr double kHomeAfterSplashSlack = 50.0;
 
 struct Launch {
     double firstFrame = 0.0;
@@ -45,7 +54,7 @@ Launch launchBinary(const std::string& binary)
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "tidepoolpair-launch-bench";
     std::filesystem::create_directories(data);
     const bench::Clock::time_point start = bench::Clock::now();
-    bench::ChildGame game(binary, {"--window", "450x800", "--data-dir", data.string()});
+    bench::ChildGame game(binary, {"--data-dir", data.string()});
     Launch launch;
     for (int frame = 0; game.started() && frame < kMostFrames; ++frame) {
         game.send("frames 1");
@@ -67,6 +76,18 @@ Launch launchBinary(const std::string& binary)
     return launch;
 }
 
+// The bare program, from its start to its word that the logo is on screen.
+double launchBare(const std::string& bare)
+{
+    const std::string logo = std::string(TIDEPOOL_SOURCE_DIR) + "/res/" + kLogoPath;
+    const bench::Clock::time_point start = bench::Clock::now();
+    bench::ChildGame program(bare, {"splash", logo});
+    const bool shown = program.started() && program.readLine() == "shown";
+    const double elapsed = bench::millisecondsSince(start);
+    program.stop();
+    return shown ? elapsed : 0.0;
+}
+
 bool onSplash()
 {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -83,7 +104,10 @@ Launch launchHere(AppShell& app, unsigned threads)
     engine::AudioEngine::getInstance()->end();
     bench::useSourceTree();
     const bench::Clock::time_point start = bench::Clock::now();
-    engine::RefPtr<engine::SdlView> view = engine::SdlView::createWindowed(AppShell::kWindowTitle, 450, 800);
+    int width = 0;
+    int height = 0;
+    bench::defaultWindowSize(width, height);
+    engine::RefPtr<engine::SdlView> view = engine::SdlView::createWindowed(AppShell::kWindowTitle, width, height);
     if (!view) {
         return {};
     }
@@ -118,20 +142,21 @@ Launch launchHere(AppShell& app, unsigned threads)
     return launch;
 }
 
-double medianHome(const std::vector<Launch>& launches)
+double medianOf(const std::vector<Launch>& launches, double Launch::*figure)
 {
     std::vector<double> times;
     for (const Launch& launch : launches) {
-        times.push_back(launch.home);
+        times.push_back(launch.*figure);
     }
     return bench::median(times);
 }
 
-double medianFirstFrame(const std::vector<Launch>& launches)
+// Each launch's own time from its first frame to the home menu.
+double medianLogoTime(const std::vector<Launch>& launches)
 {
     std::vector<double> times;
     for (const Launch& launch : launches) {
-        times.push_back(launch.firstFrame);
+        times.push_back(launch.home - launch.firstFrame);
     }
     return bench::median(times);
 }
@@ -155,36 +180,49 @@ int main(int argc, char** argv)
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const unsigned threads = engine::DecodeWorkers::defaultThreadCount();
 
+    const std::string bare = bench::bareProgramBeside(binary);
     std::vector<Launch> ofBinary;
+    std::vector<double> ofBare;
     std::vector<Launch> threaded;
     std::vector<Launch> serial;
     AppShell app;
     {
         bench::QuietGame quiet;
         launchBinary(binary);
-        launchHere(app, threads);
+        launchBare(bare);
         for (int run = 0; run < runs; ++run) {
             ofBinary.push_back(launchBinary(binary));
+            ofBare.push_back(launchBare(bare));
             threaded.push_back(launchHere(app, threads));
             serial.push_back(launchHere(app, 0));
         }
     }
-    if (medianHome(ofBinary) <= 0.0 || medianHome(threaded) <= 0.0) {
-        std::fprintf(stderr, "launch_bench: the game did not reach its home menu\n");
+    if (medianOf(ofBinary, &Launch::home) <= 0.0 || medianOf(threaded, &Launch::home) <= 0.0 || bench::median(ofBare) <= 0.0) {
+        std::fprintf(stderr, "launch_bench: the game did not reach its home menu, or the bare program did not start\n");
         return 1;
     }
-    std::printf("launch: real time to the first home-menu frame, 450 x 800 window, median of %d\n", runs);
-    bench::printFigure("the binary: first frame (the logo) shown", medianFirstFrame(ofBinary), "ms");
-    bench::printFigure("the binary: first home-menu frame shown", medianHome(ofBinary), "ms");
+    int width = 0;
+    int height = 0;
+    bench::defaultWindowSize(width, height);
+    std::printf("launch: real time, default %d x %d window, median of %d rounds (each round runs every variant)\n", width,
+                height, runs);
+    const double bareShown = bench::median(ofBare);
+    const double firstFrame = medianOf(ofBinary, &Launch::firstFrame);
+    bench::printFigure("bare SDL program: the logo presented", bareShown, "ms");
+    bench::printFigure("the binary: first frame (the logo) shown", firstFrame, "ms");
+    bench::printFigure("the binary: first home-menu frame shown", medianOf(ofBinary, &Launch::home), "ms");
+    std::vector<double> ratios;
+    for (std::size_t round = 0; round < ofBinary.size(); ++round) {
+        ratios.push_back(ofBinary[round].firstFrame / ofBare[round]);
+    }
+    // The median of the rounds' own ratios: each pairs two launches a moment apart.
+    bench::printGoal("ratio game / bare program, first frame", bench::median(ratios), "x", "<=", 1.3);
+    bench::printGoal("the binary: first frame to first home-menu frame", medianLogoTime(ofBinary), "ms", "<=",
+                     kSplashMilliseconds + kHomeAfterSplashSlack);
     const std::string withThreads = "in process, decode threads (" + std::to_string(threads) + "): ";
-    bench::printFigure(withThreads + "first frame", medianFirstFrame(threaded), "ms");
-    bench::printFigure(withThreads + "first home frame", medianHome(threaded), "ms");
-    bench::printFigure("in process, serial decoding: first frame", medianFirstFrame(serial), "ms");
-    bench::printFigure("in process, serial decoding: first home frame", medianHome(serial), "ms");
-    bench::printFigure("ratio threads / serial, launch to home", medianHome(threaded) / medianHome(serial), "x");
-    // The logo shows for the splash's half second at least; what is above it is the loading frame.
-    bench::printFigure("ratio threads / serial, logo on screen",
-                       (medianHome(threaded) - medianFirstFrame(threaded)) / (medianHome(serial) - medianFirstFrame(serial)),
-                       "x");
+    bench::printFigure(withThreads + "first home frame", medianOf(threaded, &Launch::home), "ms");
+    bench::printFigure("in process, serial decoding: first home frame", medianOf(serial, &Launch::home), "ms");
+    bench::printFigure("preloading's gain: launch to home, threads / serial",
+                       medianOf(threaded, &Launch::home) / medianOf(serial, &Launch::home), "x");
     return 0;
 }

@@ -1,12 +1,19 @@
 // Frame cost of N sprites drawn through the engine (scene walk, draw list, SdlView's renderer)
 // against the same quads drawn by a bare SDL_Renderer loop, both on SDL's software renderer
-// into an 800 x 1280 frame, as headless runs draw.
-#include <benchmark/benchmark.h>
-
+// into an 800 x 1280 frame, as headless runs draw. Round by round the two take turns, so a busy
+// moment of the machine falls on both; the ratio is the median of the rounds' own ratios.
+//
+//   bench_render_bench [rounds]
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
 #include <vector>
+
+#include "BenchSupport.h"
 
 #include "engine/platform/SdlTexture.h"
 #include "engine/platform/SdlView.h"
@@ -58,58 +65,119 @@ engine::RefPtr<engine::SdlTexture> picture()
     return engine::SdlTexture::createFromPixels("bench-fish", kPictureSide, kPictureSide, pixels);
 }
 
-void engineFrame(benchmark::State& state)
-{
-    engine::Director* director = engine::Director::getInstance();
-    director->reset();
-    engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(kFrameWidth, kFrameHeight);
-    director->setOpenGLView(view);
-    engine::RefPtr<engine::SdlTexture> texture = picture();
-    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-    for (const Placement& place : layout(static_cast<int>(state.range(0)))) {
-        engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture);
-        sprite->setPosition(place.x, place.y);
-        sprite->setRotation(place.degrees);
-        sprite->setScale(place.scale);
-        sprite->setColor({place.colour.r, place.colour.g, place.colour.b});
-        scene->addChild(sprite);
-    }
-    director->runWithScene(scene);
-    for (auto _ : state) {
-        director->drawScene();
-    }
-    director->reset();
-}
-
-void bareSdlFrame(benchmark::State& state)
-{
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
-    engine::RefPtr<engine::SdlTexture> source = picture();
-    auto alive = std::make_shared<const bool>(true);
-    SDL_Texture* texture = source->textureFor(renderer, alive);
-    const std::vector<Placement> placements = layout(static_cast<int>(state.range(0)));
-    const SDL_Rect whole{0, 0, kPictureSide, kPictureSide};
-    for (auto _ : state) {
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const Placement& place : placements) {
-            const float side = kPictureSide * place.scale;
-            const SDL_FRect target_rect{place.x - side / 2.0f, kFrameHeight - place.y - side / 2.0f, side, side};
-            SDL_SetTextureColorMod(texture, place.colour.r, place.colour.g, place.colour.b);
-            SDL_SetTextureAlphaMod(texture, place.colour.a);
-            SDL_RenderCopyExF(renderer, texture, &whole, &target_rect, place.degrees, nullptr, SDL_FLIP_NONE);
+// The engine's scene of `count` sprites, drawn a frame at a time.
+class EngineFrames {
+public:
+    explicit EngineFrames(int count) : texture_(picture())
+    {
+        engine::Director* director = engine::Director::getInstance();
+        director->reset();
+        view_ = engine::SdlView::createHeadless(kFrameWidth, kFrameHeight);
+        director->setOpenGLView(view_);
+        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+        for (const Placement& place : layout(count)) {
+            engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture_);
+            sprite->setPosition(place.x, place.y);
+            sprite->setRotation(place.degrees);
+            sprite->setScale(place.scale);
+            sprite->setColor({place.colour.r, place.colour.g, place.colour.b});
+            scene->addChild(sprite);
         }
-        SDL_RenderPresent(renderer);
+        director->runWithScene(scene);
     }
-    alive.reset();
-    SDL_DestroyRenderer(renderer);
-    SDL_FreeSurface(target);
+    ~EngineFrames() { engine::Director::getInstance()->reset(); }
+    EngineFrames(const EngineFrames&) = delete;
+    EngineFrames& operator=(const EngineFrames&) = delete;
+
+    void draw() { engine::Director::getInstance()->drawScene(); }
+
+private:
+    engine::RefPtr<engine::SdlTexture> texture_;
+    engine::RefPtr<engine::SdlView> view_;
+};
+
+// The same quads, by hand.
+class BareFrames {
+public:
+    explicit BareFrames(int count)
+        : target_(SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(SDL_CreateSoftwareRenderer(target_)),
+          source_(picture()),
+          alive_(std::make_shared<const bool>(true)),
+          texture_(source_->textureFor(renderer_, alive_)),
+          placements_(layout(count))
+    {
+    }
+    ~BareFrames()
+    {
+        alive_.reset();
+        SDL_DestroyRenderer(renderer_);
+        SDL_FreeSurface(target_);
+    }
+    BareFrames(const BareFrames&) = delete;
+    BareFrames& operator=(const BareFrames&) = delete;
+
+    void draw()
+    {
+        const SDL_Rect whole{0, 0, kPictureSide, kPictureSide};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const Placement& place : placements_) {
+            const float side = kPictureSide * place.scale;
+            const SDL_FRect target{place.x - side / 2.0f, kFrameHeight - place.y - side / 2.0f, side, side};
+            SDL_SetTextureColorMod(texture_, place.colour.r, place.colour.g, place.colour.b);
+            SDL_SetTextureAlphaMod(texture_, place.colour.a);
+            SDL_RenderCopyExF(renderer_, texture_, &whole, &target, place.degrees, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+private:
+    SDL_Surface* target_;
+    SDL_Renderer* renderer_;
+    engine::RefPtr<engine::SdlTexture> source_;
+    std::shared_ptr<const bool> alive_;
+    SDL_Texture* texture_;
+    std::vector<Placement> placements_;
+};
+
+double millisecondsPerFrame(const std::function<void()>& draw, int frames)
+{
+    const bench::Clock::time_point start = bench::Clock::now();
+    for (int frame = 0; frame < frames; ++frame) {
+        draw();
+    }
+    return bench::millisecondsSince(start) / frames;
 }
 
 }  // namespace
 
-BENCHMARK(engineFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(bareSdlFrame)->Arg(50)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    std::printf("render: N sprites on the software renderer, 800 x 1280, median of %d rounds (engine and bare in turn)\n",
+                rounds);
+    for (const int count : {50, 500, 5000}) {
+        EngineFrames engineFrames(count);
+        BareFrames bareFrames(count);
+        // About the same time a round for every count.
+        const int frames = std::max(1, 2000 / count);
+        std::vector<double> engineTimes;
+        std::vector<double> bareTimes;
+        std::vector<double> ratios;
+        for (int round = -1; round < rounds; ++round) {
+            const double engine = millisecondsPerFrame([&] { engineFrames.draw(); }, frames);
+            const double bare = millisecondsPerFrame([&] { bareFrames.draw(); }, frames);
+            if (round >= 0) {
+                engineTimes.push_back(engine);
+                bareTimes.push_back(bare);
+                ratios.push_back(engine / bare);
+            }
+        }
+        const std::string sprites = std::to_string(count) + " sprites: ";
+        bench::printFigure(sprites + "engine frame", bench::median(engineTimes), "ms/frame");
+        bench::printFigure(sprites + "bare SDL loop", bench::median(bareTimes), "ms/frame");
+        bench::printGoal(sprites + "ratio engine / bare", bench::median(ratios), "x", "<=", 1.15);
+    }
+    return 0;
+}

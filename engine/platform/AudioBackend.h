@@ -26,6 +26,12 @@ public:
     // nothing to do for a silent one, which records the preload itself when it comes.
     virtual void prefetchMusic(const std::string&) {}
     virtual void prefetchEffect(const std::string&) {}
+
+    // Backgrounded, a real device pauses whenever nothing sounds and wakes for any sound asked for.
+    virtual void setBackgrounded(bool) {}
+    // Pauses the backgrounded device once the last sound has ended.
+    virtual void pauseIfSilent() {}
+    virtual bool isDevicePaused() const { return false; }
 };
 
 }  // namespace engine

@@ -156,3 +156,22 @@ void AudioEngine::prefetchEffect(const std::string& name)
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AudioEngine::setBackgrounded(bool backgrounded)
+{
+    backend_->setBackgrounded(backgrounded);
+}
+
+void AudioEngine::pauseIfSilent()
+{
+    backend_->pauseIfSilent();
+}
+
+bool AudioEngine::isDevicePaused() const
+{
+    return backend_->isDevicePaused();
+}
+
+}  // namespace engine

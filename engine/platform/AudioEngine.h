@@ -54,6 +54,15 @@ public:
     void prefetchBackgroundMusic(const std::string& name);
     void prefetchEffect(const std::string& name);
 
+    // While the app is in the background the device is paused whenever nothing sounds (paused music
+    // is silence), so SDL's audio thread does no mixing; an effect or music the game asks for wakes
+    // it at once. The platform glue calls pauseIfSilent now and then while backgrounded, so the
+    // device pauses once the last effect has ended.
+    void setBackgrounded(bool backgrounded);
+    void pauseIfSilent();
+    // False on the silent backend, which has no device.
+    bool isDevicePaused() const;
+
 private:
     AudioEngine();
     ~AudioEngine();

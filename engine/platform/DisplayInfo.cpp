@@ -7,10 +7,25 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+
+// Starting SDL's video costs tens of milliseconds (the X connection, its extensions), so it starts
+// once and stays up for the window that follows.
+bool videoHeld = false;
+
+bool holdVideo()
+{
+    if (!videoHeld) {
+        videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    return videoHeld;
+}
+
+}  // namespace
 
 std::optional<Size> DisplayInfo::usableSize()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!holdVideo()) {
         return std::nullopt;
     }
     SDL_Rect bounds{};
@@ -20,19 +35,24 @@ std::optional<Size> DisplayInfo::usableSize()
     } else {
         Log::write("DisplayInfo: no display bounds (%s)", SDL_GetError());
     }
-    // Balanced with the init above; the window opened later starts video for itself.
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return size;
 }
 
 bool DisplayInfo::hasVisibleDisplay()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!holdVideo()) {
         return false;
     }
     const std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return driver != "offscreen" && driver != "dummy";
+}
+
+void DisplayInfo::releaseVideo()
+{
+    if (videoHeld) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        videoHeld = false;
+    }
 }
 
 }  // namespace engine

@@ -43,6 +43,12 @@ SDL_BlendMode blendModeFor(const BlendFunc& blend)
     return SDL_BLENDMODE_BLEND;
 }
 
+// An opaque quad painted without blending comes out the same, for less work.
+SDL_BlendMode blendModeFor(const BlendFunc& blend, bool opaque)
+{
+    return opaque ? SDL_BLENDMODE_NONE : blendModeFor(blend);
+}
+
 SDL_Rect roundedRect(const Rect& rect)
 {
     return {static_cast<int>(std::lround(rect.origin.x)), static_cast<int>(std::lround(rect.origin.y)),
@@ -52,6 +58,12 @@ SDL_Rect roundedRect(const Rect& rect)
 bool near(float value, float target, float tolerance)
 {
     return std::fabs(value - target) <= tolerance;
+}
+
+bool isSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 }  // namespace
@@ -81,12 +93,9 @@ struct Renderer::Batch {
 };
 
 Renderer::Renderer(SDL_Renderer* renderer)
-    : renderer_(renderer), alive_(std::make_shared<const bool>(true)), batch_(std::make_unique<Batch>())
+    : renderer_(renderer), alive_(std::make_shared<const bool>(true)), software_(isSoftware(renderer)),
+      culler_(software_), batch_(std::make_unique<Batch>())
 {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    }
 }
 
 Renderer::~Renderer()
@@ -121,8 +130,16 @@ void Renderer::draw(const DrawList& frame)
     } else {
         SDL_RenderClear(renderer_);
     }
-    for (const DrawCommand& command : frame.commands) {
-        drawCommand(command);
+    if (culling_) {
+        for (const OcclusionCuller::Visible& visible : culler_.cull(frame, geometry_)) {
+            drawingOpaque_ = visible.opaque;
+            drawCommand(frame.commands[visible.index]);
+        }
+    } else {
+        drawingOpaque_ = false;
+        for (const DrawCommand& command : frame.commands) {
+            drawCommand(command);
+        }
     }
     flushBatch();
     SDL_RenderSetClipRect(renderer_, nullptr);
@@ -168,7 +185,7 @@ void Renderer::drawColorQuad(const DrawCommand& command, const AffineTransform& 
     const Rect bounds = corners.bounds;
     const SDL_FRect box{bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height};
     const Color4B& colour = command.color;
-    SDL_SetRenderDrawBlendMode(renderer_, blendModeFor(command.blend));
+    SDL_SetRenderDrawBlendMode(renderer_, blendModeFor(command.blend, drawingOpaque_));
     SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
     SDL_RenderFillRectF(renderer_, &box);
 }
@@ -194,10 +211,10 @@ bool Renderer::drawAsCopy(const DrawCommand& command, SDL_Texture* texture, cons
         flip = SDL_FLIP_HORIZONTAL;
     }
     const bool rotated = !near(static_cast<float>(degrees), 0.0f, kAngleToleranceDegrees);
-    const float width = command.size.width * lengthRight;
-    const float height = command.size.height * lengthDown;
-    const Vec2 centre = toPixels.apply(Vec2(command.size.width / 2.0f, command.size.height / 2.0f));
-    const SDL_FRect target{centre.x - width / 2.0f, centre.y - height / 2.0f, width, height};
+    const Rect placed = OcclusionCuller::copyTarget(command.size, toPixels);
+    const SDL_FRect target{placed.origin.x, placed.origin.y, placed.size.width, placed.size.height};
+    const float width = target.w;
+    const float height = target.h;
 
     const SDL_Rect source = roundedRect(command.textureRect);
     if (software_) {
@@ -219,7 +236,7 @@ bool Renderer::drawAsCopy(const DrawCommand& command, SDL_Texture* texture, cons
     const Color4B& colour = command.color;
     SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
     SDL_SetTextureAlphaMod(texture, colour.a);
-    SDL_SetTextureBlendMode(texture, blendModeFor(command.blend));
+    SDL_SetTextureBlendMode(texture, blendModeFor(command.blend, drawingOpaque_));
     if (!rotated && flip == SDL_FLIP_NONE) {
         SDL_RenderCopyF(renderer_, texture, &source, &target);
     } else {
@@ -230,7 +247,7 @@ bool Renderer::drawAsCopy(const DrawCommand& command, SDL_Texture* texture, cons
 
 void Renderer::addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners)
 {
-    const SDL_BlendMode blend = blendModeFor(command.blend);
+    const SDL_BlendMode blend = blendModeFor(command.blend, drawingOpaque_);
     if (batch_->texture != texture || batch_->blend != blend) {
         flushBatch();
         batch_->texture = texture;

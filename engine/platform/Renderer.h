@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/platform/OcclusionCuller.h"
 #include "engine/platform/ViewGeometry.h"
 #include "engine/scene/DrawList.h"
 
@@ -17,8 +18,9 @@ namespace engine {
 // geometry. A quad whose transform is a rotation and a scale (with flips) is one RenderCopy(Ex),
 // the cheapest path in SDL's software renderer; any other transform (skew, non-uniform scale under
 // rotation), and on the software renderer a scaled quad that would cross the target's edge, goes
-// into batched RenderGeometry triangles. Commands that cannot show (alpha 0, no area, off screen)
-// are skipped. Platform-internal: owned by SdlView.
+// into batched RenderGeometry triangles. Commands that cannot show (alpha 0, no area, off screen,
+// wholly under an opaque quad) are skipped, and opaque quads are drawn without blending
+// (OcclusionCuller). Platform-internal: owned by SdlView.
 class Renderer {
 public:
     // Takes ownership of the SDL renderer.
@@ -34,6 +36,8 @@ public:
     // Clears the whole target (bars in their colour, design area in the list's clear colour) and draws the list.
     void draw(const DrawList& frame);
     SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Off: every command is drawn, blended as it asks; the reference culled frames are held to.
+    void setCulling(bool culling) { culling_ = culling; }
 
 private:
     struct Corners;
@@ -58,6 +62,10 @@ private:
     bool software_ = false;
     ViewGeometry geometry_;
     Color3B barColor_ = Color3B::black();
+    OcclusionCuller culler_;
+    // The command being drawn is opaque: it needs no blending.
+    bool drawingOpaque_ = false;
+    bool culling_ = true;
 
     struct Batch;
     std::unique_ptr<Batch> batch_;

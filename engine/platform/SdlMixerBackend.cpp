@@ -199,6 +199,35 @@ Prefetched takeReadAhead(std::map<std::string, PendingSound>& pending, const std
     return sound;
 }
 
+// SDL numbers the devices its callers open from 2, at most this many at once.
+constexpr SDL_AudioDeviceID kFirstOpenedDevice = 2;
+constexpr SDL_AudioDeviceID kLastDeviceId = 32;
+
+// SDL_mixer 2.6 does not say which device it opened: it is the one that started playing while it
+// opened (a closed id reports stopped).
+std::vector<SDL_AudioStatus> deviceStatuses()
+{
+    std::vector<SDL_AudioStatus> statuses;
+    for (SDL_AudioDeviceID id = kFirstOpenedDevice; id <= kLastDeviceId; ++id) {
+        statuses.push_back(SDL_GetAudioDeviceStatus(id));
+    }
+    return statuses;
+}
+
+SDL_AudioDeviceID deviceStartedBetween(const std::vector<SDL_AudioStatus>& before, const std::vector<SDL_AudioStatus>& after)
+{
+    SDL_AudioDeviceID found = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        if (before[i] == SDL_AUDIO_STOPPED && after[i] == SDL_AUDIO_PLAYING) {
+            if (found != 0) {
+                return 0;
+            }
+            found = kFirstOpenedDevice + static_cast<SDL_AudioDeviceID>(i);
+        }
+    }
+    return found;
+}
+
 // SDL_mixer's post-mix hook, on the audio thread: the whole mixed buffer, in the device's format.
 void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes)
 {
@@ -299,6 +328,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
         return nullptr;
     }
     Mix_Init(MIX_INIT_MP3);
+    const std::vector<SDL_AudioStatus> before = deviceStatuses();
     if (Mix_OpenAudio(kFrequency, kFormat, kChannels, kChunkBytes) != 0) {
         failure = Mix_GetError();
         Mix_Quit();
@@ -306,7 +336,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
         return nullptr;
     }
     Mix_AllocateChannels(kMixingChannels);
-    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend);
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(deviceStartedBetween(before, deviceStatuses())));
     backend->installLimiter();
     int rate = kFrequency;
     Uint16 format = kFormat;
@@ -317,7 +347,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
     return backend;
 }
 
-SdlMixerBackend::SdlMixerBackend() : sounds_(std::make_unique<Sounds>()) {}
+SdlMixerBackend::SdlMixerBackend(unsigned device) : sounds_(std::make_unique<Sounds>()), device_(device) {}
 
 void SdlMixerBackend::installLimiter()
 {
@@ -345,6 +375,7 @@ SdlMixerBackend::~SdlMixerBackend()
 void SdlMixerBackend::playMusic(const std::string& name, bool loop)
 {
     if (Mix_Music* music = sounds_->musicFor(name)) {
+        wakeDevice();
         Mix_PlayMusic(music, loop ? -1 : 1);
     }
 }
@@ -356,6 +387,7 @@ void SdlMixerBackend::pauseMusic()
 
 void SdlMixerBackend::resumeMusic()
 {
+    wakeDevice();
     Mix_ResumeMusic();
 }
 
@@ -380,6 +412,7 @@ unsigned SdlMixerBackend::playEffect(const std::string& name, bool loop, float, 
     if (!chunk) {
         return 0;
     }
+    wakeDevice();
     const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
         return 0;
@@ -419,6 +452,40 @@ void SdlMixerBackend::setEffectsVolume(float volume)
 {
     effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
     Mix_Volume(-1, mixerVolume(effectsVolume_));
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void SdlMixerBackend::setBackgrounded(bool backgrounded)
+{
+    backgrounded_ = backgrounded;
+    if (backgrounded) {
+        pauseIfSilent();
+    } else {
+        wakeDevice();
+    }
+}
+
+void SdlMixerBackend::pauseIfSilent()
+{
+    const bool musicSounds = Mix_PlayingMusic() != 0 && Mix_PausedMusic() == 0;
+    if (backgrounded_ && device_ != 0 && Mix_Playing(-1) == 0 && !musicSounds) {
+        SDL_PauseAudioDevice(device_, 1);
+    }
+}
+
+bool SdlMixerBackend::isDevicePaused() const
+{
+    return device_ != 0 && SDL_GetAudioDeviceStatus(device_) == SDL_AUDIO_PAUSED;
+}
+
+void SdlMixerBackend::wakeDevice()
+{
+    if (device_ != 0) {
+        SDL_PauseAudioDevice(device_, 0);
+    }
 }
 
 }  // namespace engine

@@ -35,15 +35,23 @@ public:
     void prefetchMusic(const std::string& name) override;
     void prefetchEffect(const std::string& name) override;
 
+    void setBackgrounded(bool backgrounded) override;
+    void pauseIfSilent() override;
+    bool isDevicePaused() const override;
+
 private:
-    SdlMixerBackend();
+    explicit SdlMixerBackend(unsigned device);
     void installLimiter();
+    void wakeDevice();
 
     struct Sounds;
     std::unique_ptr<Sounds> sounds_;
     std::unique_ptr<SoftLimiter> limiter_;
     float effectsVolume_ = 1.0f;
     unsigned nextEffectId_ = 1;
+    // The device SDL_mixer opened (0 when it could not be told), and whether the app is in the background.
+    unsigned device_;
+    bool backgrounded_ = false;
 };
 
 }  // namespace engine

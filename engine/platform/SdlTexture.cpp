@@ -9,7 +9,9 @@
 #include <optional>
 #include <utility>
 
+#include "engine/core/Log.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/FileSystem.h"
 
 namespace engine {
 namespace {
@@ -166,6 +168,20 @@ bool pngChunksComplete(const std::vector<unsigned char>& bytes)
     return false;
 }
 
+// Every pixel at full alpha. Transparent pictures usually give themselves away in their first row.
+bool hasNoTransparentPixel(const SDL_Surface* surface)
+{
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
+            if ((row[x] & surface->format->Amask) != surface->format->Amask) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<const bool>& wanted)
 {
     return !held.expired() && !held.owner_before(wanted) && !wanted.owner_before(held);
@@ -175,6 +191,18 @@ bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<cons
 
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                  std::string& failure)
+{
+    return createDecoded(name, bytes, failure, false);
+}
+
+RefPtr<SdlTexture> SdlTexture::createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
+                                              std::string& failure)
+{
+    return createDecoded(name, bytes, failure, true);
+}
+
+RefPtr<SdlTexture> SdlTexture::createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
+                                             std::string& failure, bool fromFile)
 {
     std::optional<DecodeBudget::Reservation> budget = reserveFor(bytes, failure);
     if (!budget) {
@@ -186,7 +214,7 @@ RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const 
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, bytes, std::move(*budget))) : nullptr;
+    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, fromFile, std::move(*budget))) : nullptr;
 }
 
 // The pixels the header declares, taken from the decode budget before any decoder runs.
@@ -260,15 +288,15 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
         }
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-    return RefPtr<SdlTexture>(new SdlTexture(name, surface, {}, {}));
+    return RefPtr<SdlTexture>(new SdlTexture(name, surface, false, {}));
 }
 
-SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded,
-                       DecodeBudget::Reservation budget)
+SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, DecodeBudget::Reservation budget)
     : name_(std::move(name)),
       width_(surface->w),
       height_(surface->h),
-      encoded_(std::move(encoded)),
+      opaque_(hasNoTransparentPixel(surface)),
+      fromFile_(fromFile),
       budget_(std::move(budget)),
       surface_(surface)
 {
@@ -297,9 +325,28 @@ const std::string& SdlTexture::getName() const
     return name_;
 }
 
+bool SdlTexture::isOpaque() const
+{
+    return opaque_;
+}
+
 std::size_t SdlTexture::byteSize() const
 {
     return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
+}
+
+// Decoded within the reservation the texture already holds, and only when the file still is the picture.
+SDL_Surface* SdlTexture::decodeFileAgain() const
+{
+    const std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name_);
+    std::string failure;
+    SDL_Surface* surface = bytes ? decode(*bytes, failure) : nullptr;
+    if (!surface || surface->w != width_ || surface->h != height_) {
+        Log::write("SdlTexture: cannot read %s again for another renderer", name_.c_str());
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
 }
 
 SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const
@@ -312,8 +359,7 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
     }
     uploaded_ = nullptr;
     if (!surface_) {
-        std::string failure;
-        surface_ = decode(encoded_, failure);
+        surface_ = decodeFileAgain();
         if (!surface_) {
             return nullptr;
         }
@@ -325,8 +371,8 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
     }
     SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
-    // The renderer has its own copy now; a decoded file's pixels can be had again from its bytes.
-    if (!encoded_.empty()) {
+    // The renderer has its own copy now; a file's pixels can be had again from the file.
+    if (fromFile_) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
     }

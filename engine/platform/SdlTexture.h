@@ -17,9 +17,10 @@ struct SDL_Texture;
 namespace engine {
 
 // The platform's picture: the decoded pixels (32-bit, straight alpha) are kept in memory, so a
-// texture loads with no window at all; the renderer uploads it lazily at its first draw. From then on
-// the renderer's copy is the only one: a picture decoded from a file keeps just the file's bytes (a
-// fraction of its pixels) to decode again should another renderer ask. Pixels given as pixels stay.
+// texture loads with no window at all; the renderer uploads it lazily at its first draw. The encoded
+// bytes are never kept. A picture from a file keeps nothing once the renderer holds its copy: should
+// another renderer ask, the file is read (through FileSystem, by name) and decoded again. Pixels
+// given as pixels, or decoded from bytes that came from no file, stay.
 // Platform-internal: the game sees only Texture.
 class SdlTexture : public Texture {
 public:
@@ -27,6 +28,9 @@ public:
     // (the reason in `failure`).
     static RefPtr<SdlTexture> createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                 std::string& failure);
+    // The same for the bytes of the file FileSystem finds under `name`.
+    static RefPtr<SdlTexture> createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
+                                             std::string& failure);
     // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
     static RefPtr<SdlTexture> createFromPixels(const std::string& name, int width, int height,
                                                const std::vector<Color4B>& pixels);
@@ -35,6 +39,7 @@ public:
     int pixelsWide() const override;
     int pixelsHigh() const override;
     const std::string& getName() const override;
+    bool isOpaque() const override;
     // Bytes of decoded pixels held here (none while a renderer holds a decoded file's pixels).
     std::size_t byteSize() const;
 
@@ -43,8 +48,11 @@ public:
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const;
 
 private:
-    SdlTexture(std::string name, SDL_Surface* surface, std::vector<unsigned char> encoded,
-               DecodeBudget::Reservation budget);
+    SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, DecodeBudget::Reservation budget);
+    static RefPtr<SdlTexture> createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
+                                            std::string& failure, bool fromFile);
+    // The pixels again, from the file; null when it is gone or broken now.
+    SDL_Surface* decodeFileAgain() const;
     // The decoded size the header declares, taken from DecodeBudget; nothing (and why) when refused.
     static std::optional<DecodeBudget::Reservation> reserveFor(const std::vector<unsigned char>& bytes,
                                                                std::string& failure);
@@ -54,7 +62,8 @@ private:
     std::string name_;
     int width_;
     int height_;
-    std::vector<unsigned char> encoded_;
+    bool opaque_;
+    bool fromFile_;
     // Held while the texture lives, whether its pixels are here or in a renderer.
     DecodeBudget::Reservation budget_;
     mutable SDL_Surface* surface_;

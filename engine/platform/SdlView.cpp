@@ -60,7 +60,10 @@ void applyContextAttributes()
 struct SdlView::Impl {
     SDL_Window* window = nullptr;
     SDL_Surface* target = nullptr;
+    int headlessWidth = 0;
+    int headlessHeight = 0;
     std::unique_ptr<Renderer> renderer;
+    ViewGeometry viewGeometry;
     bool ownsVideo = false;
     Size designSize;
     Color3B letterboxColor = Color3B::black();
@@ -73,6 +76,7 @@ struct SdlView::Impl {
     DrawList lastFrame;
     std::vector<RefPtr<Texture>> lastFrameTextures;
     TouchSink touchSink;
+    bool culling = true;
 
     void queueTouch(TouchPhase phase, int id, const Vec2& point) const
     {
@@ -87,11 +91,9 @@ struct SdlView::Impl {
 
     void close()
     {
-        renderer.reset();
-        if (target) {
-            SDL_FreeSurface(target);
-            target = nullptr;
-        }
+        freeHeadlessTarget();
+        headlessWidth = 0;
+        headlessHeight = 0;
         if (window) {
             SDL_DestroyWindow(window);
             window = nullptr;
@@ -104,20 +106,44 @@ struct SdlView::Impl {
         lastFrameTextures.clear();
     }
 
-    bool makeHeadlessTarget(int width, int height)
+    // The headless frame is made when something is first drawn (a screenshot): a run that never
+    // looks at its pictures never holds the frame's pixels.
+    void makeHeadlessTarget(int width, int height)
+    {
+        freeHeadlessTarget();
+        headlessWidth = width;
+        headlessHeight = height;
+        updateGeometry();
+    }
+
+    void freeHeadlessTarget()
     {
         renderer.reset();
         if (target) {
             SDL_FreeSurface(target);
+            target = nullptr;
         }
-        target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kFramePixelFormat);
+    }
+
+    // The renderer, with a headless frame made now if need be; false (with a log line) when it cannot be.
+    bool ensureRenderer()
+    {
+        if (renderer || window || headlessWidth <= 0) {
+            return renderer != nullptr;
+        }
+        target = SDL_CreateRGBSurfaceWithFormat(0, headlessWidth, headlessHeight, 32, kFramePixelFormat);
         SDL_Renderer* software = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
         if (!software) {
-            Log::write("SdlView: cannot make a %d x %d headless frame (%s)", width, height, SDL_GetError());
+            Log::write("SdlView: cannot make a %d x %d headless frame (%s)", headlessWidth, headlessHeight, SDL_GetError());
+            freeHeadlessTarget();
+            headlessWidth = 0;
+            headlessHeight = 0;
             return false;
         }
         renderer = std::make_unique<Renderer>(software);
-        updateGeometry();
+        renderer->setCulling(culling);
+        renderer->setGeometry(viewGeometry);
+        renderer->setBarColor(letterboxColor);
         return true;
     }
 
@@ -125,9 +151,9 @@ struct SdlView::Impl {
     {
         width = 0;
         height = 0;
-        if (target) {
-            width = target->w;
-            height = target->h;
+        if (!window) {
+            width = headlessWidth;
+            height = headlessHeight;
         } else if (renderer) {
             SDL_GetRendererOutputSize(renderer->sdlRenderer(), &width, &height);
         }
@@ -138,17 +164,14 @@ struct SdlView::Impl {
         int width = 0;
         int height = 0;
         framePixels(width, height);
+        viewGeometry = ViewGeometry(designSize, width, height);
         if (renderer) {
-            renderer->setGeometry(ViewGeometry(designSize, width, height));
+            renderer->setGeometry(viewGeometry);
             renderer->setBarColor(letterboxColor);
         }
     }
 
-    const ViewGeometry& geometry() const
-    {
-        static const ViewGeometry none;
-        return renderer ? renderer->getGeometry() : none;
-    }
+    const ViewGeometry& geometry() const { return viewGeometry; }
 
     // Window points to frame pixels: they differ on high-DPI screens.
     Vec2 windowPointToPixel(float x, float y) const
@@ -346,9 +369,7 @@ RefPtr<SdlView> SdlView::createHeadless(int frameWidth, int frameHeight)
     }
     RefPtr<SdlView> view(new SdlView);
     view->impl_->designSize = ViewGeometry::fixedWidthDesignSize(kDesignWidth, frameWidth, frameHeight);
-    if (!view->impl_->makeHeadlessTarget(frameWidth, frameHeight)) {
-        return nullptr;
-    }
+    view->impl_->makeHeadlessTarget(frameWidth, frameHeight);
     return view;
 }
 
@@ -432,7 +453,7 @@ void SdlView::pollEvents()
 
 void SdlView::present(const DrawList& frame)
 {
-    if (!impl_->renderer) {
+    if (!impl_->ensureRenderer()) {
         return;
     }
     impl_->renderer->draw(frame);
@@ -465,6 +486,14 @@ bool SdlView::isHeadless() const
     return impl_->window == nullptr;
 }
 
+void SdlView::setCulling(bool culling)
+{
+    impl_->culling = culling;
+    if (impl_->renderer) {
+        impl_->renderer->setCulling(culling);
+    }
+}
+
 void SdlView::setTouchSink(TouchSink sink)
 {
     impl_->touchSink = std::move(sink);
@@ -483,7 +512,7 @@ std::optional<SdlView::LifecycleEvent> SdlView::nextLifecycleEvent()
 SdlView::Frame SdlView::readFrame()
 {
     Frame frame;
-    if (!impl_->renderer) {
+    if (!impl_->ensureRenderer()) {
         return frame;
     }
     SDL_Renderer* renderer = impl_->renderer->sdlRenderer();

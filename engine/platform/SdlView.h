@@ -62,6 +62,9 @@ public:
     void end() override;
 
     bool isHeadless() const;
+    // Off: every command is drawn, blended as it asks, hidden or not (OcclusionCuller); for
+    // comparing pictures and costs. On by default; a remade headless frame keeps the choice.
+    void setCulling(bool culling);
     // Where pollEvents() sends touches; an empty sink (the default) is the Director's TouchDispatcher.
     void setTouchSink(TouchSink sink);
     // The oldest lifecycle event not yet taken, if any.

@@ -35,7 +35,7 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
         return nullptr;
     }
     std::string failure;
-    return SdlTexture::createFromEncoded(name, bytes, failure);
+    return SdlTexture::createFromFile(name, bytes, failure);
 }
 
 }  // namespace
@@ -65,7 +65,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
         broken_.insert(name);
         return nullptr;
     }
-    RefPtr<Texture> texture = decodeAndStore(name, *bytes);
+    RefPtr<Texture> texture = decodeAndStore(name, *bytes, true);
     if (!texture) {
         broken_.insert(name);
     }
@@ -80,17 +80,18 @@ RefPtr<Texture> TextureCache::addImageFromData(const std::string& key, const std
     if (broken_.count(key) != 0) {
         return nullptr;
     }
-    RefPtr<Texture> texture = decodeAndStore(key, bytes);
+    RefPtr<Texture> texture = decodeAndStore(key, bytes, false);
     if (!texture) {
         broken_.insert(key);
     }
     return texture;
 }
 
-RefPtr<Texture> TextureCache::decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes)
+RefPtr<Texture> TextureCache::decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile)
 {
     std::string failure;
-    RefPtr<Texture> texture = SdlTexture::createFromEncoded(key, bytes, failure);
+    RefPtr<Texture> texture = fromFile ? SdlTexture::createFromFile(key, bytes, failure)
+                                       : SdlTexture::createFromEncoded(key, bytes, failure);
     if (!texture) {
         Log::write("TextureCache: cannot decode picture %s (%s)", key.c_str(), failure.c_str());
         return nullptr;

@@ -57,7 +57,8 @@ private:
     };
 
     TextureCache() = default;
-    RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes);
+    // `fromFile`: the bytes are the file FileSystem finds under `key`, which can be read again.
+    RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile);
     RefPtr<Texture> takePrefetched(const std::string& name);
     void dropPrefetched(const std::string& name);
 

@@ -15,6 +15,8 @@ public:
     virtual int pixelsHigh() const = 0;
     // The cache key: the bare file name the picture was loaded under.
     virtual const std::string& getName() const = 0;
+    // True when no pixel is transparent at all, so the picture hides whatever lies under it.
+    virtual bool isOpaque() const { return false; }
 
     Size getContentSize() const { return {static_cast<float>(pixelsWide()), static_cast<float>(pixelsHigh())}; }
 };

@@ -20,6 +20,8 @@
 namespace {
 
 const char* const kLogo = "logobg.jpg";
+const char* const kFirstFrameKey = "first frame";
+const char* const kPrefetchKey = "prefetch";
 
 // Table ranges preloaded as pictures: the creatures with the bonus clock, then the game, result,
 // winner and pause pictures. The boards then find them all in the cache.
@@ -69,7 +71,7 @@ bool LogoScene::init()
     }
     loadTextures();
     setupNodes();
-    prefetchPreloads();
+    prefetchAfterTheFirstFrame();
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kPreloadDelay),
         engine::CallFunc::create([this] { preloadAndMoveOn(); }),
@@ -92,7 +94,15 @@ void LogoScene::setupNodes()
     addChild(logo);
 }
 
-// Decoding starts now and runs through the logo's half second; the loading frame then takes the
+// Decoding on the workers would compete with the first frame (the logo's upload, the GL set-up), so
+// it starts in the frame after: a timer set while timers fire first counts in the next frame.
+void LogoScene::prefetchAfterTheFirstFrame()
+{
+    scheduleOnce([this](float) { scheduleOnce([this](float) { prefetchPreloads(); }, 0.0f, kPrefetchKey); }, 0.0f,
+                 kFirstFrameKey);
+}
+
+// Decoding runs through the logo's half second; the loading frame then takes the
 // finished pictures and sounds, in the same order and with the same log lines as a serial load.
 void LogoScene::prefetchPreloads()
 {

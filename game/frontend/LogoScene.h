@@ -27,6 +27,7 @@ private:
     void loadTextures();
     void setupNodes();
     // Hands the preload's files to the engine's decode threads, so the loading frame is short.
+    void prefetchAfterTheFirstFrame();
     void prefetchPreloads();
     void preloadAndMoveOn();
 

@@ -172,4 +172,29 @@ TEST_F(MixerBackendTest, MissingOrBrokenSoundsLogOnceAndStaySilent)
     }
 }
 
+// Backgrounded, SDL's audio thread mixes nothing while nothing sounds; what the game still plays
+// is heard, and the device pauses again once it has ended.
+TEST_F(MixerBackendTest, BackgroundedTheDevicePausesWhileNothingSounds)
+{
+    audio->playBackgroundMusic("tone.mp3", true);
+    audio->setBackgrounded(true);
+    EXPECT_FALSE(audio->isDevicePaused()) << "music still sounds";
+    audio->pauseBackgroundMusic();
+    audio->pauseIfSilent();
+    EXPECT_TRUE(audio->isDevicePaused());
+
+    EXPECT_NE(audio->playEffect("tone.wav", false, 1.0f, 0.0f, 1.0f), 0u);
+    EXPECT_FALSE(audio->isDevicePaused());
+    audio->pauseIfSilent();
+    EXPECT_FALSE(audio->isDevicePaused()) << "the effect still sounds";
+    audio->stopAllEffects();
+    audio->pauseIfSilent();
+    EXPECT_TRUE(audio->isDevicePaused());
+
+    audio->setBackgrounded(false);
+    EXPECT_FALSE(audio->isDevicePaused());
+    audio->pauseIfSilent();
+    EXPECT_FALSE(audio->isDevicePaused()) << "in the foreground the device runs";
+}
+
 }  // namespace

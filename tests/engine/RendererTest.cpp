@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
+#include <vector>
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/SdlTexture.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 
@@ -307,3 +310,102 @@ TEST_F(RendererTest, LetterboxBarsStayBlackOutsideTheDesignArea)
 }
 
 }  // namespace
+
+namespace {
+
+// Pictures made in the test: `hole` leaves one pixel transparent, so the picture is not opaque.
+RefPtr<Texture> madePicture(const char* name, int width, int height, Color4B colour, bool hole = false)
+{
+    std::vector<Color4B> pixels(static_cast<std::size_t>(width * height));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto shade = static_cast<unsigned char>((x * 7 + y * 3) % 64);
+            pixels[static_cast<std::size_t>(y * width + x)] = {static_cast<unsigned char>(colour.r ^ shade),
+                                                               static_cast<unsigned char>(colour.g ^ shade), colour.b, 255};
+        }
+    }
+    if (hole) {
+        pixels[static_cast<std::size_t>(width + 1)].a = 0;
+    }
+    return SdlTexture::createFromPixels(name, width, height, pixels);
+}
+
+struct CullingCase {
+    const char* name;
+    int frameWidth;
+    int frameHeight;
+    std::function<void(DrawList&, const RefPtr<Texture>& opaque, const RefPtr<Texture>& holed)> build;
+};
+
+const CullingCase kCullingCases[] = {
+    {"two full-screen backgrounds, one over the other", 800, 1280,
+     [](DrawList& frame, const RefPtr<Texture>& opaque, const RefPtr<Texture>& holed) {
+         frame.commands.push_back(sprite(holed, {800, 1280}, placed({400, 640}, {800, 1280}, 0, 800.0f / 64, 1280.0f / 64)));
+         frame.commands.push_back(sprite(opaque, {800, 1280}, placed({400, 640}, {800, 1280}, 0, 800.0f / 64, 1280.0f / 64)));
+         frame.commands.push_back(sprite(holed, {64, 64}, placed({100, 100}, {64, 64}, 30.0f)));
+     }},
+    {"a background a fraction of a pixel off, scaled, tinted, over sprites", 669, 1190,
+     [](DrawList& frame, const RefPtr<Texture>& opaque, const RefPtr<Texture>& holed) {
+         frame.commands.push_back(sprite(holed, {64, 64}, placed({400, 700}, {64, 64}, 0, 3, 3)));
+         frame.commands.push_back(sprite(opaque, {64, 64}, placed({2, 3}, {64, 64}, 0, 0.93f, 1.11f)));
+         frame.commands.push_back(sprite(holed, {64, 64}, placed({30, 30}, {64, 64})));
+         frame.commands.push_back(sprite(opaque, {64, 64}, placed({400.37f, 712.61f}, {64, 64}, 0, 12.53f, 22.47f),
+                                         {200, 180, 255, 255}));
+         frame.commands.push_back(sprite(holed, {64, 64}, placed({400, 700}, {64, 64}, 45.0f), {255, 255, 255, 128}));
+     }},
+    {"opaque sprites over sprites they partly or wholly hide", 800, 1280,
+     [](DrawList& frame, const RefPtr<Texture>& opaque, const RefPtr<Texture>& holed) {
+         for (int i = 0; i < 12; ++i) {
+             const float x = 60.0f + 61.3f * static_cast<float>(i);
+             frame.commands.push_back(sprite(holed, {64, 64}, placed({x, 300.5f}, {64, 64}, 0, 0.8f, 0.8f)));
+             frame.commands.push_back(sprite(opaque, {64, 64}, placed({x + static_cast<float>(i % 3) * 9.7f, 301.2f}, {64, 64}, 0,
+                                                                      1.0f + 0.01f * static_cast<float>(i), 0.9f)));
+             frame.commands.push_back(sprite(opaque, {64, 64}, placed({x, 600}, {64, 64}, 15.0f * static_cast<float>(i))));
+         }
+         DrawCommand sheet = sprite(opaque, {20, 30}, placed({500, 900}, {20, 30}));
+         sheet.textureRect = Rect(5, 7, 20, 30);
+         frame.commands.push_back(colourQuad({40, 40}, placed({500, 900}, {40, 40}), kBlue));
+         frame.commands.push_back(sheet);
+     }},
+    {"full-screen colour layers, opaque and the red flash, letterboxed", 1000, 1280,
+     [](DrawList& frame, const RefPtr<Texture>& opaque, const RefPtr<Texture>& holed) {
+         frame.commands.push_back(sprite(opaque, {64, 64}, placed({400, 640}, {64, 64}, 0, 13, 21)));
+         frame.commands.push_back(colourQuad({800, 1280}, AffineTransform::identity(), kGreen));
+         frame.commands.push_back(sprite(holed, {64, 64}, placed({10, 640}, {64, 64}, 0, 2, 2)));
+         frame.commands.push_back(sprite(opaque, {64, 64}, placed({700, 640}, {64, 64}), kWhite, BlendFunc::additive()));
+         frame.commands.push_back(colourQuad({800, 1280}, AffineTransform::identity(), {255, 0, 0, 90}));
+     }},
+};
+
+}  // namespace
+
+// Skipping hidden quads and blending must never change a pixel: the same frames drawn with and
+// without it on the software renderer come out byte for byte the same.
+TEST_F(RendererTest, CullingHiddenQuadsLeavesEveryPixelAsItWas)
+{
+    const RefPtr<Texture> opaque = madePicture("opaque", 64, 64, {200, 90, 40, 255});
+    const RefPtr<Texture> holed = madePicture("holed", 64, 64, {30, 160, 220, 255}, true);
+    ASSERT_TRUE(opaque->isOpaque());
+    ASSERT_FALSE(holed->isOpaque());
+    for (const CullingCase& test : kCullingCases) {
+        SCOPED_TRACE(test.name);
+        view->resizeFrame(test.frameWidth, test.frameHeight);
+        DrawList list;
+        list.clearColor = kClear;
+        test.build(list, opaque, holed);
+        view->setCulling(false);
+        view->present(list);
+        const SdlView::Frame everything = view->readFrame();
+        view->setCulling(true);
+        view->present(list);
+        const SdlView::Frame culled = view->readFrame();
+        ASSERT_EQ(everything.pixels.size(), culled.pixels.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < culled.pixels.size(); ++i) {
+            const Color4B& a = everything.pixels[i];
+            const Color4B& b = culled.pixels[i];
+            differing += (a.r != b.r || a.g != b.g || a.b != b.b) ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0u);
+    }
+}

@@ -53,21 +53,33 @@ private:
     std::shared_ptr<const bool> alive_;
 };
 
+// The fixture pictures found by bare name, as the game finds its own.
+class FixturePictures {
+public:
+    FixturePictures()
+    {
+        engine::FileSystem* files = engine::FileSystem::getInstance();
+        files->reset();
+        files->setResourceRoot(platformtest::fixtureRoot());
+        files->addSearchPath("pictures");
+    }
+    ~FixturePictures() { engine::FileSystem::getInstance()->reset(); }
+    FixturePictures(const FixturePictures&) = delete;
+    FixturePictures& operator=(const FixturePictures&) = delete;
+};
+
 RefPtr<SdlTexture> halves()
 {
-    engine::FileSystem* files = engine::FileSystem::getInstance();
-    files->reset();
-    files->setResourceRoot(platformtest::fixtureRoot());
-    const auto bytes = files->getDataFromFile("pictures/halves.png");
-    files->reset();
+    const auto bytes = engine::FileSystem::getInstance()->getDataFromFile("halves.png");
     std::string failure;
-    return bytes ? SdlTexture::createFromEncoded("halves.png", *bytes, failure) : nullptr;
+    return bytes ? SdlTexture::createFromFile("halves.png", *bytes, failure) : nullptr;
 }
 
-// Once a renderer holds a decoded file's pixels, the texture keeps only the file's bytes; another
-// renderer still gets the same picture, decoded again.
+// Once a renderer holds a file's pixels, the texture keeps neither pixels nor bytes; another
+// renderer still gets the same picture, read from the file and decoded again.
 TEST(SdlTexture, AFilesPixelsLiveInTheRendererOnceUploaded)
 {
+    FixturePictures pictures;
     RefPtr<SdlTexture> texture = halves();
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->byteSize(), 20u * 10u * 4u);

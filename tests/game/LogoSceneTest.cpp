@@ -127,4 +127,19 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
     }
 }
 
+// Decoding on the workers would slow the first frame (the logo's upload): it starts in the next one.
+TEST_F(LogoSceneTest, DecodingAheadStartsOnlyOnceTheFirstFrameIsDrawn)
+{
+    engine::DecodeWorkers::getInstance()->setThreadCount(2);
+    engine::TextureCache::getInstance()->removeAllTextures();
+    showSplash();
+    stepFrames(1);
+    EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 0u);
+    stepFrames(1);
+    EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 160u);
+    printed();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::DecodeWorkers::getInstance()->setThreadCount(engine::DecodeWorkers::defaultThreadCount());
+}
+
 }  // namespace
