@@ -3,7 +3,7 @@
 // takes touches across the whole canvas without WebGL.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Game, PHONE, centre, clearPointIn, findType, launchBrowser, launchProfile, screenLayer, startSite } from "./harness.mjs";
+import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, startSite } from "./harness.mjs";
 
 let site;
 let browser;
@@ -20,16 +20,6 @@ after(async () => {
 
 const ONE_PLAYER_BUBBLE = 0;
 const GAME_SECONDS = 30;
-
-function layerOf(tree, type) {
-  const layer = screenLayer(tree);
-  return layer?.type === type ? layer : undefined;
-}
-
-function boardReady(tree) {
-  const layer = layerOf(tree, "SingleLayer");
-  return layer && !layer.props.touchLocked && !layer.props.advancing && findType(tree, "SeaSprite").length > 0;
-}
 
 function stageLines(game) {
   return game.console.filter((line) => /^\d+,\d+$/.test(line));

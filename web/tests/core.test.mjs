@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
 import { ENGINES } from "./engines.mjs";
-import { centre, clearPointIn, findType, screenLayer, startSite } from "./harness.mjs";
+import { boardReady, centre, clearPointIn, findType, layerOf, screenLayer, startSite } from "./harness.mjs";
 
 let site;
 
@@ -46,16 +46,6 @@ async function clickDesign(tab, [x, y]) {
   const point = await tab.call("(x, y) => window.tidepool.designToPage(x, y)", x, y);
   await tab.click(point.x, point.y);
   await step(tab, 1);
-}
-
-function layerOf(tree, type) {
-  const layer = screenLayer(tree);
-  return layer?.type === type ? layer : undefined;
-}
-
-function boardReady(tree) {
-  const layer = layerOf(tree, "SingleLayer");
-  return layer && !layer.props.touchLocked && !layer.props.advancing && findType(tree, "SeaSprite").length > 0;
 }
 
 function padDigit(tree, x) {

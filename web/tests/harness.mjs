@@ -237,3 +237,16 @@ export function screenLayer(tree) {
   const layers = ["LogoScene", "HomeScene", "SingleLayer", "DoubleLayer", "TripleLayer"];
   return findAll(tree, (node) => layers.includes(node.type))[0];
 }
+
+// The running screen's layer when it is of `type`.
+export function layerOf(tree, type) {
+  const layer = screenLayer(tree);
+  return layer?.type === type ? layer : undefined;
+}
+
+// A board of `layerType` that takes touches: no countdown or pad over it, not between boards.
+export function boardReady(tree, layerType = "SingleLayer") {
+  const layer = layerOf(tree, layerType);
+  return layer !== undefined && !layer.props.touchLocked && !layer.props.advancing &&
+    findType(tree, "SeaSprite").length > 0;
+}

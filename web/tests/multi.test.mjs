@@ -1,7 +1,7 @@
 // The shared-screen games by touch: every player's part of the screen takes that player's taps.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Game, centre, clearPointIn, findAll, findType, launchBrowser, screenLayer, startSite } from "./harness.mjs";
+import { boardReady, centre, clearPointIn, findAll, findType, Game, launchBrowser, screenLayer, startSite } from "./harness.mjs";
 
 let site;
 let browser;
@@ -25,12 +25,6 @@ const MODES = [
   { bubble: 2, layer: "TripleLayer", fourPlayers: false, players: 3, regionOf: quarters },
   { bubble: 3, layer: "TripleLayer", fourPlayers: true, players: 4, regionOf: quarters },
 ];
-
-function boardReady(tree, layerType) {
-  const layer = screenLayer(tree);
-  return layer?.type === layerType && !layer.props.touchLocked && !layer.props.advancing &&
-    findType(tree, "SeaSprite").length > 0;
-}
 
 function scoresByRegion(tree, regionOf) {
   const height = tree.size[1];

@@ -2,7 +2,7 @@
 // clock ends it, and the stage it reached is on the home menu after a reload.
 import assert from "node:assert/strict";
 import { after, before, test } from "node:test";
-import { Game, centre, clearPointIn, findType, launchBrowser, screenLayer, startSite } from "./harness.mjs";
+import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, layerOf, screenLayer, startSite } from "./harness.mjs";
 
 let site;
 let browser;
@@ -21,16 +21,6 @@ const ONE_PLAYER_BUBBLE = 0;
 const BEST_PAD_TAG = 123;
 const RESULT_PAD_TAG = 123;
 const GAME_SECONDS = 30;
-
-function layerOf(tree, type) {
-  const layer = screenLayer(tree);
-  return layer?.type === type ? layer : undefined;
-}
-
-function boardReady(tree) {
-  const layer = layerOf(tree, "SingleLayer");
-  return layer && !layer.props.touchLocked && !layer.props.advancing && findType(tree, "SeaSprite").length > 0;
-}
 
 // The home pad's digit pictures at their slots: present stage ones at x 182, best stage ones at 440.
 function padDigit(tree, x) {
