@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "GamePlayer.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/SdlView.h"
@@ -41,16 +42,17 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-constexpr int kDrawEvery = 4;
-constexpr int kOnePlayerBoards = 20;
-constexpr int kMostMultiBoards = 60;
-constexpr double kMegabyte = 1024.0 * 1024.0;
+using bench::findNode;
 
 engine::Director* director()
 {
     return engine::Director::getInstance();
 }
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kDrawEvery = 4;
+constexpr int kOnePlayerBoards = 20;
+constexpr double kMegabyte = 1024.0 * 1024.0;
 
 // A line such as "VmHWM:   123456 kB" of /proc/self/status, in bytes.
 double statusBytes(const std::string& wanted)
@@ -80,30 +82,13 @@ double cachedTextureBytes()
     return total == std::string::npos ? 0.0 : std::atof(info.c_str() + total + 2) * 1024.0;
 }
 
-template <typename T>
-T* findNode(engine::Node* root)
-{
-    if (!root) {
-        return nullptr;
-    }
-    if (auto* match = dynamic_cast<T*>(root)) {
-        return match;
-    }
-    for (const auto& child : root->getChildren()) {
-        if (T* match = findNode<T>(child.get())) {
-            return match;
-        }
-    }
-    return nullptr;
-}
-
-class FullRun {
+class FullRun : public bench::GamePlayer {
 public:
-    explicit FullRun(bool windowed) : windowed_(windowed) {}
+    explicit FullRun(bool windowed) : GamePlayer(kOnePlayerBoards), windowed_(windowed) {}
 
     bool play()
     {
-        app_.applicationDidFinishLaunching();
+        launch();
         for (int players = 1; players <= 4; ++players) {
             stepSeconds(2.5);
             if (players == 1) {
@@ -137,7 +122,9 @@ private:
         boards_ = 0;
     }
 
-    void frame()
+    void twinTapped() override { ++boards_; }
+
+    void frame() override
     {
         if (windowed_) {
             director()->getOpenGLView()->pollEvents();
@@ -149,99 +136,6 @@ private:
         }
     }
 
-    void stepSeconds(double seconds)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            frame();
-        }
-    }
-
-    void tap(const engine::Vec2& spot)
-    {
-        director()->getTouchDispatcher()->queueTouchBegan(0, spot);
-        frame();
-        director()->getTouchDispatcher()->queueTouchEnded(0, spot);
-        frame();
-    }
-
-    static engine::Vec2 worldCentre(engine::Node& node)
-    {
-        const engine::Rect box = node.getParent()->getNodeToWorldTransform().apply(node.getBoundingBox());
-        return {box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f};
-    }
-
-    bool startMode(int players)
-    {
-        auto* home = findNode<HomeScene>(director()->getRunningScene());
-        auto* bubble = home ? dynamic_cast<BallBtn*>(home->getChildByTag(players - 1)) : nullptr;
-        if (!bubble) {
-            return false;
-        }
-        tap(worldCentre(*bubble->getItem()));
-        return true;
-    }
-
-    template <typename Layer>
-    static Layer* gameLayer()
-    {
-        return findNode<Layer>(director()->getRunningScene());
-    }
-
-    // Taps the first twin on the board; false when there is no board to play.
-    template <typename Layer>
-    bool tapTwin()
-    {
-        Layer* layer = gameLayer<Layer>();
-        if (!layer) {
-            return false;
-        }
-        for (const auto& creature : layer->getBoard()) {
-            if (creature->getID() != 0 && (creature->getID() == layer->getTargetId() ||
-                                            creature->getID() == SingleLayer::kBonusId)) {
-                tap(worldCentre(*creature));
-                ++boards_;
-                return true;
-            }
-        }
-        return false;
-    }
-
-    void playOnePlayer()
-    {
-        for (int board = 0; board < kOnePlayerBoards; ++board) {
-            tapTwin<SingleLayer>();
-            stepSeconds(0.6);
-        }
-        // Untouched, the clock runs out and the result pad drops in.
-        stepSeconds(60.0);
-        if (auto* pad = findNode<ScoreLabel>(director()->getRunningScene())) {
-            pad->resetCallback(pad);
-        }
-        stepSeconds(0.5);
-    }
-
-    void playUntilAWin()
-    {
-        for (int board = 0; board < kMostMultiBoards && !findNode<WinnerPad>(director()->getRunningScene()); ++board) {
-            tapTwin<MultiLayer>();
-            stepSeconds(0.8);
-        }
-        stepSeconds(2.0);
-    }
-
-    void leaveThroughPause()
-    {
-        if (auto* multi = gameLayer<MultiLayer>()) {
-            multi->pauseCallback();
-        }
-        stepSeconds(1.0);
-        if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
-            pad->goHome();
-        }
-        stepSeconds(0.5);
-    }
-
-    AppShell app_;
     bool windowed_;
     long frames_ = 0;
     int boards_ = 0;

@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "GamePlayer.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/OcclusionCuller.h"
@@ -53,41 +54,25 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
-// A draw list is kept every this many frames, and each moment keeps at most this many.
-constexpr int kKeepEvery = 5;
-constexpr std::size_t kFramesPerMoment = 12;
-constexpr int kOnePlayerBoards = 12;
-constexpr int kMostMultiBoards = 60;
-constexpr const char* kFlashPicture = "red.png";
+using bench::findNode;
 
 engine::Director* director()
 {
     return engine::Director::getInstance();
 }
 
+constexpr float kFrame = 1.0f / 60.0f;
+// A draw list is kept every this many frames, and each moment keeps at most this many.
+constexpr int kKeepEvery = 5;
+constexpr std::size_t kFramesPerMoment = 12;
+constexpr int kOnePlayerBoards = 12;
+constexpr const char* kFlashPicture = "red.png";
+
 double processCpuMilliseconds()
 {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
-
-template <typename T>
-T* findNode(engine::Node* root)
-{
-    if (!root) {
-        return nullptr;
-    }
-    if (auto* match = dynamic_cast<T*>(root)) {
-        return match;
-    }
-    for (const auto& child : root->getChildren()) {
-        if (T* match = findNode<T>(child.get())) {
-            return match;
-        }
-    }
-    return nullptr;
 }
 
 bool anyBurst(engine::Node* root)
@@ -127,27 +112,29 @@ bool onScreen(engine::Node* node)
     return box.intersectsRect(engine::Rect(2.0f, 2.0f, screen.width - 4.0f, screen.height - 4.0f));
 }
 
-class Recorder {
+class Recorder : public bench::GamePlayer {
 public:
+    Recorder() : GamePlayer(kOnePlayerBoards) {}
+
     bool play()
     {
-        app_.applicationDidFinishLaunching();
-        stepSeconds(2.5, "");
-        stepSeconds(2.0, "home menu");
+        launch();
+        stepSeconds(2.5);
+        stepSeconds(2.0);
         for (int players = 1; players <= 4; ++players) {
             mode_ = players == 1 ? "one player" : players == 2 ? "duel" : players == 3 ? "three players" : "four players";
             if (!startMode(players)) {
                 std::fprintf(stderr, "frame_bench: no bubble for %d players\n", players);
                 return false;
             }
-            stepSeconds(4.0, "");
+            stepSeconds(4.0);
             if (players == 1) {
                 playOnePlayer();
             } else {
                 playUntilAWin();
                 leaveThroughPause();
             }
-            stepSeconds(2.0, "");
+            stepSeconds(2.0);
         }
         return true;
     }
@@ -185,7 +172,7 @@ private:
         return mode_ + (anyBurst(scene) ? ", board with a burst" : ", board");
     }
 
-    void frame()
+    void frame() override
     {
         const double start = processCpuMilliseconds();
         director()->stepFrame(kFrame);
@@ -210,90 +197,6 @@ private:
         moment.frames.push_back(std::move(list));
     }
 
-    void stepSeconds(double seconds, const char*)
-    {
-        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
-            frame();
-        }
-    }
-
-    void tap(const engine::Vec2& spot)
-    {
-        director()->getTouchDispatcher()->queueTouchBegan(0, spot);
-        frame();
-        director()->getTouchDispatcher()->queueTouchEnded(0, spot);
-        frame();
-    }
-
-    static engine::Vec2 worldCentre(engine::Node& node)
-    {
-        const engine::Rect box = node.getParent()->getNodeToWorldTransform().apply(node.getBoundingBox());
-        return {box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f};
-    }
-
-    bool startMode(int players)
-    {
-        auto* home = findNode<HomeScene>(director()->getRunningScene());
-        auto* bubble = home ? dynamic_cast<BallBtn*>(home->getChildByTag(players - 1)) : nullptr;
-        if (!bubble) {
-            return false;
-        }
-        tap(worldCentre(*bubble->getItem()));
-        return true;
-    }
-
-    template <typename Layer>
-    void tapTwin()
-    {
-        Layer* layer = findNode<Layer>(director()->getRunningScene());
-        if (!layer) {
-            return;
-        }
-        for (const auto& creature : layer->getBoard()) {
-            if (creature->getID() != 0 &&
-                (creature->getID() == layer->getTargetId() || creature->getID() == SingleLayer::kBonusId)) {
-                tap(worldCentre(*creature));
-                return;
-            }
-        }
-    }
-
-    void playOnePlayer()
-    {
-        for (int board = 0; board < kOnePlayerBoards; ++board) {
-            tapTwin<SingleLayer>();
-            stepSeconds(0.6, "");
-        }
-        // Untouched, the clock runs out (the red flash first) and the result pad drops in.
-        stepSeconds(60.0, "");
-        if (auto* pad = findNode<ScoreLabel>(director()->getRunningScene())) {
-            pad->resetCallback(pad);
-        }
-        stepSeconds(0.5, "");
-    }
-
-    void playUntilAWin()
-    {
-        for (int board = 0; board < kMostMultiBoards && !findNode<WinnerPad>(director()->getRunningScene()); ++board) {
-            tapTwin<MultiLayer>();
-            stepSeconds(0.8, "");
-        }
-        stepSeconds(2.0, "");
-    }
-
-    void leaveThroughPause()
-    {
-        if (auto* multi = findNode<MultiLayer>(director()->getRunningScene())) {
-            multi->pauseCallback();
-        }
-        stepSeconds(1.0, "");
-        if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
-            pad->goHome();
-        }
-        stepSeconds(0.5, "");
-    }
-
-    AppShell app_;
     std::string mode_;
     int frames_ = 0;
     std::map<std::string, Moment> moments_;

@@ -1,0 +1,149 @@
+#pragma once
+
+// The game as the benchmarks play it: every mode from the home menu, twins tapped through the
+// touch dispatcher, the result pad's NEXT and the pause pad's home button pressed, frame by frame.
+// Each benchmark decides what a frame is (step, draw, record) by overriding frame().
+#include "engine/core/Rect.h"
+#include "engine/core/Vec2.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/MenuItem.h"
+#include "engine/scene/Node.h"
+#include "game/board/SeaSprite.h"
+#include "game/frontend/BallBtn.h"
+#include "game/frontend/HomeScene.h"
+#include "game/multi/MultiLayer.h"
+#include "game/play/SingleLayer.h"
+#include "game/shell/AppShell.h"
+#include "game/widgets/PausePad.h"
+#include "game/widgets/ScoreLabel.h"
+#include "game/widgets/WinnerPad.h"
+
+namespace bench {
+
+template <typename T>
+T* findNode(engine::Node* root)
+{
+    if (!root) {
+        return nullptr;
+    }
+    if (auto* match = dynamic_cast<T*>(root)) {
+        return match;
+    }
+    for (const auto& child : root->getChildren()) {
+        if (T* match = findNode<T>(child.get())) {
+            return match;
+        }
+    }
+    return nullptr;
+}
+
+class GamePlayer {
+public:
+    explicit GamePlayer(int onePlayerBoards) : onePlayerBoards_(onePlayerBoards) {}
+    virtual ~GamePlayer() = default;
+    GamePlayer(const GamePlayer&) = delete;
+    GamePlayer& operator=(const GamePlayer&) = delete;
+
+protected:
+    virtual void frame() = 0;
+    // Called for every twin tapped.
+    virtual void twinTapped() {}
+
+    static engine::Director* director() { return engine::Director::getInstance(); }
+
+    void launch() { app_.applicationDidFinishLaunching(); }
+
+    void stepSeconds(double seconds)
+    {
+        for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+            frame();
+        }
+    }
+
+    void tap(const engine::Vec2& spot)
+    {
+        director()->getTouchDispatcher()->queueTouchBegan(0, spot);
+        frame();
+        director()->getTouchDispatcher()->queueTouchEnded(0, spot);
+        frame();
+    }
+
+    // Presses the home menu's bubble of a mode; false when there is none to press.
+    bool startMode(int players)
+    {
+        auto* home = findNode<HomeScene>(director()->getRunningScene());
+        auto* bubble = home ? dynamic_cast<BallBtn*>(home->getChildByTag(players - 1)) : nullptr;
+        if (!bubble) {
+            return false;
+        }
+        tap(worldCentre(*bubble->getItem()));
+        return true;
+    }
+
+    void playOnePlayer()
+    {
+        for (int board = 0; board < onePlayerBoards_; ++board) {
+            tapTwin<SingleLayer>();
+            stepSeconds(0.6);
+        }
+        // Untouched, the clock runs out (the red flash first) and the result pad drops in.
+        stepSeconds(60.0);
+        if (auto* pad = findNode<ScoreLabel>(director()->getRunningScene())) {
+            pad->resetCallback(pad);
+        }
+        stepSeconds(0.5);
+    }
+
+    void playUntilAWin()
+    {
+        for (int board = 0; board < kMostMultiBoards && !findNode<WinnerPad>(director()->getRunningScene()); ++board) {
+            tapTwin<MultiLayer>();
+            stepSeconds(0.8);
+        }
+        stepSeconds(2.0);
+    }
+
+    void leaveThroughPause()
+    {
+        if (auto* multi = findNode<MultiLayer>(director()->getRunningScene())) {
+            multi->pauseCallback();
+        }
+        stepSeconds(1.0);
+        if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
+            pad->goHome();
+        }
+        stepSeconds(0.5);
+    }
+
+private:
+    static constexpr int kMostMultiBoards = 60;
+
+    static engine::Vec2 worldCentre(engine::Node& node)
+    {
+        const engine::Rect box = node.getParent()->getNodeToWorldTransform().apply(node.getBoundingBox());
+        return {box.origin.x + box.size.width / 2.0f, box.origin.y + box.size.height / 2.0f};
+    }
+
+    template <typename Layer>
+    void tapTwin()
+    {
+        Layer* layer = findNode<Layer>(director()->getRunningScene());
+        if (!layer) {
+            return;
+        }
+        for (const auto& creature : layer->getBoard()) {
+            if (creature->getID() != 0 &&
+                (creature->getID() == layer->getTargetId() || creature->getID() == SingleLayer::kBonusId)) {
+                tap(worldCentre(*creature));
+                twinTapped();
+                return;
+            }
+        }
+    }
+
+    AppShell app_;
+    int onePlayerBoards_;
+};
+
+}  // namespace bench
