@@ -2,21 +2,10 @@
 // whatever order two tabs write in, never judges a touch the browser takes back, and draws and
 // takes touches across the whole canvas without WebGL.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, startSite } from "./harness.mjs";
+import { test } from "node:test";
+import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, useSiteAndBrowser } from "./harness.mjs";
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const suite = useSiteAndBrowser();
 
 const ONE_PLAYER_BUBBLE = 0;
 const GAME_SECONDS = 30;
@@ -63,7 +52,7 @@ async function resultPad(game) {
 }
 
 test("the page is installable: manifest, icons and service worker, without errors", async () => {
-  const game = await Game.openIn(await launchProfile(), site.url);
+  const game = await Game.openIn(await launchProfile(), suite.site.url);
   try {
     await game.run("navigator.serviceWorker.ready.then(() => true)");
     const { errors, data } = await game.cdp.send("Page.getAppManifest");
@@ -85,7 +74,7 @@ test("the page is installable: manifest, icons and service worker, without error
 });
 
 test("a second visit and an offline one start from the service worker's cache and play", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     await game.run("navigator.serviceWorker.ready.then(() => true)");
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
@@ -101,8 +90,8 @@ test("a second visit and an offline one start from the service worker's cache an
 });
 
 test("two tabs: a stale tab ending a lower game neither lowers the best stage nor claims a record", async () => {
-  const first = await Game.open(browser, site.url);
-  const second = await Game.openIn(first.context, site.url);
+  const first = await Game.open(suite.browser, suite.site.url);
+  const second = await Game.openIn(first.context, suite.site.url);
   try {
     await first.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
     await second.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
@@ -115,7 +104,7 @@ test("two tabs: a stale tab ending a lower game neither lowers the best stage no
     assert.deepEqual([pad.props.score, pad.props.best, pad.props.newRecord], [1, 2, false],
       "the lower game shows the other tab's best and no new record");
 
-    const third = await Game.openIn(first.context, site.url);
+    const third = await Game.openIn(first.context, suite.site.url);
     await third.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
     assert.deepEqual(stageLines(third), ["1,2"], "the newest stage and the best of both tabs");
 
@@ -132,7 +121,7 @@ test("two tabs: a stale tab ending a lower game neither lowers the best stage no
 });
 
 test("a touch the browser cancels on a wrong creature costs no time; a tap there costs a second", async () => {
-  const game = await Game.open(browser, site.url, "virtual=1&seed=7");
+  const game = await Game.open(suite.browser, suite.site.url, "virtual=1&seed=7");
   try {
     const tree = await startOnePlayerGame(game);
     const { wrong } = creaturesOf(tree);
@@ -160,7 +149,7 @@ test("a touch the browser cancels on a wrong creature costs no time; a tap there
 test("without WebGL the software renderer fills the whole canvas and taps land on the bubbles", async () => {
   const plain = await launchBrowser(["--disable-webgl"]);
   try {
-    const game = await Game.open(plain, site.url);
+    const game = await Game.open(plain, suite.site.url);
     assert.equal(await game.run("window.tidepool.webgl"), false);
     const tree = await game.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
     await game.step(150);
@@ -199,7 +188,7 @@ test("without WebGL the software renderer fills the whole canvas and taps land o
 });
 
 test("the phone's canvas keeps about one backing pixel per design point, not the screen's 2.6", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     const backing = await game.page.evaluate(() => document.querySelector("canvas").width);
     assert.ok(backing >= 795 && backing <= 810, `backing store ${backing} px wide for ${PHONE.viewport.width} CSS px`);
@@ -209,11 +198,11 @@ test("the phone's canvas keeps about one backing pixel per design point, not the
 });
 
 test("a load that fails says so on the loading screen, and its retry loads the game", async () => {
-  const context = await browser.newContext({ ...PHONE });
+  const context = await suite.browser.newContext({ ...PHONE });
   try {
     const page = await context.newPage();
     await page.route("**/game.*.wasm", (route) => route.abort("connectionreset"));
-    await page.goto(`${site.url}?virtual=1`);
+    await page.goto(`${suite.site.url}?virtual=1`);
     await page.locator("#retry").waitFor({ state: "visible" });
     assert.match(await page.locator("#message").textContent(), /could not be loaded.*try again/i);
     await page.unroute("**/game.*.wasm");

@@ -1,5 +1,6 @@
 // Shared pieces of the browser tests: the site served on 127.0.0.1, a phone in Debian's Chromium,
 // and a Game that steps virtual frames, reads the node-tree dump and touches design points.
+import { after, before } from "node:test";
 import { spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -249,4 +250,18 @@ export function boardReady(tree, layerType = "SingleLayer") {
   const layer = layerOf(tree, layerType);
   return layer !== undefined && !layer.props.touchLocked && !layer.props.advancing &&
     findType(tree, "SeaSprite").length > 0;
+}
+
+// For one test file: the site served and one browser open from its first test to its last.
+export function useSiteAndBrowser() {
+  const suite = { site: undefined, browser: undefined };
+  before(async () => {
+    suite.site = await startSite();
+    suite.browser = await launchBrowser();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    suite.site?.stop();
+  });
+  return suite;
 }

@@ -1,21 +1,10 @@
 // The page on a phone: the home menu drawn full screen in portrait, its own frame loop, sound after
 // the first touch, and a pause while the page is hidden.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { DESKTOP, Game, OUTPUT, PHONE, centre, findType, launchBrowser, nodes, screenLayer, startSite } from "./harness.mjs";
+import { test } from "node:test";
+import { centre, DESKTOP, findType, Game, nodes, OUTPUT, PHONE, screenLayer, useSiteAndBrowser } from "./harness.mjs";
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const suite = useSiteAndBrowser();
 
 // The bubbles pop up and their labels swing in over the first 2.2 s of the menu.
 function menuSettled(tree) {
@@ -24,7 +13,7 @@ function menuSettled(tree) {
 }
 
 test("the home menu fills the phone's screen in portrait and is drawn", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     const tree = await game.stepUntil("settled home menu", menuSettled);
     const { width, height } = PHONE.viewport;
@@ -42,7 +31,7 @@ test("the home menu fills the phone's screen in portrait and is drawn", async ()
 });
 
 test("in real time the page runs its own frames from the logo to the home menu", async () => {
-  const game = await Game.open(browser, site.url, "");
+  const game = await Game.open(suite.browser, suite.site.url, "");
   try {
     await game.page.waitForFunction(() => {
       const layer = window.tidepool.dump().scene.children[0];
@@ -55,7 +44,7 @@ test("in real time the page runs its own frames from the logo to the home menu",
 });
 
 test("sound is held until the first touch", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     const soundState = () => game.run("window.Module.SDL2.audioContext.state");
     assert.equal(await soundState(), "suspended");
@@ -73,7 +62,7 @@ test("sound is held until the first touch", async () => {
 // home.wav ships as IMA ADPCM, decoded before SDL_mixer streams it; the device mixes in float
 // for the limiter. Either failing would leave a log line and silence.
 test("the music and every effect decode in the browser, and the music plays", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     await game.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
     await game.tap(400, 1500);
@@ -99,7 +88,7 @@ test("the music and every effect decode in the browser, and the music plays", as
 });
 
 test("a hidden page stops the game's frames and showing it again restarts them", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   const setHidden = (hidden) => game.run(`
     Object.defineProperty(document, "hidden", { value: ${hidden}, configurable: true });
     document.dispatchEvent(new Event("visibilitychange"));`);
@@ -118,7 +107,7 @@ test("a hidden page stops the game's frames and showing it again restarts them",
 });
 
 test("a phone turned sideways shows the turn-your-phone card and pauses the game; upright it goes on", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     await game.stepUntil("settled home menu", menuSettled);
     const { width, height } = PHONE.viewport;
@@ -144,7 +133,7 @@ test("a phone turned sideways shows the turn-your-phone card and pauses the game
 
 test("a page opened sideways and turned upright takes the full portrait height", async () => {
   const { width, height } = PHONE.viewport;
-  const game = await Game.open(browser, site.url, "virtual=1", {}, { ...PHONE, viewport: { width: height, height: width } });
+  const game = await Game.open(suite.browser, suite.site.url, "virtual=1", {}, { ...PHONE, viewport: { width: height, height: width } });
   try {
     assert.equal(await game.page.locator("#turn").isVisible(), true);
     const column = await game.page.locator("canvas").boundingBox();
@@ -162,7 +151,7 @@ test("a page opened sideways and turned upright takes the full portrait height",
 
 test("the home menu turned sideways and back is rebuilt at full height and plays; a game keeps its size", async () => {
   const { width, height } = PHONE.viewport;
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     await game.stepUntil("settled home menu", menuSettled);
     await game.page.setViewportSize({ width: height, height: width });
@@ -195,7 +184,7 @@ test("the home menu turned sideways and back is rebuilt at full height and plays
 });
 
 test("a wide desktop window keeps a portrait column, and clicks land on the bubbles", async () => {
-  const game = await Game.open(browser, site.url, "virtual=1", {}, DESKTOP);
+  const game = await Game.open(suite.browser, suite.site.url, "virtual=1", {}, DESKTOP);
   try {
     const tree = await game.stepUntil("settled home menu", menuSettled);
     const { width, height } = DESKTOP.viewport;
@@ -215,7 +204,7 @@ test("a wide desktop window keeps a portrait column, and clicks land on the bubb
 });
 
 test("a bubble pressed just as the page grows (the first touch's full screen) still starts its game", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     const tree = await game.stepUntil("settled home menu", menuSettled);
     const { width, height } = PHONE.viewport;

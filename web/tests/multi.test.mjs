@@ -1,20 +1,9 @@
 // The shared-screen games by touch: every player's part of the screen takes that player's taps.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { boardReady, centre, clearPointIn, findAll, findType, Game, launchBrowser, screenLayer, startSite } from "./harness.mjs";
+import { test } from "node:test";
+import { boardReady, centre, clearPointIn, findAll, findType, Game, screenLayer, useSiteAndBrowser } from "./harness.mjs";
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const suite = useSiteAndBrowser();
 
 // Two players share the screen top and bottom; three or four take a quarter each.
 const halves = (x, y, height) => (y < height / 2 ? "bottom" : "top");
@@ -47,7 +36,7 @@ function twinPointIn(tree, region, regionOf) {
 
 for (const mode of MODES) {
   test(`bubble ${mode.bubble + 1} starts the ${mode.players}-player game and each player's part scores for that player`, async () => {
-    const game = await Game.open(browser, site.url);
+    const game = await Game.open(suite.browser, suite.site.url);
     try {
       let tree = await game.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
       const bubble = findType(tree, "BallBtn").find((node) => node.tag === mode.bubble);
@@ -75,7 +64,7 @@ for (const mode of MODES) {
 }
 
 test("a finger held in one half does not stop the other player's tap", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     let tree = await game.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
     const bubble = findType(tree, "BallBtn").find((node) => node.tag === 1);

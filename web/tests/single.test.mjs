@@ -1,21 +1,10 @@
 // The one-player game played by touch on a phone: bubble 1 starts it, a twin scores a stage, the
 // clock ends it, and the stage it reached is on the home menu after a reload.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
-import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, layerOf, screenLayer, startSite } from "./harness.mjs";
+import { test } from "node:test";
+import { boardReady, centre, clearPointIn, findType, Game, layerOf, screenLayer, useSiteAndBrowser } from "./harness.mjs";
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.stop();
-});
+const suite = useSiteAndBrowser();
 
 const ONE_PLAYER_BUBBLE = 0;
 const BEST_PAD_TAG = 123;
@@ -34,7 +23,7 @@ async function tapBubble(game, tree, tag) {
 }
 
 test("bubble 1 starts a game, a twin scores, the end stores the stage and a reload shows it", async () => {
-  const game = await Game.open(browser, site.url);
+  const game = await Game.open(suite.browser, suite.site.url);
   try {
     let tree = await game.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
     assert.ok(game.console.includes("0,0"), "a fresh page starts with no stored stages");
@@ -76,7 +65,7 @@ const SAVED_COPY_FAULTS = [
 
 for (const fault of SAVED_COPY_FAULTS) {
   test(`a saved copy that is ${fault.what} starts from no stages, with one log line`, async () => {
-    const game = await Game.open(browser, site.url, "virtual=1", { [STORAGE_KEY]: fault.saved });
+    const game = await Game.open(suite.browser, suite.site.url, "virtual=1", { [STORAGE_KEY]: fault.saved });
     try {
       await game.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
       assert.ok(game.console.includes("0,0"));
