@@ -69,7 +69,26 @@ protected:
         frame();
     }
 
-    // Presses the home menu's bubble of a mode; false when there is none to press.
+    // From the home menu: starts a mode, plays it (the one-player game to its result pad, the
+    // others to a winner) and goes back home; false when the mode's bubble is not there.
+    bool playMode(int players)
+    {
+        if (!startMode(players)) {
+            return false;
+        }
+        stepSeconds(4.0);
+        if (players == 1) {
+            playOnePlayer();
+        } else {
+            playUntilAWin();
+            leaveThroughPause();
+        }
+        return true;
+    }
+
+private:
+    static constexpr int kMostMultiBoards = 60;
+
     bool startMode(int players)
     {
         auto* home = findNode<HomeScene>(director()->getRunningScene());
@@ -115,9 +134,6 @@ protected:
         }
         stepSeconds(0.5);
     }
-
-private:
-    static constexpr int kMostMultiBoards = 60;
 
     static engine::Vec2 worldCentre(engine::Node& node)
     {

@@ -94,16 +94,9 @@ public:
             if (players == 1) {
                 notePhase("splash and home menu");
             }
-            if (!startMode(players)) {
+            if (!playMode(players)) {
                 std::fprintf(stderr, "footprint_bench: no bubble for %d players\n", players);
                 return false;
-            }
-            stepSeconds(4.0);
-            if (players == 1) {
-                playOnePlayer();
-            } else {
-                playUntilAWin();
-                leaveThroughPause();
             }
             notePhase(std::to_string(players) + " player(s): " + std::to_string(boards_) + " boards won, back home");
         }

@@ -123,16 +123,9 @@ public:
         stepSeconds(2.0);
         for (int players = 1; players <= 4; ++players) {
             mode_ = players == 1 ? "one player" : players == 2 ? "duel" : players == 3 ? "three players" : "four players";
-            if (!startMode(players)) {
+            if (!playMode(players)) {
                 std::fprintf(stderr, "frame_bench: no bubble for %d players\n", players);
                 return false;
-            }
-            stepSeconds(4.0);
-            if (players == 1) {
-                playOnePlayer();
-            } else {
-                playUntilAWin();
-                leaveThroughPause();
             }
             stepSeconds(2.0);
         }
