@@ -28,6 +28,12 @@ bool replacesWhatIsBelow(const BlendFunc& blend)
     return alphaSource && (blend.destination == kGlOneMinusSrcAlpha || blend.destination == kGlZero);
 }
 
+bool hasFinitePlace(const Rect& bounds)
+{
+    return std::isfinite(bounds.origin.x) && std::isfinite(bounds.origin.y) && std::isfinite(bounds.size.width) &&
+           std::isfinite(bounds.size.height);
+}
+
 }  // namespace
 
 Rect OcclusionCuller::copyTarget(const Size& size, const AffineTransform& toPixels)
@@ -52,7 +58,12 @@ const std::vector<OcclusionCuller::Visible>& OcclusionCuller::cull(const DrawLis
     for (std::size_t index = frame.commands.size(); index-- > 0;) {
         const DrawCommand& command = frame.commands[index];
         const AffineTransform toPixels = command.transform.then(designToPixels);
-        const PixelBox reached = reachedBox(toPixels.apply(Rect(Vec2(), command.size)));
+        const Rect bounds = toPixels.apply(Rect(Vec2(), command.size));
+        // A quad with no finite place (a particle whose sums overflowed) has no pixels to draw.
+        if (!hasFinitePlace(bounds)) {
+            continue;
+        }
+        const PixelBox reached = reachedBox(bounds);
         if (reached.isEmpty() || isCovered(reached)) {
             continue;
         }

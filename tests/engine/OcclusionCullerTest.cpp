@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,13 @@ std::vector<Case> cases()
          {1}},
         {"quads off the frame are left out",
          {quad(kTransparent, {-300, 100, 200, 200}), quad(kTransparent, {100, 1300, 20, 20}), quad(kTransparent, {700, 10, 20, 20})},
+         {2},
+         {},
+         {}},
+        // A particle whose sums overflowed: its quad has no place on the screen and draws nothing.
+        {"quads with no finite place are left out",
+         {quad(kTransparent, {std::nanf(""), 100, 20, 20}), quad(kOpaque, {0, 0, INFINITY, 1280}),
+          quad(kTransparent, {100, 100, 20, 20})},
          {2},
          {},
          {}},
