@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 

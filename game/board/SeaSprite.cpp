@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/NodeProps.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/ImageManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 

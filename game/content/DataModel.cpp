@@ -12,7 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileSystem.h"
-#include "game/shell/GC.h"
+#include "game/common/GC.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "game/content/MyPoint.h"
 
-#include "game/shell/GC.h"
+#include "game/common/GC.h"
 
 engine::RefPtr<MyPoint> MyPoint::create(float x, float y)
 {

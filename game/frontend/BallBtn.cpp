@@ -13,8 +13,8 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/ImageManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 

@@ -26,11 +26,11 @@
 #include "engine/scene/Sprite.h"
 #include "game/frontend/BallBtn.h"
 #include "game/play/GameScene.h"
-#include "game/shell/GC.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/ResourceNames.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/GC.h"
+#include "game/common/ImageManager.h"
+#include "game/common/ResourceNames.h"
+#include "game/common/SoundManager.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "game/shell/GC.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/ResourceNames.h"
+#include "game/common/GC.h"
+#include "game/common/ImageManager.h"
+#include "game/common/ResourceNames.h"
 #include "game/shell/SceneManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 

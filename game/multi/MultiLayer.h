@@ -9,7 +9,7 @@
 #include "engine/scene/Layer.h"
 #include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
-#include "game/shell/LayerTags.h"
+#include "game/common/LayerTags.h"
 #include "game/widgets/MultiScoreLabel.h"
 #include "game/widgets/StartNum.h"
 

@@ -8,7 +8,7 @@
 #include "engine/scene/NodeProps.h"
 #include "game/content/DataModel.h"
 #include "game/play/GameScene.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "game/multi/DoubleLayer.h"
 #include "game/multi/TripleLayer.h"
 #include "game/play/SingleLayer.h"
-#include "game/shell/GC.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/GC.h"
+#include "game/common/ImageManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
 #include "game/content/MyPoint.h"
-#include "game/shell/LayerTags.h"
+#include "game/common/LayerTags.h"
 #include "game/widgets/GameClock.h"
 
 class PausePad;

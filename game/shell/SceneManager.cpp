@@ -6,8 +6,8 @@
 #include "engine/scene/Scene.h"
 #include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/ResourceNames.h"
+#include "game/common/ImageManager.h"
+#include "game/common/ResourceNames.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/scene/NodeProps.h"
-#include "game/shell/ImageManager.h"
+#include "game/common/ImageManager.h"
 #include "game/widgets/GameNum.h"
 
 namespace {

@@ -11,9 +11,9 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
 #include "game/frontend/HomeScene.h"
-#include "game/shell/GC.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/GC.h"
+#include "game/common/ImageManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/scene/NodeProps.h"
-#include "game/shell/ImageManager.h"
-#include "game/shell/SoundManager.h"
+#include "game/common/ImageManager.h"
+#include "game/common/SoundManager.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
-#include "game/shell/ImageManager.h"
+#include "game/common/ImageManager.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "SingleLayerFixture.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 #include "game/widgets/GameNum.h"
 #include "game/widgets/ScoreLabel.h"
 

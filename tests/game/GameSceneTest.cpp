@@ -10,7 +10,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 

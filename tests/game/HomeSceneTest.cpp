@@ -16,8 +16,8 @@
 #include "game/frontend/BallBtn.h"
 #include "game/play/GameScene.h"
 #include "game/play/SingleLayer.h"
-#include "game/shell/ResourceNames.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/ResourceNames.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 

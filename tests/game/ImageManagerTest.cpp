@@ -1,4 +1,4 @@
-#include "game/shell/ImageManager.h"
+#include "game/common/ImageManager.h"
 
 #include <gtest/gtest.h>
 

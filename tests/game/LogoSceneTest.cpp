@@ -10,7 +10,7 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/frontend/HomeScene.h"
-#include "game/shell/ResourceNames.h"
+#include "game/common/ResourceNames.h"
 #include "game/shell/SceneManager.h"
 
 namespace {

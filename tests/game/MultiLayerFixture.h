@@ -17,7 +17,7 @@
 #include "game/content/DataModel.h"
 #include "game/multi/MultiLayer.h"
 #include "game/play/GameScene.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 #include "game/widgets/PausePad.h"
 #include "game/widgets/WinnerPad.h"
 

@@ -1,4 +1,4 @@
-#include "game/shell/ResourceNames.h"
+#include "game/common/ResourceNames.h"
 
 #include <gtest/gtest.h>
 

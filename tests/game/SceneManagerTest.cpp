@@ -11,7 +11,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
 #include "game/frontend/HomeScene.h"
-#include "game/shell/ResourceNames.h"
+#include "game/common/ResourceNames.h"
 #include "support/EngineHarness.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
 #include "game/widgets/StartNum.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "game/play/GameScene.h"
 #include "game/play/SingleLayer.h"
 #include "game/shell/AppShell.h"
-#include "game/shell/StoredKeys.h"
+#include "game/common/StoredKeys.h"
 #include "game/widgets/GameClock.h"
 #include "game/widgets/MultiScoreLabel.h"
 #include "game/widgets/PausePad.h"

@@ -1,4 +1,4 @@
-#include "game/shell/GC.h"
+#include "game/common/GC.h"
 
 #include "engine/runtime/Director.h"
 

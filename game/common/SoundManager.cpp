@@ -1,4 +1,4 @@
-#include "game/shell/SoundManager.h"
+#include "game/common/SoundManager.h"
 
 #include "engine/platform/AudioEngine.h"
 
