@@ -5,8 +5,9 @@
 //   bench_bare_window splash PICTURE   presents PICTURE once, fitted to the window's width and
 //                                      centred as the game's splash shows it, prints "shown", and
 //                                      waits for its input to close (the launch figures)
-//   bench_bare_window show PICTURE     shows PICTURE over the whole window at 60 frames a second
-//                                      until killed (the idle figures)
+//   bench_bare_window quads FILE       draws the frames of quads in FILE (BareFrame.h) one after
+//                                      another, round and round, at 60 frames a second until killed
+//                                      (the idle figures)
 //   bench_bare_window empty            presents a cleared window a few times, prints its peak
 //                                      memory in KB and waits for its input to close (the footprint)
 // Anything after the mode and picture is ignored (the benchmarks' child runner adds a script flag).
@@ -21,6 +22,10 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <vector>
+
+#include "BareFrame.h"
+#include "BareSdlLoop.h"
 
 namespace {
 
@@ -54,12 +59,34 @@ void waitForInputToClose()
     }
 }
 
+// Paced as the game's window loop is: the wait for the frame's turn, then events, then the frame.
+void drawRoundAndRound(SDL_Renderer* renderer, const std::vector<bench::BareFrame>& frames)
+{
+    if (frames.empty()) {
+        std::fprintf(stderr, "bare_window: no frames to draw\n");
+        return;
+    }
+    bench::BareSdlLoop loop(renderer);
+    loop.load(frames);
+    const auto interval = std::chrono::microseconds(1000000 / 60);
+    auto start = std::chrono::steady_clock::now();
+    for (std::size_t frame = 0;; frame = (frame + 1) % frames.size()) {
+        std::this_thread::sleep_until(start + interval);
+        start = std::chrono::steady_clock::now();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        loop.drawFrame(frames[frame]);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     const std::string mode = argc > 1 ? argv[1] : "";
-    const char* picturePath = argc > 2 ? argv[2] : "";
+    // The picture to show, or the file of frames to draw.
+    const char* fileArgument = argc > 2 ? argv[2] : "";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bare_window: %s\n", SDL_GetError());
         return 1;
@@ -77,11 +104,11 @@ int main(int argc, char** argv)
     SDL_Texture* picture = nullptr;
     int pictureWidth = 0;
     int pictureHeight = 0;
-    if (mode != "empty") {
-        SDL_Surface* decoded = IMG_Load(picturePath);
+    if (mode == "splash") {
+        SDL_Surface* decoded = IMG_Load(fileArgument);
         picture = decoded ? SDL_CreateTextureFromSurface(renderer, decoded) : nullptr;
         if (!picture) {
-            std::fprintf(stderr, "bare_window: cannot show %s (%s)\n", picturePath, SDL_GetError());
+            std::fprintf(stderr, "bare_window: cannot show %s (%s)\n", fileArgument, SDL_GetError());
             return 1;
         }
         pictureWidth = decoded->w;
@@ -99,18 +126,8 @@ int main(int argc, char** argv)
         std::printf("shown\n");
         std::fflush(stdout);
         waitForInputToClose();
-    } else if (mode == "show") {
-        const auto interval = std::chrono::microseconds(1000000 / 60);
-        for (;;) {
-            const auto start = std::chrono::steady_clock::now();
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-            }
-            SDL_RenderClear(renderer);
-            SDL_RenderCopy(renderer, picture, nullptr, nullptr);
-            SDL_RenderPresent(renderer);
-            std::this_thread::sleep_until(start + interval);
-        }
+    } else if (mode == "quads") {
+        drawRoundAndRound(renderer, bench::readFrames(fileArgument));
     } else if (mode == "empty") {
         for (int frame = 0; frame < 10; ++frame) {
             SDL_RenderClear(renderer);
@@ -120,7 +137,7 @@ int main(int argc, char** argv)
         std::fflush(stdout);
         waitForInputToClose();
     } else {
-        std::fprintf(stderr, "usage: bench_bare_window splash|show PICTURE | empty\n");
+        std::fprintf(stderr, "usage: bench_bare_window splash PICTURE | quads FILE | empty\n");
         return 2;
     }
     SDL_DestroyRenderer(renderer);

@@ -21,20 +21,19 @@
 //   bench_frame_bench [rounds [moment.png]]   (moment.png: the heaviest GL moment, as drawn)
 //   xvfb-run -a -s "-screen 0 2400x1400x24" bench_frame_bench    (the GL figures need a display)
 #include <SDL.h>
-#include <SDL_image.h>
 #include <time.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <numbers>
 #include <string>
 #include <vector>
 
+#include "BareSdlLoop.h"
 #include "BenchSupport.h"
 #include "GamePlayer.h"
+#include "VisibleQuads.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/OcclusionCuller.h"
@@ -210,128 +209,6 @@ void thinOut(std::map<std::string, Moment>& moments)
     }
 }
 
-// ---------------------------------------------------------------- the bare SDL loop
-
-// One quad as a hand-written SDL loop would hold it, in pixels.
-struct Quad {
-    std::string picture;  // "" for a plain colour quad
-    SDL_Rect source;
-    SDL_FRect target;
-    double degrees;
-    SDL_RendererFlip flip;
-    SDL_Color colour;
-    SDL_BlendMode blend;
-};
-
-Quad quadFor(const engine::DrawCommand& command, const engine::AffineTransform& toPixels, bool opaque)
-{
-    const engine::Rect target = engine::OcclusionCuller::copyTarget(command.size, toPixels);
-    Quad quad;
-    quad.picture = command.texture ? command.texture->getName() : "";
-    quad.source = {static_cast<int>(command.textureRect.origin.x), static_cast<int>(command.textureRect.origin.y),
-                   static_cast<int>(command.textureRect.size.width), static_cast<int>(command.textureRect.size.height)};
-    quad.target = {target.origin.x, target.origin.y, target.size.width, target.size.height};
-    // Pixels run down, so the picture's right axis at atan2(b, a) is SDL's clockwise turn.
-    quad.degrees = std::atan2(toPixels.b, toPixels.a) * 180.0 / std::numbers::pi;
-    quad.flip = toPixels.a * toPixels.d - toPixels.b * toPixels.c > 0.0f ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE;
-    quad.colour = {command.color.r, command.color.g, command.color.b, command.color.a};
-    quad.blend = opaque ? SDL_BLENDMODE_NONE : command.blend.destination == 1 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-    return quad;
-}
-
-struct BareFrame {
-    SDL_Color clear;
-    std::vector<Quad> quads;
-};
-
-// The quads the engine's culler keeps, frame by frame, for the bare loop to draw.
-std::vector<BareFrame> visibleQuads(const Moment& moment, const engine::ViewGeometry& geometry, bool software)
-{
-    engine::OcclusionCuller culler(software);
-    std::vector<BareFrame> frames;
-    for (const engine::DrawList& list : moment.frames) {
-        BareFrame frame{{list.clearColor.r, list.clearColor.g, list.clearColor.b, 255}, {}};
-        for (const engine::OcclusionCuller::Visible& visible : culler.cull(list, geometry)) {
-            const engine::DrawCommand& command = list.commands[visible.index];
-            if (command.color.a > 0) {
-                const engine::AffineTransform toPixels = command.transform.then(geometry.designToPixelTransform());
-                frame.quads.push_back(quadFor(command, toPixels, visible.opaque));
-            }
-        }
-        frames.push_back(std::move(frame));
-    }
-    return frames;
-}
-
-class BareSdlLoop {
-public:
-    explicit BareSdlLoop(SDL_Renderer* renderer) : renderer_(renderer) {}
-    ~BareSdlLoop()
-    {
-        for (auto& [name, texture] : textures_) {
-            SDL_DestroyTexture(texture);
-        }
-    }
-    BareSdlLoop(const BareSdlLoop&) = delete;
-    BareSdlLoop& operator=(const BareSdlLoop&) = delete;
-
-    void load(const std::vector<BareFrame>& frames)
-    {
-        for (const BareFrame& frame : frames) {
-            for (const Quad& quad : frame.quads) {
-                if (!quad.picture.empty() && textures_.count(quad.picture) == 0) {
-                    textures_[quad.picture] = loadPicture(quad.picture);
-                }
-            }
-        }
-    }
-
-    void drawFrame(const BareFrame& frame)
-    {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
-        SDL_RenderClear(renderer_);
-        for (const Quad& quad : frame.quads) {
-            if (quad.picture.empty()) {
-                SDL_SetRenderDrawBlendMode(renderer_, quad.blend);
-                SDL_SetRenderDrawColor(renderer_, quad.colour.r, quad.colour.g, quad.colour.b, quad.colour.a);
-                SDL_RenderFillRectF(renderer_, &quad.target);
-                continue;
-            }
-            SDL_Texture* texture = textures_[quad.picture];
-            SDL_SetTextureBlendMode(texture, quad.blend);
-            SDL_SetTextureColorMod(texture, quad.colour.r, quad.colour.g, quad.colour.b);
-            SDL_SetTextureAlphaMod(texture, quad.colour.a);
-            if (quad.flip == SDL_FLIP_NONE && std::fabs(quad.degrees) < 0.01) {
-                SDL_RenderCopyF(renderer_, texture, &quad.source, &quad.target);
-            } else {
-                SDL_RenderCopyExF(renderer_, texture, &quad.source, &quad.target, quad.degrees, nullptr, quad.flip);
-            }
-        }
-        SDL_RenderPresent(renderer_);
-    }
-
-private:
-    SDL_Texture* loadPicture(const std::string& picture)
-    {
-        const std::string path = engine::FileSystem::getInstance()->fullPathForFilename(picture);
-        SDL_Surface* decoded = path.empty() ? nullptr : IMG_Load(path.c_str());
-        SDL_Surface* converted = decoded ? SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        SDL_FreeSurface(decoded);
-        if (!converted) {
-            // A particle file's embedded picture: any small picture of its size costs the same.
-            converted = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
-        }
-        SDL_Texture* texture = converted ? SDL_CreateTextureFromSurface(renderer_, converted) : nullptr;
-        SDL_FreeSurface(converted);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        return texture;
-    }
-
-    SDL_Renderer* renderer_;
-    std::map<std::string, SDL_Texture*> textures_;
-};
-
 // ---------------------------------------------------------------- timing
 
 struct MomentFigures {
@@ -361,12 +238,12 @@ double timeFrames(const std::function<void(std::size_t)>& draw, std::size_t coun
 
 std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& moments, Surfaces& surfaces, int rounds)
 {
-    BareSdlLoop bare(surfaces.bareRenderer);
-    std::map<std::string, std::vector<BareFrame>> bareFrames;
+    bench::BareSdlLoop bare(surfaces.bareRenderer);
+    std::map<std::string, std::vector<bench::BareFrame>> bareFrames;
     const engine::ViewGeometry geometry(surfaces.view->getDesignResolutionSize(), static_cast<int>(surfaces.view->getFrameSize().width),
                                         static_cast<int>(surfaces.view->getFrameSize().height));
     for (auto& [name, moment] : moments) {
-        bareFrames[name] = visibleQuads(moment, geometry, surfaces.software);
+        bareFrames[name] = bench::visibleQuads(moment.frames, geometry, surfaces.software);
         bare.load(bareFrames[name]);
     }
     std::map<std::string, MomentFigures> figures;
@@ -383,7 +260,7 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
             const double everything = engineDraws(moment, false);
             const double engine = engineDraws(moment, true);
             surfaces.useBare();
-            const std::vector<BareFrame>& frames = bareFrames[name];
+            const std::vector<bench::BareFrame>& frames = bareFrames[name];
             const double bareLoop = timeFrames([&](std::size_t i) {
                 surfaces.pump();
                 bare.drawFrame(frames[i]);

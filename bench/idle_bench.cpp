@@ -1,9 +1,11 @@
 // CPU use of the windowed game in its default window, in the foreground (the home menu at 60 frames
 // a second) and backgrounded (as when minimised: the frame loop stands still), over the same span
-// of real time, against the bare SDL program showing the same picture (a screenshot of the home
-// menu, over the whole window, at 60 frames a second). The game is its own binary, under Xvfb, with
-// real (dummy-device) audio; its script brings it to the home menu, backgrounds it or not, then
-// ends, so the game's own window loop runs on. Rounds run the three in turn.
+// of real time, against the bare SDL program drawing the same visible picture: the home menu's own
+// quads, frame by frame as the game draws them (its bubbles rising, its balls pulsing), recorded
+// here from the game run headless at the window's size and replayed by the bare program with one
+// SDL call a quad at 60 frames a second. The game is its own binary, under Xvfb, with real
+// (dummy-device) audio; its script brings it to the home menu, backgrounds it or not, then ends, so
+// the game's own window loop runs on. Rounds run the three in turn.
 //
 //   bench_idle_bench path/to/tidepoolpair [seconds [rounds]]   (needs DISPLAY; run-bench uses xvfb-run)
 #include <csignal>
@@ -14,7 +16,12 @@
 #include <thread>
 #include <vector>
 
+#include "BareFrame.h"
 #include "BenchSupport.h"
+#include "GamePlayer.h"
+#include "VisibleQuads.h"
+#include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
 
 namespace {
 
@@ -56,28 +63,70 @@ Usage measure(const std::string& binary, bool background, double seconds)
     return {used, reachedHome};
 }
 
-// The home menu as the game draws it at the default window's size, for the bare program to show.
-bool homeScreenshot(const std::string& binary, const std::string& pngPath)
+// The home menu's frames as the game draws them in its default window, as a bare loop's quads.
+class HomeMenuRecorder : public bench::GamePlayer {
+public:
+    HomeMenuRecorder() : GamePlayer(0) {}
+
+    std::vector<bench::BareFrame> record(double seconds)
+    {
+        launch();
+        stepSeconds(kReachHomeSeconds);
+        recording_ = true;
+        stepSeconds(seconds);
+        return frames_;
+    }
+
+private:
+    // The splash's half second and the fade, with room to spare.
+    static constexpr double kReachHomeSeconds = 2.5;
+
+    void frame() override
+    {
+        director()->stepFrame(1.0f / 60.0f);
+        if (!recording_) {
+            return;
+        }
+        engine::DrawList list;
+        director()->buildDrawList(list);
+        const engine::Size frame = director()->getOpenGLView()->getFrameSize();
+        const engine::ViewGeometry geometry(director()->getOpenGLView()->getDesignResolutionSize(),
+                                            static_cast<int>(frame.width), static_cast<int>(frame.height));
+        std::vector<bench::BareFrame> quads = bench::visibleQuads({list}, geometry, false);
+        frames_.push_back(std::move(quads.front()));
+    }
+
+    bool recording_ = false;
+    std::vector<bench::BareFrame> frames_;
+};
+
+// Four seconds of the home menu, written for the bare program; false when it never showed.
+bool recordHomeMenu(const std::string& path)
 {
+    constexpr double kSeconds = 4.0;
     int width = 0;
     int height = 0;
     bench::defaultWindowSize(width, height);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "tidepoolpair-idle-shot";
-    std::filesystem::create_directories(data);
-    bench::ChildGame game(binary, {"--headless", "--window", std::to_string(width) + "x" + std::to_string(height),
-                                   "--data-dir", data.string()});
-    game.send("wait 2");
-    game.send("screenshot " + pngPath);
-    game.send("dump -");
-    const bool done = game.readDump().find("\"HomeScene\"") != std::string::npos;
-    game.stop();
-    std::filesystem::remove_all(data);
-    return done && std::filesystem::exists(pngPath);
+    std::vector<bench::BareFrame> frames;
+    {
+        bench::QuietGame quiet;
+        bench::useSourceTree();
+        engine::Director::getInstance()->setOpenGLView(engine::SdlView::createHeadless(width, height));
+        HomeMenuRecorder recorder;
+        frames = recorder.record(kSeconds);
+        const bool home = bench::findNode<HomeScene>(engine::Director::getInstance()->getRunningScene()) != nullptr;
+        engine::Director::getInstance()->reset();
+        engine::TextureCache::getInstance()->removeAllTextures();
+        if (!home) {
+            return false;
+        }
+    }
+    return !frames.empty() && bench::writeFrames(path, frames);
 }
 
-Usage measureBare(const std::string& bare, const std::string& picture, double seconds)
+Usage measureBare(const std::string& bare, const std::string& quads, double seconds)
 {
-    bench::ChildGame program(bare, {"show", picture});
+    bench::ChildGame program(bare, {"quads", quads});
     if (!program.started()) {
         return {};
     }
@@ -105,9 +154,9 @@ int main(int argc, char** argv)
     const std::string binary = argv[1];
     const double seconds = argc > 2 ? std::atof(argv[2]) : 3.0;
     const int rounds = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
-    const std::string picture = (std::filesystem::temp_directory_path() / "tidepoolpair-idle-home.png").string();
-    if (!homeScreenshot(binary, picture)) {
-        std::fprintf(stderr, "idle_bench: no screenshot of the home menu\n");
+    const std::string quads = (std::filesystem::temp_directory_path() / "tidepoolpair-idle-home.quads").string();
+    if (!recordHomeMenu(quads)) {
+        std::fprintf(stderr, "idle_bench: the home menu could not be recorded\n");
         return 1;
     }
     std::vector<double> foreground;
@@ -116,7 +165,7 @@ int main(int argc, char** argv)
     std::vector<double> ratios;
     for (int round = 0; round < rounds; ++round) {
         const Usage game = measure(binary, false, seconds);
-        const Usage peer = measureBare(bench::bareProgramBeside(binary), picture, seconds);
+        const Usage peer = measureBare(bench::bareProgramBeside(binary), quads, seconds);
         const Usage away = measure(binary, true, seconds);
         if (!game.ok || !peer.ok || !away.ok) {
             std::fprintf(stderr, "idle_bench: the game did not reach its home menu, or the bare program did not start\n");
@@ -127,14 +176,14 @@ int main(int argc, char** argv)
         background.push_back(away.cpuMillisecondsPerSecond);
         ratios.push_back(game.cpuMillisecondsPerSecond / peer.cpuMillisecondsPerSecond);
     }
-    std::filesystem::remove(picture);
+    std::filesystem::remove(quads);
     int width = 0;
     int height = 0;
     bench::defaultWindowSize(width, height);
     std::printf("idle: CPU time over %.0f s of real time (all threads), default %d x %d window, median of %d rounds\n",
                 seconds, width, height, rounds);
     bench::printFigure("foreground, home menu at 60 frames/s", bench::median(foreground), "ms CPU/s");
-    bench::printFigure("bare SDL program, the home menu's picture at 60 frames/s", bench::median(bare), "ms CPU/s");
+    bench::printFigure("bare SDL program, the home menu's quads at 60 frames/s", bench::median(bare), "ms CPU/s");
     bench::printGoal("ratio game / bare program, home menu", bench::median(ratios), "x", "<=", 1.2);
     bench::printFigure("backgrounded (frame loop stopped, audio device paused)", bench::median(background), "ms CPU/s");
     return 0;
