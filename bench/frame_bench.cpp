@@ -4,7 +4,8 @@
 // its last 5 s, the result pad), the duel, the three- and the four-player game (boards, bursts, the
 // winner pad, the pause pad). Every few frames its draw list is kept under the moment it shows.
 //
-// Then, round by round, each moment's frames are drawn in turn by:
+// Then, round by round, each moment's frames are drawn in turn (in the opposite order every other
+// round) by:
 //   engine:        SdlView::present (culling, renderer, the window's copy of the frame, present);
 //   engine, all:   the same with culling off: every quad drawn and blended (how frames were drawn
 //                  before quads hidden under opaque ones were left out);
@@ -255,16 +256,29 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
             surfaces.view->present(moment.frames[i]);
         }, moment.frames.size());
     };
+    const auto bareDraws = [&](const std::vector<bench::BareFrame>& frames) {
+        surfaces.useBare();
+        return timeFrames([&](std::size_t i) {
+            surfaces.pump();
+            bare.drawFrame(frames[i]);
+        }, frames.size());
+    };
+    // Odd rounds run the variants in the opposite order, so none always follows the same one.
     for (int round = -1; round < rounds; ++round) {
+        const bool reversed = round % 2 != 0;
         for (auto& [name, moment] : moments) {
-            const double everything = engineDraws(moment, false);
-            const double engine = engineDraws(moment, true);
-            surfaces.useBare();
-            const std::vector<bench::BareFrame>& frames = bareFrames[name];
-            const double bareLoop = timeFrames([&](std::size_t i) {
-                surfaces.pump();
-                bare.drawFrame(frames[i]);
-            }, frames.size());
+            double everything = 0.0;
+            double engine = 0.0;
+            double bareLoop = 0.0;
+            if (reversed) {
+                bareLoop = bareDraws(bareFrames[name]);
+                engine = engineDraws(moment, true);
+                everything = engineDraws(moment, false);
+            } else {
+                everything = engineDraws(moment, false);
+                engine = engineDraws(moment, true);
+                bareLoop = bareDraws(bareFrames[name]);
+            }
             if (round >= 0) {
                 figures[name].engine.push_back(engine);
                 figures[name].everything.push_back(everything);
@@ -460,7 +474,7 @@ void windowFigures(std::map<std::string, Moment>& moments, int width, int height
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
     const char* pngPath = argc > 2 ? argv[2] : nullptr;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int width = 0;
