@@ -96,7 +96,13 @@ std::string DesktopRunner::setUpServices()
         return "the resource folder '" + root + "' does not exist";
     }
     engine::FileSystem::getInstance()->setResourceRoot(root);
-    engine::KeyValueStore::getInstance()->open(options_.dataDir);
+    // Windowed, the store opens once the first frame is on screen: nothing before the home menu
+    // reads it, and creating it (or waiting for another process's hold on it) would delay the logo.
+    if (options_.headless) {
+        engine::KeyValueStore::getInstance()->open(options_.dataDir);
+    } else {
+        storePending_ = true;
+    }
     return "";
 }
 
@@ -124,7 +130,7 @@ void DesktopRunner::startLog()
 }
 
 // Recorded audio keeps headless runs silent and repeatable; a log asks for it windowed too. The
-// sound device opens once the first frame is on screen: the splash plays nothing before it.
+// sound device opens once the first frame is on screen: the splash plays nothing in it.
 void DesktopRunner::chooseAudio()
 {
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
@@ -135,8 +141,12 @@ void DesktopRunner::chooseAudio()
     }
 }
 
-void DesktopRunner::openPendingMixer()
+void DesktopRunner::startDeferredServices()
 {
+    if (storePending_) {
+        storePending_ = false;
+        engine::KeyValueStore::getInstance()->open(options_.dataDir);
+    }
     if (mixerPending_) {
         mixerPending_ = false;
         engine::AudioEngine::getInstance()->useMixerBackend();
@@ -236,6 +246,11 @@ void DesktopRunner::runFrame()
 
 void DesktopRunner::runWindowedFrame()
 {
+    // The store and the sound device open in the wait after the first frame, so neither that frame
+    // nor what follows it (a script's reply) waits for them.
+    if (drewAFrame_) {
+        startDeferredServices();
+    }
     // Paced before the frame rather than after it, so what follows a frame (a script's reply, a
     // dump) is not held back by the wait.
     waitForNextFrame(previousFrameStart_);
@@ -256,7 +271,7 @@ void DesktopRunner::runWindowedFrame()
     lastFrame_ = frameStart;
     director()->stepFrame(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
     director()->drawScene();
-    openPendingMixer();
+    drewAFrame_ = true;
 }
 
 // Vsync normally paces the loop; where the display does not (a virtual X server), this keeps the
@@ -306,6 +321,7 @@ void DesktopRunner::enterForeground()
 void DesktopRunner::shutDown()
 {
     mixerPending_ = false;
+    storePending_ = false;
     director()->reset();
     engine::TextureCache::getInstance()->removeAllTextures();
     view_->end();

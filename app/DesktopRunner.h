@@ -50,7 +50,8 @@ private:
     std::string setUpServices();
     std::string createView();
     void chooseAudio();
-    void openPendingMixer();
+    // The store and the mixer, once the first frame is on screen.
+    void startDeferredServices();
     int runScript();
     void playUntilClosed();
     void runFrame();
@@ -65,8 +66,10 @@ private:
     engine::RefPtr<engine::SdlView> view_;
     std::ifstream scriptFile_;
     bool quit_ = false;
-    // Windowed with real sound, until the first frame is drawn.
+    // Windowed (the mixer: with real sound), until the first frame is drawn.
     bool mixerPending_ = false;
+    bool storePending_ = false;
+    bool drewAFrame_ = false;
     std::chrono::steady_clock::time_point lastFrame_;
     // When the last windowed frame began; the next waits for its interval to pass.
     std::chrono::steady_clock::time_point previousFrameStart_;

@@ -44,6 +44,10 @@ bool AudioEngine::useMixerBackend()
     }
     mixer->setMusicVolume(musicVolume_);
     mixer->setEffectsVolume(effectsVolume_);
+    // A device opened while the app is away starts paused, as one open before it would be.
+    if (backgrounded_) {
+        mixer->setBackgrounded(true);
+    }
     backend_ = std::move(mixer);
     return true;
 }
@@ -74,6 +78,7 @@ void AudioEngine::end()
 {
     musicVolume_ = 1.0f;
     effectsVolume_ = 1.0f;
+    backgrounded_ = false;
     backend_.reset();
     useRecordingBackend();
 }
@@ -161,6 +166,7 @@ namespace engine {
 
 void AudioEngine::setBackgrounded(bool backgrounded)
 {
+    backgrounded_ = backgrounded;
     backend_->setBackgrounded(backgrounded);
 }
 

@@ -73,6 +73,8 @@ private:
     Clock clock_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
+    // Handed to a backend chosen later (the desktop opens its mixer after the first frame).
+    bool backgrounded_ = false;
 };
 
 }  // namespace engine

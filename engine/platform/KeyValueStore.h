@@ -15,7 +15,8 @@ namespace engine {
 // disk) is read and this run's changes stay in memory. Each says so in one log line. Several
 // processes may use the same file at once; opening waits about a second at most for them.
 //
-// The app shell calls open(--data-dir) before the first scene; "" means SDL's pref path for the game.
+// The app shell calls open(--data-dir) before any scene reads the store; "" means SDL's pref path for
+// the game.
 // Used before open(), the store keeps values in memory.
 class KeyValueStore {
 public:

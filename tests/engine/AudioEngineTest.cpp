@@ -197,4 +197,15 @@ TEST_F(MixerBackendTest, BackgroundedTheDevicePausesWhileNothingSounds)
     EXPECT_FALSE(audio->isDevicePaused()) << "in the foreground the device runs";
 }
 
+TEST_F(AudioEngineTest, AMixerOpenedWhileBackgroundedStartsPaused)
+{
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio->setBackgrounded(true);
+    ASSERT_TRUE(audio->useMixerBackend());
+    audio->pauseIfSilent();
+    EXPECT_TRUE(audio->isDevicePaused()) << "the app was away before the device opened";
+    audio->setBackgrounded(false);
+    EXPECT_FALSE(audio->isDevicePaused());
+}
+
 }  // namespace
