@@ -385,16 +385,18 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
         for (double ratio : onePlayer) {
             worstOnePlayer = std::max(worstOnePlayer, ratio);
         }
-        bench::printGoal("one-player boards, engine / every quad drawn", worstOnePlayer, "x", "<=", 0.6);
-        bench::printGoal("one-player red flash, engine / every quad drawn", flash, "x", "<=", 0.7);
+        bench::printGoal("GL: one-player boards, engine / every quad drawn", worstOnePlayer, "x", "<=", 0.6);
+        bench::printGoal("GL: one-player red flash, engine / every quad drawn", flash, "x", "<=", 0.7);
     }
-    bench::printGoal("every moment, engine / bare SDL loop (the worst)", worstToBare, "x", "<=", 1.1);
+    // Both renderers print these goals; the prefix tells their lines apart in the summary.
+    const std::string on = onGl ? "GL: " : "software: ";
+    bench::printGoal(on + "every moment, engine / bare SDL loop (the worst)", worstToBare, "x", "<=", 1.1);
     const Moment& moment = moments.at(heaviest);
     const double update = moment.updates > 0 ? moment.updateMilliseconds / moment.updates : 0.0;
     const double work = engineWorkMilliseconds(moment, geometry, !onGl);
     bench::printFigure("heaviest frame: update + draw list (while playing)", update, "ms/frame");
     bench::printFigure("heaviest frame: culling pass + the window's copy", work, "ms/frame");
-    bench::printGoal("heaviest frame: engine's own share, without SDL", update + work, "ms/frame", "<=", 0.2);
+    bench::printGoal(on + "heaviest frame: engine's own share, without SDL", update + work, "ms/frame", "<=", 0.2);
     if (onGl) {
         const MomentFigures& worst = figures.at(heaviest);
         bench::printFigure("heaviest frame: engine's whole frame above the bare loop", bench::median(differences(worst.engine, worst.bare)),
