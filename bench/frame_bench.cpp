@@ -476,7 +476,7 @@ void windowFigures(std::map<std::string, Moment>& moments, int width, int height
 
 int main(int argc, char** argv)
 {
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     const char* pngPath = argc > 2 ? argv[2] : nullptr;
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     int width = 0;
