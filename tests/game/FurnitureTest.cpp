@@ -270,6 +270,7 @@ const std::vector<Row> kOnePlayer = {
     {Moment::kOver, "SingleLayer/GameClock", {{{416.5, 1358.72}, {416.5, 1714.28}}}},
 };
 
+// Countdowns lower then upper, counters upper then lower, winner pads upper then lower.
 const std::vector<Row> kDuel = {
     {Moment::kPlaying, "game_bg2.jpg", {{{400, 711.11}, {400, 888.89}}}},
     {Moment::kPlaying, "DoubleLayer", {{{0, 0}, {0, 0}}}},
@@ -296,6 +297,7 @@ const std::vector<Row> kDuel = {
     {Moment::kOver, "DoubleLayer/WinnerPad#1/winner_next.png", {{{403, 299}, {403, 299}}}},
 };
 
+// Countdowns, counters and winner pads: upper left, lower left, lower right.
 const std::vector<Row> kThreePlayers = {
     {Moment::kPlaying, "game_bg2.jpg", {{{400, 711.11}, {400, 888.89}}}},
     {Moment::kPlaying, "TripleLayer", {{{0, 0}, {0, 0}}}},
@@ -330,6 +332,8 @@ const std::vector<Row> kThreePlayers = {
     {Moment::kOver, "TripleLayer/WinnerPad#2/winner_next.png", {{{661.52, 324.48}, {661.52, 324.48}}}},
 };
 
+// As three players, plus the upper right player's: its countdown and winner pad come last (#3), its
+// counter first (#0).
 const std::vector<Row> kFourPlayers = {
     {Moment::kPlaying, "game_bg2.jpg", {{{400, 711.11}, {400, 888.89}}}},
     {Moment::kPlaying, "TripleLayer", {{{0, 0}, {0, 0}}}},
