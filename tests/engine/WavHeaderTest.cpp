@@ -156,6 +156,41 @@ TEST(WavHeader, HeadersThatLieAreRefusedWithTheirReason)
     }
 }
 
+// The outline is what the music path reads of files the header check would refuse: it trusts no
+// RIFF length, checks no GUID, and stops at a chunk cut by the file's end, saying where its length is.
+TEST(WavHeader, OutlineWalksAsFarAsTheFileGoesWithoutJudging)
+{
+    WavSpec hugeData = pcm(1, 16);
+    hugeData.claimedDataBytes = 0xffffffff;
+    support::Bytes longRiff = support::wav(pcm(1, 16));
+    longRiff[4] = 0xff;
+    WavSpec foreignGuid = pcm(2, 16);
+    foreignGuid.format = WavHeader::kExtensible;
+    foreignGuid.extension = support::extensibleExtension(WavHeader::kImaAdpcm, 1017, true);
+    const std::size_t dataLengthAt = 12 + 8 + 16 + 4;
+    const struct {
+        const char* what;
+        support::Bytes bytes;
+        int format;
+        std::optional<std::size_t> cutLengthAt;
+    } cases[] = {
+        {"plain PCM", support::wav(pcm(1, 16)), WavHeader::kPcm, std::nullopt},
+        {"extensible IMA ADPCM", support::wav(extensible(imaAdpcm(1, 512, 0), 1017)), WavHeader::kImaAdpcm, std::nullopt},
+        {"extensible with a foreign GUID", support::wav(foreignGuid), WavHeader::kImaAdpcm, std::nullopt},
+        {"samples before their format", support::wav(with(pcm(1, 16), [](WavSpec& s) { s.dataFirst = true; })),
+         WavHeader::kPcm, std::nullopt},
+        {"RIFF length past the end", longRiff, WavHeader::kPcm, std::nullopt},
+        {"data length past the end", support::wav(hugeData), WavHeader::kPcm, dataLengthAt},
+    };
+    for (const auto& entry : cases) {
+        const std::optional<WavHeader::Outline> outline = WavHeader::outline(entry.bytes);
+        ASSERT_TRUE(outline) << entry.what;
+        EXPECT_EQ(outline->format, entry.format) << entry.what;
+        EXPECT_EQ(outline->cutLengthAt, entry.cutLengthAt) << entry.what;
+    }
+    EXPECT_FALSE(WavHeader::outline({'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}));
+}
+
 TEST(WavHeader, ConvertedSizeFollowsTheDevicesRateAndLayout)
 {
     WavSpec second = pcm(1, 16, 22050);
