@@ -142,7 +142,12 @@ bool WavHeader::readChunks(const std::vector<unsigned char>& bytes, std::string&
     bool dataSeen = false;
     bool refused = false;
     const std::optional<std::size_t> cut = walkChunks(bytes, riffEnd_, [&](const Chunk& chunk) {
-        if (isChunk(chunk.id, "fmt ") && !formatSeen) {
+        if (isChunk(chunk.id, "fmt ") && formatSeen) {
+            // SDL's reader takes the first format, SDL_mixer's music reader the last: only one
+            // of them would be checked.
+            refused = true;
+            failure = "a second format chunk";
+        } else if (isChunk(chunk.id, "fmt ")) {
             formatSeen = true;
             refused = !readFormat(chunk.body, chunk.length, failure);
         } else if (isChunk(chunk.id, "data") && !dataSeen) {

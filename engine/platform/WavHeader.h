@@ -12,7 +12,7 @@ namespace engine {
 // rate the file names, so a few hostile header bytes crash, abort or ask for hundreds of megabytes.
 // Accepted: PCM (8, 16, 24 or 32 bits), IEEE float (32 bits), A-law and mu-law (8 bits), MS ADPCM
 // and IMA ADPCM (4 bits), each also inside WAVE_FORMAT_EXTENSIBLE; 1 to 8 channels (ADPCM as SDL decodes it); 8 to 192 kHz; every
-// chunk inside the file, a "fmt " before the "data", and some samples.
+// chunk inside the file, one "fmt " before the "data", and some samples.
 class WavHeader {
 public:
     static constexpr int kPcm = 0x0001;

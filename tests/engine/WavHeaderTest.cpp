@@ -117,6 +117,14 @@ std::vector<RefusedCase> refusedCases()
     shortFormat.extension = {};
     support::Bytes fourteenByteFormat = support::wav(shortFormat);
     fourteenByteFormat[16] = 14;
+    // A healthy file, then a second format chunk at 862 million samples a second and its data.
+    support::Bytes twoFormats = support::wav(pcm(1, 16));
+    const support::Bytes tail = support::wav(pcm(1, 16, 862269764));
+    twoFormats.insert(twoFormats.end(), tail.begin() + 12, tail.end());
+    const auto riffLength = static_cast<std::uint32_t>(twoFormats.size() - 8);
+    for (std::size_t i = 0; i < 4; ++i) {
+        twoFormats[4 + i] = static_cast<unsigned char>(riffLength >> (8 * i));
+    }
     return {
         {"0 channels", support::wav(with(pcm(1, 16), [](WavSpec& s) { s.channels = 0; })), "0 channels"},
         {"9 channels", support::wav(pcm(9, 16)), "9 channels"},
@@ -144,6 +152,7 @@ std::vector<RefusedCase> refusedCases()
         {"cut short", cut, "more bytes"},
         {"no samples", support::wav(noData), "no whole sample"},
         {"format chunk of 14 bytes", fourteenByteFormat, ""},
+        {"two format chunks", twoFormats, "second format"},
     };
 }
 
