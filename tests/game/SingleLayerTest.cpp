@@ -548,6 +548,36 @@ TEST_F(SingleLayerTest, TouchStormsOnThePausePadNeverLeaveTheGameStuckPaused)
     }
 }
 
+// Go pressed again during its own pulse resumes once: a second resume would start the clock of a
+// pause made in between, under a pad that is still showing.
+TEST_F(SingleLayerTest, GoPressedTwiceResumesOnceAndLeavesTheNextPauseItsPad)
+{
+    startGame();
+    const auto paused = [this] { return dimmer().isVisible(); };
+    const auto padUsable = [this] { return pausePad().isVisible() && pausePad().getTouchEnable(); };
+    for (int delay = 30; delay <= 45; ++delay) {
+        ASSERT_TRUE(waitForBoard()) << delay;
+        tapPauseButton();
+        step(0.6);
+        ASSERT_TRUE(padUsable()) << delay;
+        forgetAudio();
+        tapNode(*pausePad().getResetItem());
+        tapNode(*pausePad().getResetItem());
+        stepFrames(delay);
+        tapPauseButton();
+        step(1.0);
+        ASSERT_EQ(paused(), padUsable()) << "pause " << delay << " frames after the second go";
+        if (paused()) {
+            EXPECT_EQ(audioCount("effect pause.wav"), 2) << delay;
+            resume();
+        } else {
+            EXPECT_EQ(audioCount("effect pause.wav"), 1) << delay;
+        }
+        ASSERT_FALSE(paused()) << delay;
+        ASSERT_FALSE(pausePad().isVisible()) << delay;
+    }
+}
+
 TEST_F(SingleLayerTest, WithoutContentBoardsStayEmptyAndTheClockStillRunsOut)
 {
     const std::filesystem::path empty = std::filesystem::path(testing::TempDir()) / "tidepool-empty-content";
