@@ -17,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/common/Celebration.h"
 #include "game/common/GC.h"
+#include "game/common/HomeRoute.h"
 #include "game/common/ImageManager.h"
 #include "game/common/LayerTags.h"
 #include "game/common/SoundManager.h"
@@ -110,7 +111,8 @@ void BoardLayer::addPauseFurniture(const char* plusPicture)
 {
     engine::RefPtr<PausePad> pad = PausePad::create();
     pad->setVisible(false);
-    pad->getResetItem()->setCallback([this](engine::Ref*) { resumeOnClick(); });
+    pad->setOnGo([this] { resumeOnClick(); });
+    pad->setOnHome(HomeRoute::goHome);
     addChild(pad, pad->getLocalZOrder(), LayerTags::kPausePad);
 
     engine::RefPtr<engine::ColorLayer> dimmer =

@@ -239,7 +239,7 @@ void MultiLayer::showWinnerPad(const SeatLayout& layout)
     engine::RefPtr<WinnerPad> pad = WinnerPad::create();
     pad->setPosition(layout.padStart);
     pad->setRotation(layout.padTurn);
-    pad->getItem()->setCallback([this](engine::Ref*) { resetCallback(); });
+    pad->setOnNext([this] { resetCallback(); });
     addChild(pad);
     pad->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(kPadDropSeconds, layout.padMove)));
 }

@@ -12,8 +12,11 @@
 #include "engine/actions/Spawn.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/scene/ColorLayer.h"
 #include "engine/scene/NodeProps.h"
 #include "engine/scene/Sprite.h"
+#include "game/common/GC.h"
+#include "game/common/HomeRoute.h"
 #include "game/common/ImageManager.h"
 #include "game/common/LayerTags.h"
 #include "game/common/SoundManager.h"
@@ -44,6 +47,8 @@ constexpr const char* kPauseButtonPicture = "game_bt_menu.png";
 constexpr float kPauseButtonX = 89.0f;
 constexpr float kPauseButtonTop = 1201.0f;
 constexpr int kPauseButtonZ = 0;
+// Over the board, under the furniture.
+constexpr int kEndDimmerZ = 1;
 constexpr const char* kPlusPicture = "game_plus5.png";
 constexpr float kWarningScale = 1000.0f;
 constexpr float kWarningFadeSeconds = 0.9f;
@@ -97,6 +102,7 @@ std::vector<BoardLayer::SeatLayout> SingleLayer::seatLayouts() const
 void SingleLayer::setupBg()
 {
     engine::RefPtr<ScoreLabel> resultPad = ScoreLabel::create();
+    resultPad->setOnNext(HomeRoute::goHome);
     addChild(resultPad, resultPad->getLocalZOrder(), LayerTags::kResultPad);
     addStartNum();
     armFirstBoard();
@@ -190,6 +196,9 @@ void SingleLayer::startTick()
 {
     engine::Log::info("start tick");
     engine::RefPtr<GameClock> gameClock = GameClock::create();
+    gameClock->setScoreSource([this] { return getStage(); });
+    gameClock->setOnWarning([this] { tick5(); });
+    gameClock->setOnTimeUp([this](const GameClock::Result& result) { timeUp(result); });
     gameClock->setTime(kGameSeconds);
     addChild(gameClock, gameClock->getLocalZOrder(), LayerTags::kClock);
     gameClock->start();
@@ -288,6 +297,17 @@ void SingleLayer::tick5()
             engine::FadeIn::create(0.0f),
             engine::FadeOut::create(kWarningFadeSeconds),
         }));
+    }
+}
+
+void SingleLayer::timeUp(const GameClock::Result& result)
+{
+    setTouchEnable(false);
+    const engine::Size window = GC::winsize();
+    addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZ,
+             LayerTags::kDimmer);
+    if (auto* pad = dynamic_cast<ScoreLabel*>(getChildByTag(LayerTags::kResultPad))) {
+        pad->showResult(result.score, result.best, result.newBest);
     }
 }
 

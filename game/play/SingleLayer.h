@@ -13,7 +13,7 @@
 // anything else costs a second; every fifth board's twins are clock items worth five seconds. It
 // also owns the clock's furniture: the flying +5 and -1 texts, the red warning flash and the result
 // pad.
-class SingleLayer : public BoardLayer, public GameClock::Owner {
+class SingleLayer : public BoardLayer {
 public:
     // The identity number of the bonus pair.
     static constexpr int kBonusId = 124;
@@ -28,10 +28,11 @@ public:
     void createSprite(float elapsed) override;
     void startTick();
 
-    // What the clock asks of its layer.
-    int getStage() const override { return BoardLayer::getStage(); }
-    void setTouchEnable(bool enable) override;
-    void tick5() override;
+    void setTouchEnable(bool enable);
+    // The clock's warning: one red flash.
+    void tick5();
+    // The clock ran out: the board locks and dims, and the result pad drops in with the result.
+    void timeUp(const GameClock::Result& result);
 
     // The flying +5 and -1 at a touch point, and the time they add or take.
     void addTime(float x, float y);
