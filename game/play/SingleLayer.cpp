@@ -220,11 +220,6 @@ void SingleLayer::followWithNextBoard()
     }));
 }
 
-void SingleLayer::setTouchEnable(bool enable)
-{
-    setTouchLocked(!enable);
-}
-
 bool SingleLayer::takesTouches()
 {
     const GameClock* gameClock = clock();
@@ -302,7 +297,7 @@ void SingleLayer::tick5()
 
 void SingleLayer::timeUp(const GameClock::Result& result)
 {
-    setTouchEnable(false);
+    setTouchLocked(true);
     const engine::Size window = GC::winsize();
     addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZ,
              LayerTags::kDimmer);

@@ -28,7 +28,6 @@ public:
     void createSprite(float elapsed) override;
     void startTick();
 
-    void setTouchEnable(bool enable);
     // The clock's warning: one red flash.
     void tick5();
     // The clock ran out: the board locks and dims, and the result pad drops in with the result.
