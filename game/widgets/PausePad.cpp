@@ -35,13 +35,17 @@ engine::RefPtr<engine::MenuItemImage> buttonOf(const char* picture, std::functio
 
 engine::RefPtr<PausePad> PausePad::create()
 {
-    engine::RefPtr<PausePad> pad = make(new PausePad());
-    if (!pad) {
-        return nullptr;
+    return make(new PausePad());
+}
+
+bool PausePad::init()
+{
+    if (!engine::Sprite::init()) {
+        return false;
     }
-    pad->setupBg();
-    pad->setLocalZOrder(kZOrder);
-    return pad;
+    setupBg();
+    setLocalZOrder(kZOrder);
+    return true;
 }
 
 void PausePad::setupBg()

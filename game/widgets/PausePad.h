@@ -39,6 +39,9 @@ public:
     std::string getTypeName() const override;
     void describeProps(engine::NodeProps& props) const override;
 
+protected:
+    bool init() override;
+
 private:
     PausePad() = default;
     void setupBg();

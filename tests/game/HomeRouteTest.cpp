@@ -9,6 +9,7 @@
 #include "engine/platform/SdlView.h"
 #include "engine/scene/Scene.h"
 #include "game/frontend/HomeScene.h"
+#include "game/shell/AppShell.h"
 
 namespace {
 
