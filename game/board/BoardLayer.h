@@ -102,6 +102,8 @@ protected:
         float twinWonScale;
     };
     using Steps = std::vector<engine::RefPtr<engine::FiniteTimeAction>>;
+    // How long the pause pad takes to shrink away.
+    static constexpr float kPadLeaveSeconds = 0.5f;
 
     explicit BoardLayer(const Rules& rules);
     bool init() override;

@@ -48,7 +48,6 @@ constexpr float kTextGrowScale = 2.0f;
 constexpr float kTextLegSeconds = 0.5f;
 
 constexpr float kPadDropSeconds = 1.0f;
-constexpr float kPadLeaveSeconds = 0.5f;
 
 constexpr std::uint32_t kTargetIdCount = 124;
 // Up to seven creatures spin.

@@ -59,8 +59,6 @@ constexpr float kTextRiseSeconds = 0.8f;
 constexpr float kTextFlySeconds = 0.6f;
 constexpr float kTextFadeSeconds = 0.1f;
 
-constexpr float kPadLeaveSeconds = 0.5f;
-
 constexpr const char* kTimeSound = "addtime.wav";
 
 }  // namespace
