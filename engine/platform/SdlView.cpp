@@ -11,8 +11,8 @@
 #include "engine/platform/Renderer.h"
 #include "engine/platform/ViewGeometry.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Texture.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace engine {
 namespace {

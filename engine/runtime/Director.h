@@ -2,14 +2,14 @@
 
 #include <cstdint>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
 #include "engine/runtime/GLView.h"
-#include "engine/runtime/Scheduler.h"
-#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Scheduler.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/core/RefPtr.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/actions/Action.h"
 #include "engine/core/Log.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
