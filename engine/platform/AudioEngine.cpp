@@ -6,7 +6,6 @@
 #include "engine/platform/AudioBackend.h"
 #include "engine/platform/RecordingBackend.h"
 #include "engine/platform/SdlMixerBackend.h"
-#include "engine/runtime/Director.h"
 
 namespace engine {
 
@@ -80,7 +79,7 @@ void AudioEngine::end()
 
 double AudioEngine::now() const
 {
-    return clock_ ? clock_() : Director::getInstance()->getTotalTime();
+    return clock_ ? clock_() : 0.0;
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& name, bool loop)

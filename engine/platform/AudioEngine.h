@@ -12,7 +12,7 @@ class RecordingBackend;
 
 // Background music and sound effects by bare file name (resolved through FileSystem).
 // It starts on the silent recording backend, which plays nothing and records every call with the
-// clock's time (by default the Director's total virtual time); the app shell switches to real sound
+// clock's time (the engine context hands it the Director's total virtual time); the app shell switches to real sound
 // with useMixerBackend(), which falls back to recording, with a log line, when no device opens.
 // Volumes are clamped to [0, 1].
 class AudioEngine {
@@ -29,7 +29,7 @@ public:
     // The recorded lines, e.g. "0.50 effect error.wav"; empty on the real backend.
     std::vector<std::string> recordedCalls() const;
     void clearRecordedCalls();
-    // Where recorded times come from; an empty clock restores the Director's total time.
+    // Where recorded times come from; without a clock every call is recorded at 0.
     void setClock(Clock clock);
     // Closes the device and goes back to a fresh recording backend with full volumes.
     void end();

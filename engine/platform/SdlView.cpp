@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/ViewGeometry.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TouchDispatcher.h"
 
@@ -24,9 +23,8 @@ constexpr Uint32 kFramePixelFormat = SDL_PIXELFORMAT_ARGB8888;
 
 using TouchPhase = SdlView::TouchPhase;
 
-void queueOnDirector(TouchPhase phase, int id, const Vec2& point)
+void queueOn(TouchDispatcher* touches, TouchPhase phase, int id, const Vec2& point)
 {
-    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
     switch (phase) {
     case TouchPhase::Began:
         touches->queueTouchBegan(id, point);
@@ -76,6 +74,8 @@ struct SdlView::Impl {
     DrawList lastFrame;
     std::vector<RefPtr<Texture>> lastFrameTextures;
     TouchSink touchSink;
+    // The dispatcher the view was handed, read as events are polled.
+    TouchDispatcher* touchDispatcher = nullptr;
     bool culling = true;
 
     void queueTouch(TouchPhase phase, int id, const Vec2& point) const
@@ -84,7 +84,9 @@ struct SdlView::Impl {
             touchSink(phase, id, point);
             return;
         }
-        queueOnDirector(phase, id, point);
+        if (touchDispatcher != nullptr) {
+            queueOn(touchDispatcher, phase, id, point);
+        }
     }
 
     ~Impl() { close(); }
@@ -445,6 +447,7 @@ void SdlView::pollEvents()
     if (!impl_->window) {
         return;
     }
+    impl_->touchDispatcher = getTouchDispatcher();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         impl_->handleEvent(event);

@@ -19,7 +19,7 @@ namespace engine {
 // resized window shows it letterboxed.
 //
 // pollEvents() turns the left mouse button into touch 0 (ignoring the mouse SDL synthesises from
-// fingers) and each finger into touch 1, 2, ..., queued on the Director's TouchDispatcher in design
+// fingers) and each finger into touch 1, 2, ..., queued on the TouchDispatcher it was handed in design
 // points (a press that starts on a letterbox bar is not passed on); window minimise/hide,
 // restore/show and close (or the Escape key) come out of nextLifecycleEvent(), for the app shell to
 // turn into the background and foreground hooks.
@@ -40,7 +40,7 @@ public:
 
     // An off-screen frame of the given pixel size; design size 800 x 800*height/width from 3:4 to
     // 9:21, a centred column or band of the nearest shape outside that.
-    static RefPtr<SdlView> createHeadless(int frameWidth = 800, int frameHeight = 1280);
+    static RefPtr<SdlView> createHeadless(int frameWidth, int frameHeight);
     // A window of the given size in screen points; null (with a log line) when no video driver works.
     static RefPtr<SdlView> createWindowed(const std::string& title, int width, int height);
     ~SdlView() override;
@@ -65,7 +65,7 @@ public:
     // Off: every command is drawn, blended as it asks, hidden or not (OcclusionCuller); for
     // comparing pictures and costs. On by default; a remade headless frame keeps the choice.
     void setCulling(bool culling);
-    // Where pollEvents() sends touches; an empty sink (the default) is the Director's TouchDispatcher.
+    // Where pollEvents() sends touches instead of the touch dispatcher the view was handed.
     void setTouchSink(TouchSink sink);
     // The oldest lifecycle event not yet taken, if any.
     std::optional<LifecycleEvent> nextLifecycleEvent();

@@ -35,11 +35,11 @@ public:
     AffineTransform designToPixelTransform() const;
 
 private:
-    Size designSize_{800.0f, 1280.0f};
-    int frameWidth_ = 800;
-    int frameHeight_ = 1280;
+    Size designSize_;
+    int frameWidth_ = 0;
+    int frameHeight_ = 0;
     float scale_ = 1.0f;
-    Rect viewport_{0.0f, 0.0f, 800.0f, 1280.0f};
+    Rect viewport_;
 };
 
 }  // namespace engine

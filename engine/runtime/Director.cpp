@@ -1,12 +1,15 @@
 #include "engine/runtime/Director.h"
 
 #include "engine/core/Log.h"
-#include "engine/runtime/FadeTransition.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 namespace {
 
-constexpr Size kDefaultWinSize{800.0f, 1280.0f};
+SceneServices& services()
+{
+    return SceneServices::get();
+}
 
 }  // namespace
 
@@ -17,19 +20,44 @@ Director* Director::getInstance()
     return director;
 }
 
+// The view reads its own design size for every layout and sends its touches to the dispatcher.
 void Director::setOpenGLView(RefPtr<GLView> view)
 {
+    if (view_) {
+        view_->setTouchDispatcher(nullptr);
+    }
     view_ = std::move(view);
+    if (!view_) {
+        services().setDesignSizeSource({});
+        return;
+    }
+    view_->setTouchDispatcher(&services().touches());
+    services().setDesignSizeSource([view = view_.get()] { return view->getDesignResolutionSize(); });
 }
 
 Size Director::getWinSize() const
 {
-    return view_ ? view_->getDesignResolutionSize() : kDefaultWinSize;
+    return services().getDesignSize();
 }
 
 Size Director::getVisibleSize() const
 {
-    return view_ ? view_->getVisibleSize() : kDefaultWinSize;
+    return view_ ? view_->getVisibleSize() : services().getFallbackDesignSize();
+}
+
+Scheduler* Director::getScheduler()
+{
+    return &services().scheduler();
+}
+
+ActionManager* Director::getActionManager()
+{
+    return &services().actions();
+}
+
+TouchDispatcher* Director::getTouchDispatcher()
+{
+    return &services().touches();
 }
 
 void Director::setAnimationInterval(double seconds)
@@ -65,7 +93,7 @@ void Director::replaceScene(RefPtr<Scene> scene)
 
 bool Director::isTransitionRunning() const
 {
-    return dynamic_cast<const FadeTransition*>(running_.get()) != nullptr;
+    return transition_ != nullptr;
 }
 
 void Director::stepFrame(float dt)
@@ -75,9 +103,9 @@ void Director::stepFrame(float dt)
     }
     totalTime_ += dt;
     ++frameCount_;
-    touchDispatcher_.dispatch(running_.get(), isTransitionRunning());
-    scheduler_.update(dt);
-    actionManager_.update(dt);
+    services().touches().dispatch(running_.get(), isTransitionRunning());
+    services().scheduler().update(dt);
+    services().actions().update(dt);
     applyPendingScene();
 }
 
@@ -110,8 +138,7 @@ void Director::buildDrawList(DrawList& list) const
 
 void Director::applyPendingScene()
 {
-    auto* transition = dynamic_cast<FadeTransition*>(running_.get());
-    if (transition != nullptr && transition->isFinished()) {
+    if (transition_ != nullptr && transition_->isFinished()) {
         endTransition();
     }
     // A switch asked for during a transition waits for its end.
@@ -128,13 +155,14 @@ void Director::switchTo(RefPtr<Scene> next)
         return;
     }
     RefPtr<Scene> old = running_;
-    if (auto* transition = dynamic_cast<FadeTransition*>(next.get())) {
+    if (auto* transition = dynamic_cast<SceneTransition*>(next.get())) {
         if (transition->getInScene() == old.get()) {
             Log::write("Director: a transition cannot lead to the running scene");
             return;
         }
-        // The old scene stays on (and running) under the fade until it ends.
+        // The old scene stays on (and running) under the transition until it ends.
         transition->setOutScene(old);
+        transition_ = transition;
         running_ = next;
         next->onEnter();
         next->onEnterTransitionDidFinish();
@@ -151,8 +179,9 @@ void Director::switchTo(RefPtr<Scene> next)
 
 void Director::endTransition()
 {
-    RefPtr<FadeTransition> transition(static_cast<FadeTransition*>(running_.get()));
+    RefPtr<SceneTransition> transition(transition_);
     RefPtr<Scene> in(transition->getInScene());
+    transition_ = nullptr;
     running_ = in;
     transition->finish();
     transition->onExit();
@@ -163,12 +192,13 @@ void Director::endTransition()
 void Director::stopAnimation()
 {
     animating_ = false;
-    touchDispatcher_.cancelHeldTouches();
+    services().touches().cancelHeldTouches();
 }
 
 void Director::reset()
 {
     pending_.reset();
+    transition_ = nullptr;
     if (running_) {
         RefPtr<Scene> old = std::move(running_);
         if (old->isRunning()) {
@@ -176,10 +206,8 @@ void Director::reset()
         }
         old->cleanup();
     }
-    scheduler_.unscheduleAll();
-    actionManager_.removeAllActions();
-    touchDispatcher_.clear();
-    view_.reset();
+    setOpenGLView(nullptr);
+    services().reset();
     animationInterval_ = 1.0 / 60.0;
     totalTime_ = 0.0;
     frameCount_ = 0;

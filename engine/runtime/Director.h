@@ -5,6 +5,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
 #include "engine/runtime/GLView.h"
+#include "engine/runtime/SceneTransition.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Scene.h"
@@ -22,14 +23,16 @@ namespace engine {
 // Drawing is apart: drawScene().
 //
 // A scene switch enters the new scene, then exits and cleans up the old one, then tells the new
-// one its entrance is finished; through a FadeTransition the last two happen when the fade ends.
+// one its entrance is finished; through a SceneTransition (a FadeTransition) the last two happen
+// when the transition is finished. Timers, actions and touch routing are the scene layer's own
+// (SceneServices); the Director steps them.
 class Director {
 public:
     static Director* getInstance();
 
     void setOpenGLView(RefPtr<GLView> view);
     GLView* getOpenGLView() const { return view_.get(); }
-    // The view's design size, or 800 x 1280 without a view.
+    // The view's design size, or without a view the game's fallback (SceneServices).
     Size getWinSize() const;
     Size getVisibleSize() const;
     // Kept for the shell; the engine draws no statistics.
@@ -59,9 +62,9 @@ public:
     void stopAnimation();
     bool isAnimating() const { return animating_; }
 
-    Scheduler* getScheduler() { return &scheduler_; }
-    ActionManager* getActionManager() { return &actionManager_; }
-    TouchDispatcher* getTouchDispatcher() { return &touchDispatcher_; }
+    Scheduler* getScheduler();
+    ActionManager* getActionManager();
+    TouchDispatcher* getTouchDispatcher();
     double getTotalTime() const { return totalTime_; }
     std::uint64_t getFrameCount() const { return frameCount_; }
 
@@ -77,9 +80,8 @@ private:
     RefPtr<GLView> view_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;
-    Scheduler scheduler_;
-    ActionManager actionManager_;
-    TouchDispatcher touchDispatcher_;
+    // The running scene while it is a transition.
+    SceneTransition* transition_ = nullptr;
     double animationInterval_ = 1.0 / 60.0;
     double totalTime_ = 0.0;
     std::uint64_t frameCount_ = 0;

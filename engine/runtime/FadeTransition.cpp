@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 namespace {
@@ -105,7 +105,7 @@ void FadeTransition::visit(DrawList& list, const AffineTransform& parentToWorld)
     }
     DrawCommand cover;
     cover.kind = DrawCommand::Kind::ColorQuad;
-    cover.size = Director::getInstance()->getWinSize();
+    cover.size = SceneServices::get().getDesignSize();
     cover.transform = parentToWorld;
     cover.color = Color4B(color_, coverOpacity());
     if (cover.color.a > 0) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
-#include "engine/scene/Scene.h"
+#include "engine/runtime/SceneTransition.h"
 
 namespace engine {
 
@@ -9,24 +9,22 @@ namespace engine {
 // over the first half of the time, the new one fades in from it over the second half. Pass it to
 // Director::replaceScene. The new scene enters at once; when the time is up the old one exits and
 // is cleaned up and the new one gets onEnterTransitionDidFinish. No touch is delivered meanwhile.
-class FadeTransition : public Scene {
+class FadeTransition : public SceneTransition {
 public:
     // Null for a null scene. A negative time counts as 0.
     static RefPtr<FadeTransition> create(float seconds, RefPtr<Scene> scene, const Color3B& color = Color3B::black());
 
-    Scene* getInScene() const { return inScene_.get(); }
+    Scene* getInScene() const override { return inScene_.get(); }
     Scene* getOutScene() const { return outScene_.get(); }
     float getDuration() const { return duration_; }
     const Color3B& getFadeColor() const { return color_; }
     double getElapsed() const { return elapsed_; }
-    bool isFinished() const { return finished_; }
+    bool isFinished() const override { return finished_; }
     // The cover's opacity now: 0 at both ends, 255 at half time.
     std::uint8_t coverOpacity() const;
 
-    // Called by the Director when it starts the transition.
-    void setOutScene(RefPtr<Scene> scene);
-    // Hands the old scene over to its end (exit, cleanup) and drops both scenes.
-    void finish();
+    void setOutScene(RefPtr<Scene> scene) override;
+    void finish() override;
 
     void onEnter() override;
     void onExit() override;

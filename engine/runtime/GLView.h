@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class TouchDispatcher;
+
 // What the director needs from a window (or an off-screen target): its design geometry, its events
 // and a way to show a frame. The platform implements it on SDL; runtime code never sees SDL.
 class GLView : public Ref {
@@ -40,11 +42,19 @@ public:
     // The colour of the bars around the design area where the frame's shape differs from it.
     virtual void setLetterboxColor(const Color3B& colour) = 0;
 
-    // Reads pending window events and hands touches (in design points) to the director's dispatcher.
+    // Reads pending window events and hands touches (in design points) to the touch dispatcher.
     virtual void pollEvents() = 0;
     virtual void present(const DrawList& frame) = 0;
     virtual bool windowShouldClose() const = 0;
     virtual void end() = 0;
+
+    // Where pollEvents() sends touches: the Director hands over its dispatcher with the view, null
+    // when it lets the view go (touches are then dropped).
+    void setTouchDispatcher(TouchDispatcher* dispatcher) { touchDispatcher_ = dispatcher; }
+    TouchDispatcher* getTouchDispatcher() const { return touchDispatcher_; }
+
+private:
+    TouchDispatcher* touchDispatcher_ = nullptr;
 };
 
 }  // namespace engine

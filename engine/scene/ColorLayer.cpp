@@ -1,12 +1,12 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/runtime/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
 RefPtr<ColorLayer> ColorLayer::create(const Color4B& color)
 {
-    const Size size = Director::getInstance()->getWinSize();
+    const Size size = SceneServices::get().getDesignSize();
     return create(color, size.width, size.height);
 }
 

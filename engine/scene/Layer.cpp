@@ -1,6 +1,6 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/runtime/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -16,7 +16,7 @@ bool Layer::init()
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(SceneServices::get().getDesignSize());
     return true;
 }
 

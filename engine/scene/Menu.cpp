@@ -1,6 +1,6 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/runtime/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ bool Menu::init()
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(SceneServices::get().getDesignSize());
     return true;
 }
 

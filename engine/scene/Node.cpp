@@ -3,20 +3,23 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Action.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 namespace {
 
-// Arrival numbers break z ties: among equal z, the child added first draws first.
-std::uint64_t nextOrderOfArrival()
+const std::string kUpdateKey = "Node::update";
+
+Scheduler& timers()
 {
-    static std::uint64_t counter = 0;
-    return ++counter;
+    return SceneServices::get().scheduler();
 }
 
-const std::string kUpdateKey = "Node::update";
+ActionManager& actions()
+{
+    return SceneServices::get().actions();
+}
 
 }  // namespace
 
@@ -34,9 +37,8 @@ Node::~Node()
     for (const RefPtr<Node>& child : children_) {
         child->parent_ = nullptr;
     }
-    Director* director = Director::getInstance();
-    director->getScheduler()->unscheduleAllForTarget(this);
-    director->getActionManager()->removeAllActionsFromTarget(this);
+    timers().unscheduleAllForTarget(this);
+    actions().removeAllActionsFromTarget(this);
 }
 
 bool Node::init()
@@ -74,7 +76,7 @@ void Node::addChild(RefPtr<Node> child, int localZOrder, int tag)
     }
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
-    child->orderOfArrival_ = nextOrderOfArrival();
+    child->orderOfArrival_ = SceneServices::get().nextOrderOfArrival();
     child->parent_ = this;
     Node* added = child.get();
     insertChild(std::move(child));
@@ -356,9 +358,8 @@ void Node::resume()
 void Node::applyPauseState()
 {
     const bool waiting = !running_ || paused_;
-    Director* director = Director::getInstance();
-    director->getScheduler()->setTargetPaused(this, waiting);
-    director->getActionManager()->setTargetPaused(this, waiting);
+    timers().setTargetPaused(this, waiting);
+    actions().setTargetPaused(this, waiting);
 }
 
 // --- actions --------------------------------------------------------------------------------------
@@ -370,64 +371,62 @@ Action* Node::runAction(RefPtr<Action> action)
         return nullptr;
     }
     Action* running = action.get();
-    Director::getInstance()->getActionManager()->addAction(std::move(action), this, !running_ || paused_);
+    actions().addAction(std::move(action), this, !running_ || paused_);
     return running;
 }
 
 void Node::stopAction(Action* action)
 {
     if (action != nullptr && action->getTarget() == this) {
-        Director::getInstance()->getActionManager()->removeAction(action);
+        actions().removeAction(action);
     }
 }
 
 void Node::stopAllActions()
 {
-    Director::getInstance()->getActionManager()->removeAllActionsFromTarget(this);
+    actions().removeAllActionsFromTarget(this);
 }
 
 void Node::stopActionByTag(int tag)
 {
-    Director::getInstance()->getActionManager()->removeActionByTag(tag, this);
+    actions().removeActionByTag(tag, this);
 }
 
 Action* Node::getActionByTag(int tag) const
 {
-    return Director::getInstance()->getActionManager()->getActionByTag(tag, this);
+    return actions().getActionByTag(tag, this);
 }
 
 std::size_t Node::getNumberOfRunningActions() const
 {
-    return Director::getInstance()->getActionManager()->getNumberOfRunningActionsInTarget(this);
+    return actions().getNumberOfRunningActionsInTarget(this);
 }
 
 // --- timers ---------------------------------------------------------------------------------------
 
 void Node::schedule(TimerCallback callback, float interval, const std::string& key)
 {
-    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, interval, true, !running_ || paused_,
-                                                      key);
+    timers().schedule(std::move(callback), this, interval, true, !running_ || paused_, key);
 }
 
 void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& key)
 {
-    Director::getInstance()->getScheduler()->schedule(std::move(callback), this, delay, false, !running_ || paused_,
-                                                      key);
+    timers().schedule(std::move(callback), this, delay, false, !running_ || paused_, key);
 }
 
 void Node::unschedule(const std::string& key)
 {
-    Director::getInstance()->getScheduler()->unschedule(key, this);
+    timers().unschedule(key, this);
 }
 
 void Node::unscheduleAllCallbacks()
 {
-    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+    timers().unscheduleAllForTarget(this);
 }
 
 bool Node::isScheduled(const std::string& key) const
 {
-    return Director::getInstance()->getScheduler()->isScheduled(key, this);
+    return timers().isScheduled(key, this);
 }
 
 void Node::scheduleUpdate()

@@ -3,88 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <numbers>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/platform/EmbeddedImage.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/PropertyList.h"
-#include "engine/platform/TextureCache.h"
+#include "engine/scene/ParticleFiles.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 namespace {
 
-// Guards against a file that asks for millions of particles a frame.
-constexpr int kMostParticles = 10000;
 // Live particles of every emitter together: effects that pile up cannot make frames unbounded.
 constexpr std::size_t kMostParticlesInAll = 20000;
 std::size_t liveParticles = 0;
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
-
-using Config = ParticleEmitter::Config;
-
-// Every numeric key of the file and where it goes; integers and reals are read alike.
-struct NumberKey {
-    const char* key;
-    float* (*field)(Config&);
-};
-
-const NumberKey kNumberKeys[] = {
-    {"duration", [](Config& c) { return &c.duration; }},
-    {"angle", [](Config& c) { return &c.angle; }},
-    {"angleVariance", [](Config& c) { return &c.angleVariance; }},
-    {"speed", [](Config& c) { return &c.speed; }},
-    {"speedVariance", [](Config& c) { return &c.speedVariance; }},
-    {"gravityx", [](Config& c) { return &c.gravity.x; }},
-    {"gravityy", [](Config& c) { return &c.gravity.y; }},
-    {"radialAcceleration", [](Config& c) { return &c.radialAcceleration; }},
-    {"radialAccelVariance", [](Config& c) { return &c.radialAccelerationVariance; }},
-    {"tangentialAcceleration", [](Config& c) { return &c.tangentialAcceleration; }},
-    {"tangentialAccelVariance", [](Config& c) { return &c.tangentialAccelerationVariance; }},
-    {"sourcePositionx", [](Config& c) { return &c.sourcePosition.x; }},
-    {"sourcePositiony", [](Config& c) { return &c.sourcePosition.y; }},
-    {"sourcePositionVariancex", [](Config& c) { return &c.sourcePositionVariance.x; }},
-    {"sourcePositionVariancey", [](Config& c) { return &c.sourcePositionVariance.y; }},
-    {"particleLifespan", [](Config& c) { return &c.lifespan; }},
-    {"particleLifespanVariance", [](Config& c) { return &c.lifespanVariance; }},
-    {"startParticleSize", [](Config& c) { return &c.startSize; }},
-    {"startParticleSizeVariance", [](Config& c) { return &c.startSizeVariance; }},
-    {"finishParticleSize", [](Config& c) { return &c.finishSize; }},
-    // Particle Designer writes this one with a capital F.
-    {"FinishParticleSizeVariance", [](Config& c) { return &c.finishSizeVariance; }},
-    {"finishParticleSizeVariance", [](Config& c) { return &c.finishSizeVariance; }},
-    {"rotationStart", [](Config& c) { return &c.rotationStart; }},
-    {"rotationStartVariance", [](Config& c) { return &c.rotationStartVariance; }},
-    {"rotationEnd", [](Config& c) { return &c.rotationEnd; }},
-    {"rotationEndVariance", [](Config& c) { return &c.rotationEndVariance; }},
-    {"startColorRed", [](Config& c) { return &c.startColor.r; }},
-    {"startColorGreen", [](Config& c) { return &c.startColor.g; }},
-    {"startColorBlue", [](Config& c) { return &c.startColor.b; }},
-    {"startColorAlpha", [](Config& c) { return &c.startColor.a; }},
-    {"startColorVarianceRed", [](Config& c) { return &c.startColorVariance.r; }},
-    {"startColorVarianceGreen", [](Config& c) { return &c.startColorVariance.g; }},
-    {"startColorVarianceBlue", [](Config& c) { return &c.startColorVariance.b; }},
-    {"startColorVarianceAlpha", [](Config& c) { return &c.startColorVariance.a; }},
-    {"finishColorRed", [](Config& c) { return &c.finishColor.r; }},
-    {"finishColorGreen", [](Config& c) { return &c.finishColor.g; }},
-    {"finishColorBlue", [](Config& c) { return &c.finishColor.b; }},
-    {"finishColorAlpha", [](Config& c) { return &c.finishColor.a; }},
-    {"finishColorVarianceRed", [](Config& c) { return &c.finishColorVariance.r; }},
-    {"finishColorVarianceGreen", [](Config& c) { return &c.finishColorVariance.g; }},
-    {"finishColorVarianceBlue", [](Config& c) { return &c.finishColorVariance.b; }},
-    {"finishColorVarianceAlpha", [](Config& c) { return &c.finishColorVariance.a; }},
-    {"maxRadius", [](Config& c) { return &c.maxRadius; }},
-    {"maxRadiusVariance", [](Config& c) { return &c.maxRadiusVariance; }},
-    {"minRadius", [](Config& c) { return &c.minRadius; }},
-    {"minRadiusVariance", [](Config& c) { return &c.minRadiusVariance; }},
-    {"rotatePerSecond", [](Config& c) { return &c.rotatePerSecond; }},
-    {"rotatePerSecondVariance", [](Config& c) { return &c.rotatePerSecondVariance; }},
-};
 
 // Uniform in [-1, 1], from the game's random source so seeded runs repeat.
 float spread()
@@ -113,16 +47,6 @@ std::uint8_t channel(float unit, std::uint8_t scale)
     return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * static_cast<float>(scale)));
 }
 
-// Blend factors are GL enum values: a number no 32-bit enum can hold keeps the default.
-std::uint32_t blendFactor(const PropertyList& list, const char* key, std::uint32_t fallback)
-{
-    const std::optional<double> value = list.number(key);
-    if (!value || *value < 0.0 || *value > static_cast<double>(std::numeric_limits<std::uint32_t>::max())) {
-        return fallback;
-    }
-    return static_cast<std::uint32_t>(*value);
-}
-
 }  // namespace
 
 RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName)
@@ -141,10 +65,9 @@ RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
 // is named in the log once for its asset tree, not at every celebration that asks for it.
 bool ParticleEmitter::initWithFile(const std::string& plistName)
 {
-    std::optional<std::string> text = FileSystem::getInstance()->getStringFromFile(plistName);
-    std::string failure = "not found";
-    std::optional<PropertyList> list = text ? PropertyList::parse(*text, failure) : std::nullopt;
-    std::optional<Config> config = list ? configFrom(*list, failure) : std::nullopt;
+    ParticleFiles* files = SceneServices::get().getParticleFiles();
+    std::string failure = "no particle files to read it from";
+    std::optional<Config> config = files != nullptr ? files->readConfig(plistName, failure) : std::nullopt;
     if (!config) {
         logOncePerTree(plistName, "cannot use", "cannot use " + plistName + " (" + failure + ")");
         if (!Node::init()) {
@@ -160,10 +83,11 @@ bool ParticleEmitter::initWithFile(const std::string& plistName)
 // is logged once for its asset tree, not at every effect that reads it.
 void ParticleEmitter::logOncePerTree(const std::string& fileName, const char* kind, const std::string& message)
 {
-    static std::set<std::string> named;
-    if (named.insert(FileSystem::getInstance()->getResourceRoot() + "\n" + fileName + "\n" + kind).second) {
-        Log::write("ParticleEmitter: %s", message.c_str());
+    if (ParticleFiles* files = SceneServices::get().getParticleFiles()) {
+        files->reportOnce(fileName, kind, message);
+        return;
     }
+    Log::write("ParticleEmitter: %s", message.c_str());
 }
 
 RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistName, float mostSeconds)
@@ -190,7 +114,7 @@ bool ParticleEmitter::initWithConfig(const Config& config, const std::string& so
         return false;
     }
     config_ = config;
-    config_.maxParticles = std::clamp(config_.maxParticles, 0, kMostParticles);
+    config_.maxParticles = std::clamp(config_.maxParticles, 0, kMostParticlesPerEmitter);
     setPosition(config_.sourcePosition);
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
     loadTexture(sourceName);
@@ -199,61 +123,11 @@ bool ParticleEmitter::initWithConfig(const Config& config, const std::string& so
     return true;
 }
 
-std::optional<ParticleEmitter::Config> ParticleEmitter::configFrom(const PropertyList& list, std::string& failure)
-{
-    Config config;
-    for (const NumberKey& entry : kNumberKeys) {
-        if (std::optional<double> value = list.number(entry.key)) {
-            *entry.field(config) = static_cast<float>(*value);
-            // A value past a float's range is as broken as NaN: every sum with it is.
-            if (!std::isfinite(*entry.field(config))) {
-                failure = std::string(entry.key) + " is not a finite number";
-                return std::nullopt;
-            }
-        }
-    }
-    config.maxParticles = static_cast<int>(std::clamp(list.number("maxParticles").value_or(0.0), 0.0,
-                                                      static_cast<double>(kMostParticles)));
-    config.mode = list.number("emitterType").value_or(0.0) == 1.0 ? Mode::Radius : Mode::Gravity;
-    config.blend.source = blendFactor(list, "blendFuncSource", config.blend.source);
-    config.blend.destination = blendFactor(list, "blendFuncDestination", config.blend.destination);
-    config.textureFileName = list.text("textureFileName").value_or("");
-    config.textureImageData = list.text("textureImageData").value_or("");
-    return config;
-}
-
-// The file's picture when it ships beside the plist, else the picture embedded in the plist. A
-// name FileSystem refuses counts as none. An embedded picture that cannot be had stays broken in the
-// texture cache, so it is neither logged nor inflated again at the next celebration.
+// The picture comes from the platform's particle files; without them the particles are plain squares.
 void ParticleEmitter::loadTexture(const std::string& sourceName)
 {
-    std::string name = config_.textureFileName;
-    if (!name.empty() && FileSystem::isRefusedName(name)) {
-        logOncePerTree(sourceName, "refused picture name", sourceName + " names its picture by a path the game may not read");
-        name.clear();
-    }
-    TextureCache* cache = TextureCache::getInstance();
-    if (!name.empty() && (cache->getTextureForKey(name) || FileSystem::getInstance()->isFileExist(name))) {
-        texture_ = cache->addImage(name);
-        return;
-    }
-    if (config_.textureImageData.empty()) {
-        if (!name.empty()) {
-            texture_ = cache->addImage(name);
-        }
-        return;
-    }
-    const std::string key = name.empty() ? sourceName + "#textureImageData" : name;
-    if ((texture_ = cache->getTextureForKey(key)) || cache->isBroken(key)) {
-        return;
-    }
-    std::optional<std::vector<unsigned char>> bytes = EmbeddedImage::decode(config_.textureImageData);
-    if (!bytes) {
-        logOncePerTree(sourceName, "unreadable picture", sourceName + " has unreadable textureImageData");
-        cache->markBroken(key);
-        return;
-    }
-    texture_ = cache->addImageFromData(key, *bytes);
+    ParticleFiles* files = SceneServices::get().getParticleFiles();
+    texture_ = files != nullptr ? files->textureFor(config_, sourceName) : nullptr;
 }
 
 float ParticleEmitter::getEmissionRate() const

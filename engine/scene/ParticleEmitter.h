@@ -13,9 +13,8 @@
 
 namespace engine {
 
-class PropertyList;
-
-// A particle effect read from a Particle-Designer-style plist, found through FileSystem.
+// A particle effect read from a Particle-Designer-style plist, through the platform's particle files
+// (SceneServices::getParticleFiles).
 //
 // Particles live in the emitter's own space: they move with it. The emitter starts where the file's
 // sourcePosition puts it and emits maxParticles / particleLifespan particles a second while active:
@@ -28,6 +27,8 @@ class PropertyList;
 class ParticleEmitter : public Node {
 public:
     enum class Mode { Gravity = 0, Radius = 1 };
+    // Guards against a file that asks for millions of particles a frame.
+    static constexpr int kMostParticlesPerEmitter = 10000;
 
     // Every value of the file, with the usual defaults for keys it leaves out.
     struct Config {
@@ -125,8 +126,6 @@ private:
         float timeToLive = 0.0f;
     };
 
-    // Nothing (and why) when a value is not a finite number.
-    static std::optional<Config> configFrom(const PropertyList& list, std::string& failure);
     static void logOncePerTree(const std::string& fileName, const char* kind, const std::string& message);
     void clearParticles();
     void loadTexture(const std::string& sourceName);

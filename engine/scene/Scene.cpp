@@ -1,6 +1,6 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/runtime/Director.h"
+#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -28,7 +28,7 @@ bool Scene::init()
     if (!Node::init()) {
         return false;
     }
-    setContentSize(Director::getInstance()->getWinSize());
+    setContentSize(SceneServices::get().getDesignSize());
     return true;
 }
 

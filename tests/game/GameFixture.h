@@ -14,18 +14,15 @@
 #include "game/shell/AppShell.h"
 #include "support/EngineHarness.h"
 
-// A fresh engine on the shipped res/ tree, found through the game's own search paths: seeded,
-// silent recording audio, an empty texture cache, an empty in-memory store and a content model
-// that reads its files again.
+// A fresh engine (the harness's context) on the shipped res/ tree, found through the game's own
+// search paths: seeded, silent recording audio, an empty texture cache, an empty in-memory store and
+// a content model that reads its files again.
 class GameFixture : public support::EngineHarness {
 protected:
     void SetUp() override
     {
         support::EngineHarness::SetUp();
         useResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-        store()->close();
         DataModel::destroyInstance();
     }
 
@@ -33,9 +30,6 @@ protected:
     {
         support::EngineHarness::TearDown();
         DataModel::destroyInstance();
-        store()->close();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
     }
 
     // The game's search paths under another resource root.
