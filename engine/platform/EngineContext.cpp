@@ -6,6 +6,7 @@
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/ParticleLoader.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
@@ -13,7 +14,8 @@
 
 namespace engine {
 
-EngineContext::EngineContext(const Size& designSize) : designSize_(designSize)
+EngineContext::EngineContext(const Size& designSize)
+    : designSize_(designSize), particles_(std::make_unique<ParticleLoader>())
 {
     reset();
 }
@@ -22,7 +24,7 @@ EngineContext::~EngineContext()
 {
     resetServices();
     SceneServices& services = SceneServices::get();
-    if (services.getParticleFiles() == &particles_) {
+    if (services.getParticleFiles() == particles_.get()) {
         services.setParticleFiles(nullptr);
     }
     services.setFallbackDesignSize(Size());
@@ -44,7 +46,7 @@ void EngineContext::resetServices()
     store().flush();
     store().close();
     audio().end();
-    particles_.forgetReports();
+    particles_->forgetReports();
     DecodeBudget::getInstance()->setLimits(DecodeBudget::kShippedLimits);
     GLView::setContextAttributes({});
     Random::unseed();
@@ -55,7 +57,7 @@ void EngineContext::handOver()
 {
     SceneServices& services = SceneServices::get();
     services.setFallbackDesignSize(designSize_);
-    services.setParticleFiles(&particles_);
+    services.setParticleFiles(particles_.get());
     audio().setClock([] { return Director::getInstance()->getTotalTime(); });
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/Size.h"
-#include "engine/platform/ParticleLoader.h"
 
 namespace engine {
 
@@ -9,6 +10,7 @@ class AudioEngine;
 class Director;
 class FileSystem;
 class KeyValueStore;
+class ParticleLoader;
 class TextureCache;
 
 // One engine for one runner (the desktop app, the browser page, a test fixture): it hands the
@@ -42,7 +44,7 @@ private:
     void resetServices();
 
     Size designSize_;
-    ParticleLoader particles_;
+    std::unique_ptr<ParticleLoader> particles_;
 };
 
 }  // namespace engine
