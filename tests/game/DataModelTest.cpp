@@ -635,8 +635,6 @@ TEST(ShippedContent, FillsEveryBoardOfEveryMode)
         }
     }
     DataModel::destroyInstance();
-    engine::Random::unseed();
-    files->reset();
 }
 
 }  // namespace
