@@ -12,8 +12,9 @@ class RecordingBackend;
 
 // Background music and sound effects by bare file name (resolved through FileSystem).
 // It starts on the silent recording backend, which plays nothing and records every call with the
-// clock's time (the engine context hands it the Director's total virtual time); the app shell switches to real sound
-// with useMixerBackend(), which falls back to recording, with a log line, when no device opens.
+// clock's time (the engine context hands it the Director's total virtual time); the app shell
+// switches to real sound with useMixerBackend(), which falls back to recording, with a log line,
+// when no device opens.
 // Volumes are clamped to [0, 1].
 class AudioEngine {
 public:
