@@ -11,6 +11,8 @@ namespace {
 constexpr std::size_t kRiffHeaderBytes = 12;
 // A chunk's id and length.
 constexpr std::size_t kChunkHeaderBytes = 8;
+// A format chunk starts with its 16-bit tag.
+constexpr std::size_t kTagBytes = 2;
 // The format chunk of every WAV: tag, channels, rate, byte rate, block align, bits.
 constexpr std::size_t kPlainFormatBytes = 16;
 // An extensible format chunk up to the end of its subformat's GUID.
@@ -50,6 +52,43 @@ bool isChunk(const unsigned char* at, const char* id)
     return std::memcmp(at, id, 4) == 0;
 }
 
+// A format chunk's tag, or for an extensible one long enough to hold it, its subformat's.
+int formatTag(const unsigned char* chunk, std::size_t length)
+{
+    const auto tag = static_cast<int>(little16(chunk));
+    if (tag == WavHeader::kExtensible && length >= kSubformatAt + kTagBytes) {
+        return static_cast<int>(little16(chunk + kSubformatAt));
+    }
+    return tag;
+}
+
+struct Chunk {
+    const unsigned char* id;
+    const unsigned char* body;
+    std::size_t length;
+};
+
+// Hands `visit` each chunk after the RIFF header that ends by `end`, in order, until it returns
+// false; a chunk that runs past `end` stops the walk, and where its length is comes back.
+template <typename Visit>
+std::optional<std::size_t> walkChunks(const std::vector<unsigned char>& bytes, std::size_t end, Visit visit)
+{
+    for (std::size_t at = kRiffHeaderBytes; at + kChunkHeaderBytes <= end;) {
+        const unsigned char* chunk = bytes.data() + at;
+        const std::size_t length = little32(chunk + 4);
+        const std::size_t body = at + kChunkHeaderBytes;
+        if (length > end - body) {
+            return at + 4;
+        }
+        if (!visit(Chunk{chunk, chunk + kChunkHeaderBytes, length})) {
+            return std::nullopt;
+        }
+        // Chunks are padded to an even length; the pad of the last may be missing.
+        at = body + length + (length & 1u);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool WavHeader::isWave(const std::vector<unsigned char>& bytes)
@@ -70,36 +109,7 @@ std::optional<WavHeader> WavHeader::read(const std::vector<unsigned char>& bytes
     }
     WavHeader header;
     header.riffEnd_ = riffEnd;
-    bool formatSeen = false;
-    bool dataSeen = false;
-    // Every chunk must lie inside the file, the ones after the samples too: SDL_mixer's music reader
-    // walks them all.
-    for (std::size_t at = kRiffHeaderBytes; at + kChunkHeaderBytes <= riffEnd;) {
-        const unsigned char* chunk = bytes.data() + at;
-        const std::size_t length = little32(chunk + 4);
-        const std::size_t body = at + kChunkHeaderBytes;
-        if (length > riffEnd - body) {
-            failure = "a chunk claims more bytes than the file has";
-            return std::nullopt;
-        }
-        if (isChunk(chunk, "fmt ") && !formatSeen) {
-            if (!header.readFormat(bytes.data() + body, length, failure)) {
-                return std::nullopt;
-            }
-            formatSeen = true;
-        } else if (isChunk(chunk, "data") && !dataSeen) {
-            if (!formatSeen) {
-                failure = "its samples come before their format";
-                return std::nullopt;
-            }
-            header.dataBytes_ = length;
-            dataSeen = true;
-        }
-        // Chunks are padded to an even length; the pad of the last may be missing.
-        at = body + length + (length & 1u);
-    }
-    if (!dataSeen) {
-        failure = formatSeen ? "no data chunk" : "no format chunk";
+    if (!header.readChunks(bytes, failure)) {
         return std::nullopt;
     }
     if (header.dataBytes_ < static_cast<std::size_t>(header.blockAlign_)) {
@@ -109,25 +119,74 @@ std::optional<WavHeader> WavHeader::read(const std::vector<unsigned char>& bytes
     return header;
 }
 
+std::optional<WavHeader::Outline> WavHeader::outline(const std::vector<unsigned char>& bytes)
+{
+    if (!isWave(bytes)) {
+        return std::nullopt;
+    }
+    Outline outline;
+    outline.cutLengthAt = walkChunks(bytes, bytes.size(), [&outline](const Chunk& chunk) {
+        if (isChunk(chunk.id, "fmt ") && chunk.length >= kTagBytes && !outline.format) {
+            outline.format = formatTag(chunk.body, chunk.length);
+        }
+        return true;
+    });
+    return outline;
+}
+
+// Every chunk must lie inside the RIFF chunk, the ones after the samples too: SDL_mixer's music
+// reader walks them all.
+bool WavHeader::readChunks(const std::vector<unsigned char>& bytes, std::string& failure)
+{
+    bool formatSeen = false;
+    bool dataSeen = false;
+    bool refused = false;
+    const std::optional<std::size_t> cut = walkChunks(bytes, riffEnd_, [&](const Chunk& chunk) {
+        if (isChunk(chunk.id, "fmt ") && formatSeen) {
+            // SDL's reader takes the first format, SDL_mixer's music reader the last: only one
+            // of them would be checked.
+            refused = true;
+            failure = "a second format chunk";
+        } else if (isChunk(chunk.id, "fmt ")) {
+            formatSeen = true;
+            refused = !readFormat(chunk.body, chunk.length, failure);
+        } else if (isChunk(chunk.id, "data") && !dataSeen) {
+            refused = !formatSeen;
+            if (refused) {
+                failure = "its samples come before their format";
+            }
+            dataBytes_ = chunk.length;
+            dataSeen = true;
+        }
+        return !refused;
+    });
+    if (cut) {
+        failure = "a chunk claims more bytes than the file has";
+        return false;
+    }
+    if (!refused && !dataSeen) {
+        failure = formatSeen ? "no data chunk" : "no format chunk";
+    }
+    return !refused && dataSeen;
+}
+
 bool WavHeader::readFormat(const unsigned char* chunk, std::size_t length, std::string& failure)
 {
     if (length < kPlainFormatBytes) {
         failure = "a format chunk too short";
         return false;
     }
-    format_ = static_cast<int>(little16(chunk));
     channels_ = static_cast<int>(little16(chunk + 2));
     sampleRate_ = static_cast<long>(little32(chunk + 4));
     blockAlign_ = static_cast<int>(little16(chunk + 12));
     bitsPerSample_ = static_cast<int>(little16(chunk + 14));
-    if (format_ == kExtensible) {
-        if (length < kExtensibleFormatBytes || little16(chunk + kExtensionSizeAt) < kExtensibleFormatBytes - 18 ||
-            std::memcmp(chunk + kSubformatAt + 2, kSubformatTail, sizeof kSubformatTail) != 0) {
-            failure = "a broken extensible format";
-            return false;
-        }
-        format_ = static_cast<int>(little16(chunk + kSubformatAt));
+    if (little16(chunk) == kExtensible &&
+        (length < kExtensibleFormatBytes || little16(chunk + kExtensionSizeAt) < kExtensibleFormatBytes - 18 ||
+         std::memcmp(chunk + kSubformatAt + kTagBytes, kSubformatTail, sizeof kSubformatTail) != 0)) {
+        failure = "a broken extensible format";
+        return false;
     }
+    format_ = formatTag(chunk, length);
     if (channels_ < 1 || channels_ > kMostChannels) {
         failure = std::to_string(channels_) + " channels (1 to " + std::to_string(kMostChannels) + " play)";
         return false;

@@ -12,7 +12,7 @@ namespace engine {
 // rate the file names, so a few hostile header bytes crash, abort or ask for hundreds of megabytes.
 // Accepted: PCM (8, 16, 24 or 32 bits), IEEE float (32 bits), A-law and mu-law (8 bits), MS ADPCM
 // and IMA ADPCM (4 bits), each also inside WAVE_FORMAT_EXTENSIBLE; 1 to 8 channels (ADPCM as SDL decodes it); 8 to 192 kHz; every
-// chunk inside the file, a "fmt " before the "data", and some samples.
+// chunk inside the file, one "fmt " before the "data", and some samples.
 class WavHeader {
 public:
     static constexpr int kPcm = 0x0001;
@@ -32,6 +32,17 @@ public:
     // The header of a WAV file, or nothing (and why in `failure`) when it is not one SDL_mixer may read.
     static std::optional<WavHeader> read(const std::vector<unsigned char>& bytes, std::string& failure);
 
+    // What a RIFF/WAVE file's chunks show, walked to the end of the file with none of read's checks:
+    // the music decoder (StreamableWave) hands SDL's reader even a cut file, as far as it goes.
+    struct Outline {
+        // The tag of the first format chunk long enough to hold one (an extensible file's subformat).
+        std::optional<int> format;
+        // Where the length of a chunk cut off by the file's end is.
+        std::optional<std::size_t> cutLengthAt;
+    };
+    // The outline of a RIFF/WAVE file, or nothing when the bytes are none.
+    static std::optional<Outline> outline(const std::vector<unsigned char>& bytes);
+
     // The format the samples are in (an extensible file's subformat).
     int format() const { return format_; }
     int channels() const { return channels_; }
@@ -45,6 +56,7 @@ public:
 
 private:
     WavHeader() = default;
+    bool readChunks(const std::vector<unsigned char>& bytes, std::string& failure);
     bool readFormat(const unsigned char* chunk, std::size_t length, std::string& failure);
     bool checkSampleLayout(const unsigned char* chunk, std::size_t length, std::string& failure);
 
