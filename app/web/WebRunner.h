@@ -7,6 +7,7 @@
 #include "app/web/StoreMirror.h"
 #include "app/web/WebOptions.h"
 #include "engine/core/RefPtr.h"
+#include "engine/platform/EngineContext.h"
 #include "game/shell/AppShell.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ private:
     void followCanvasShape();
     void endFrame();
 
+    engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
     AppShell app_;
     engine::RefPtr<engine::SdlView> view_;

@@ -10,6 +10,7 @@
 #include "PlatformTestSupport.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeWorkers.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 
@@ -26,21 +27,19 @@ protected:
     {
         workers->setThreadCount(GetParam());
         engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("sounds");
-        cache->removeAllTextures();
     }
     void TearDown() override
     {
-        cache->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
+        context.reset();
         workers->setThreadCount(DecodeWorkers::defaultThreadCount());
     }
 
     bool threaded() const { return GetParam() > 0; }
 
+    engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
     DecodeWorkers* workers = DecodeWorkers::getInstance();
     TextureCache* cache = TextureCache::getInstance();
 };
@@ -184,8 +183,6 @@ TEST_P(DecodeWorkersTest, TheRecordingBackendRecordsNoPrefetch)
     EXPECT_TRUE(audio->recordedCalls().empty());
     audio->preloadEffect("tone.wav");
     EXPECT_EQ(audio->recordedCalls(), std::vector<std::string>{"0.50 preload tone.wav"});
-    audio->setClock({});
-    audio->end();
 }
 
 INSTANTIATE_TEST_SUITE_P(Serial, DecodeWorkersTest, ::testing::Values(0u));
