@@ -39,6 +39,9 @@ public:
     static constexpr double kVirtualFrameTime = 1.0 / 60.0;
     // A tab that the browser throttled must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
+    // How long a frame may spend on decoding ahead (the splash's pictures and sounds) once it is
+    // drawn: well inside kMaxFrameTime, so the splash's time on screen stays what the game counts.
+    static constexpr double kIdleDecodeMs = 30.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
@@ -48,6 +51,7 @@ private:
     void takeEvents();
     void followCanvasShape();
     void endFrame();
+    void decodeAheadUntil(double deadlineMs);
 
     WebOptions options_;
     AppShell app_;
