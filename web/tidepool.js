@@ -155,37 +155,64 @@
 
   // Fetches one file of the build, telling `onBytes` of every chunk as it arrives.
   function fetchCounting(name, onBytes) {
+    return fetchBuildFile(name).then(function (response) {
+      return readCounting(response, onBytes);
+    });
+  }
+
+  function fetchBuildFile(name) {
     return fetch(build.files[name]).then(function (response) {
       if (!response.ok) {
         throw new Error(name + ": the server answered " + response.status);
       }
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (buffer) {
-          onBytes(buffer.byteLength);
-          return buffer;
-        });
-      }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var length = 0;
-      function pump() {
-        return reader.read().then(function (part) {
-          if (part.done) {
-            var whole = new Uint8Array(length);
-            var offset = 0;
-            chunks.forEach(function (chunk) {
-              whole.set(chunk, offset);
-              offset += chunk.length;
-            });
-            return whole.buffer;
-          }
-          chunks.push(part.value);
-          length += part.value.length;
-          onBytes(part.value.length);
-          return pump();
-        });
-      }
-      return pump();
+      return response;
+    });
+  }
+
+  function readCounting(response, onBytes) {
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (buffer) {
+        onBytes(buffer.byteLength);
+        return buffer;
+      });
+    }
+    var reader = response.body.getReader();
+    var chunks = [];
+    var length = 0;
+    function pump() {
+      return reader.read().then(function (part) {
+        if (part.done) {
+          var whole = new Uint8Array(length);
+          var offset = 0;
+          chunks.forEach(function (chunk) {
+            whole.set(chunk, offset);
+            offset += chunk.length;
+          });
+          return whole.buffer;
+        }
+        chunks.push(part.value);
+        length += part.value.length;
+        onBytes(part.value.length);
+        return pump();
+      });
+    }
+    return pump();
+  }
+
+  // The wasm compiles while it (and the data) still download, and a compile from the response
+  // itself lets the browser keep the machine code for the next visit. A copy of the response feeds
+  // the progress bar, and its bytes compile instead where streaming is refused (a server that
+  // does not call the file application/wasm, a browser without compileStreaming).
+  function compileCounting(onBytes) {
+    return fetchBuildFile("game.wasm").then(function (response) {
+      var bytes = readCounting(response.clone(), onBytes);
+      var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
+        : Promise.reject(new Error("no streaming compile"));
+      return streamed.catch(function () {
+        return bytes.then(function (buffer) { return WebAssembly.compile(buffer); });
+      }).then(function (module) {
+        return bytes.then(function () { return module; });
+      });
     });
   }
 
@@ -193,7 +220,14 @@
     window.Module = {
       canvas: canvas,
       arguments: gameArguments(),
-      wasmBinary: files["game.wasm"],
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(files["game.wasm"], imports).then(function (instance) {
+          receive(instance, files["game.wasm"]);
+        }, function (error) {
+          showFailure("The game could not start on this browser (" + error.message + ").");
+        });
+        return {};
+      },
       getPreloadedPackage: function () { return files["game.data"]; },
       locateFile: function (path) { return build.files[path] || path; },
       setStatus: function () {},
@@ -224,11 +258,13 @@
     var received = 0;
     var files = {};
     showProgress(0);
+    function onBytes(bytes) {
+      received += bytes;
+      showProgress(received / total);
+    }
     return Promise.all(names.map(function (name) {
-      return fetchCounting(name, function (bytes) {
-        received += bytes;
-        showProgress(received / total);
-      }).then(function (buffer) { files[name] = buffer; });
+      var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
+      return file.then(function (contents) { files[name] = contents; });
     })).then(function () {
       runGame(files);
     }, function (error) {
