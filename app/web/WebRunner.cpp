@@ -216,6 +216,27 @@ void WebRunner::followCanvasShape()
 
 void WebRunner::endFrame()
 {
-    director()->drawScene();
+    if (!splashAlreadyShown()) {
+        director()->drawScene();
+    }
     store_.saveIfChanged();
+}
+
+// The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
+// and on a phone whose browser composites on the CPU each frame drawn takes what the decoding
+// needs. A canvas resized (and so cleared) or reshaped is drawn again.
+bool WebRunner::splashAlreadyShown()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    const bool splash = scene && !scene->getChildren().empty() &&
+                        dynamic_cast<LogoScene*>(scene->getChildren().front().get()) != nullptr;
+    const engine::Size frame = view_->getFrameSize();
+    const engine::Size design = view_->getDesignResolutionSize();
+    if (splash && frame == splashFrame_ && design == splashDesign_ &&
+        engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
+        return true;
+    }
+    splashFrame_ = splash ? frame : engine::Size();
+    splashDesign_ = splash ? design : engine::Size();
+    return false;
 }

@@ -7,6 +7,7 @@
 #include "app/web/StoreMirror.h"
 #include "app/web/WebOptions.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/Size.h"
 #include "game/shell/AppShell.h"
 
 namespace engine {
@@ -51,6 +52,7 @@ private:
     void takeEvents();
     void followCanvasShape();
     void endFrame();
+    bool splashAlreadyShown();
     void decodeAheadUntil(double deadlineMs);
 
     WebOptions options_;
@@ -60,4 +62,7 @@ private:
     StoreMirror store_;
     bool background_ = false;
     double lastFrameMs_ = 0.0;
+    // The view's frame and design sizes when the splash was last drawn.
+    engine::Size splashFrame_;
+    engine::Size splashDesign_;
 };

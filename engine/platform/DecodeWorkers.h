@@ -41,6 +41,7 @@ public:
     bool runsAhead() const { return isThreaded() || idleJobsOn_; }
     // Runs the oldest job waiting for idle time; false when none waits.
     bool runIdleJob();
+    bool hasIdleJobs() const { return !idleJobs_.empty(); }
 
     // Runs `job` on a worker (in place when there are no threads, or in idle time when idle jobs are
     // on); the future holds its result.
