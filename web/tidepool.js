@@ -106,6 +106,27 @@
     }
   }
 
+  // Starting the browser's audio takes it a while (some 90 ms of this machine's Chromium on a first
+  // visit), so the page starts it while the files download and SDL takes it instead of making its
+  // own. As SDL does with its own, it resumes at the first key, mouse button or touch it may.
+  function startAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    var context;
+    try {
+      context = Context ? new Context() : undefined;
+    } catch (error) {
+      return undefined;
+    }
+    ["keydown", "mousedown", "touchstart"].forEach(function (type) {
+      document.addEventListener(type, function () {
+        if (context && context.state === "suspended") {
+          context.resume();
+        }
+      }, { capture: true, once: true });
+    });
+    return context;
+  }
+
   function isInstalled() {
     return window.matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
   }
@@ -216,9 +237,10 @@
     });
   }
 
-  function runGame(files) {
+  function runGame(files, audio) {
     window.Module = {
       canvas: canvas,
+      SDL2: audio ? { audioContext: audio } : undefined,
       arguments: gameArguments(),
       instantiateWasm: function (imports, receive) {
         WebAssembly.instantiate(files["game.wasm"], imports).then(function (instance) {
@@ -257,6 +279,7 @@
     var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
     var received = 0;
     var files = {};
+    var audio = startAudio();
     showProgress(0);
     function onBytes(bytes) {
       received += bytes;
@@ -266,7 +289,7 @@
       var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
       return file.then(function (contents) { files[name] = contents; });
     })).then(function () {
-      runGame(files);
+      runGame(files, audio);
     }, function (error) {
       console.warn("tidepoolpair: loading failed: " + error.message);
       showFailure("The game could not be loaded (" + error.message + "). Check the connection and try again.");
