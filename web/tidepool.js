@@ -252,7 +252,6 @@
       },
       getPreloadedPackage: function () { return files["game.data"]; },
       locateFile: function (path) { return build.files[path] || path; },
-      setStatus: function () {},
       postRun: [function () {
         started = window.Module._tidepool_running() === 1;
         if (started) {
