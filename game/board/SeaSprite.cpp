@@ -57,8 +57,7 @@ engine::RefPtr<engine::TintBy> redden()
 
 engine::RefPtr<SeaSprite> SeaSprite::create()
 {
-    engine::RefPtr<SeaSprite> sprite(new SeaSprite());
-    return sprite->init() ? sprite : nullptr;
+    return make(new SeaSprite());
 }
 
 bool SeaSprite::init()

@@ -68,40 +68,38 @@ engine::RefPtr<engine::Sprite> spriteOf(const std::string& picture)
 
 engine::RefPtr<BallBtn> BallBtn::createWithNum(int num)
 {
-    engine::RefPtr<BallBtn> button(new BallBtn());
-    return button->initWithNum(num) ? button : nullptr;
+    return make(new BallBtn(num));
 }
 
-bool BallBtn::initWithNum(int num)
+BallBtn::BallBtn(int num) : num_(num) {}
+
+bool BallBtn::init()
 {
-    if (num < 1 || num > static_cast<int>(kLayouts.size())) {
+    if (num_ < 1 || num_ > static_cast<int>(kLayouts.size()) || !Menu::init()) {
         return false;
     }
-    const BallLayout& layout = kLayouts[num - 1];
-    num_ = num;
+    const BallLayout& layout = kLayouts[num_ - 1];
 
-    ballSprite = spriteOf(numberedName("home-%dball.png", num));
-    ballSprite->setScale(0.0f);
-    playerSprite = spriteOf(numberedName("home-%dplayer.png", num));
-    ballSprite->addChild(playerSprite);
+    ballSprite_ = spriteOf(numberedName("home-%dball.png", num_));
+    ballSprite_->setScale(0.0f);
+    playerSprite_ = spriteOf(numberedName("home-%dplayer.png", num_));
+    ballSprite_->addChild(playerSprite_);
 
-    playerSprite->setAnchorPoint(layout.labelAnchor);
-    playerSprite->setPosition(layout.labelPosition);
+    playerSprite_->setAnchorPoint(layout.labelAnchor);
+    playerSprite_->setPosition(layout.labelPosition);
     // No separate pressed picture: the item keeps showing the bubble while it is held.
-    item = engine::MenuItemSprite::create(ballSprite, nullptr, nullptr);
-    if (!item) {
+    item_ = engine::MenuItemSprite::create(ballSprite_, nullptr, nullptr);
+    if (!item_) {
         return false;
     }
-    item->setPosition(layout.itemPosition);
-    ballSprite->setPosition(ballSprite->getPosition() + engine::Vec2(layout.offset, layout.offset));
-    playerSprite->setScale(layout.labelScale);
+    item_->setPosition(layout.itemPosition);
+    ballSprite_->setPosition(ballSprite_->getPosition() + engine::Vec2(layout.offset, layout.offset));
+    playerSprite_->setScale(layout.labelScale);
 
-    if (!initWithItems({item})) {
-        return false;
-    }
+    addItem(item_);
     setPosition(0.0f, 0.0f);
-    playerSprite->setRotation(kLabelStartRotation);
-    playerSprite->setOpacity(0);
+    playerSprite_->setRotation(kLabelStartRotation);
+    playerSprite_->setOpacity(0);
     runEntrance();
     return true;
 }
@@ -110,14 +108,14 @@ void BallBtn::runEntrance()
 {
     const float offset = kLayouts[num_ - 1].offset;
     const float popDelay = num_ * kPopStagger;
-    ballSprite->runAction(engine::Sequence::create({
+    ballSprite_->runAction(engine::Sequence::create({
         engine::DelayTime::create(popDelay),
         engine::Spawn::create({
             engine::EaseBounceOut::create(engine::MoveBy::create(kPopSeconds, {-offset, -offset})),
             engine::EaseBounceOut::create(engine::ScaleTo::create(kPopSeconds, 1.0f)),
         }),
     }));
-    playerSprite->runAction(engine::Sequence::create({
+    playerSprite_->runAction(engine::Sequence::create({
         engine::DelayTime::create(popDelay + kLabelLag),
         engine::Spawn::create({
             engine::RotateTo::create(kLabelInSeconds, 0.0f),
@@ -130,15 +128,15 @@ void BallBtn::onClick()
 {
     SoundManager::playEffect(kClickSound);
     // A bubble pressed before it has popped up must not pop up again after leaving.
-    ballSprite->stopAllActions();
-    playerSprite->stopAllActions();
+    ballSprite_->stopAllActions();
+    playerSprite_->stopAllActions();
 
-    playerSprite->runAction(engine::Spawn::create({
+    playerSprite_->runAction(engine::Spawn::create({
         engine::RotateBy::create(kLabelSwingSeconds, kLabelStartRotation),
         engine::FadeOut::create(kLabelFadeSeconds),
     }));
-    const float leave = playerSprite->getScaleX() < kSmallLabelScale ? kSmallLabelLeave : kBigLabelLeave;
-    ballSprite->runAction(engine::Sequence::create({
+    const float leave = playerSprite_->getScaleX() < kSmallLabelScale ? kSmallLabelLeave : kBigLabelLeave;
+    ballSprite_->runAction(engine::Sequence::create({
         engine::DelayTime::create(kShrinkDelay),
         engine::Spawn::create({
             engine::ScaleTo::create(kShrinkSeconds, 0.0f),

@@ -15,13 +15,13 @@ public:
     static engine::RefPtr<BallBtn> createWithNum(int num);
 
     // The only item, so the owner can set its press call-back and tag.
-    engine::MenuItemSprite* getItem() const { return item.get(); }
+    engine::MenuItemSprite* getItem() const { return item_.get(); }
     // Click sound; the label swings away and the bubble shrinks to nothing in kLeaveSeconds.
     void onClick();
 
     int getNum() const { return num_; }
-    engine::Sprite* getBallSprite() const { return ballSprite.get(); }
-    engine::Sprite* getPlayerSprite() const { return playerSprite.get(); }
+    engine::Sprite* getBallSprite() const { return ballSprite_.get(); }
+    engine::Sprite* getPlayerSprite() const { return playerSprite_.get(); }
 
     std::string getTypeName() const override { return "BallBtn"; }
     void describeProps(engine::NodeProps& props) const override;
@@ -29,12 +29,12 @@ public:
     static constexpr float kLeaveSeconds = 0.6f;
 
 private:
-    BallBtn() = default;
-    bool initWithNum(int num);
+    explicit BallBtn(int num);
+    bool init() override;
     void runEntrance();
 
     int num_ = 0;
-    engine::RefPtr<engine::Sprite> ballSprite;
-    engine::RefPtr<engine::Sprite> playerSprite;
-    engine::RefPtr<engine::MenuItemSprite> item;
+    engine::RefPtr<engine::Sprite> ballSprite_;
+    engine::RefPtr<engine::Sprite> playerSprite_;
+    engine::RefPtr<engine::MenuItemSprite> item_;
 };

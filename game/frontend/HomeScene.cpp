@@ -151,7 +151,7 @@ void HomeScene::initData()
 {
     store()->setBoolForKey(StoredKeys::kIsQuat, false);
     store()->flush();
-    soundOn = true;
+    soundOn_ = true;
 }
 
 void HomeScene::setupNodes()
@@ -278,10 +278,10 @@ void HomeScene::btnCallback(engine::Ref* sender)
 
 void HomeScene::pressBubble(int tag)
 {
-    if (startPressed) {
+    if (startPressed_) {
         return;
     }
-    startPressed = true;
+    startPressed_ = true;
     if (auto* bubble = dynamic_cast<BallBtn*>(getChildByTag(tag))) {
         bubble->onClick();
     }
@@ -313,8 +313,8 @@ void HomeScene::sendPadAway()
 
 void HomeScene::switchSound()
 {
-    soundOn = !soundOn;
-    if (soundOn) {
+    soundOn_ = !soundOn_;
+    if (soundOn_) {
         SoundManager::setMusicVolume(1.0f);
         SoundManager::setSoundVolume(1.0f);
     } else {
@@ -358,6 +358,6 @@ void HomeScene::cleanup()
 void HomeScene::describeProps(engine::NodeProps& props) const
 {
     Layer::describeProps(props);
-    props.set("startPressed", startPressed);
-    props.set("soundOn", soundOn);
+    props.set("startPressed", startPressed_);
+    props.set("soundOn", soundOn_);
 }

@@ -20,8 +20,8 @@ public:
     // The single press handler of the mode bubbles (tags 0 to 3) and the sound switch (tag 4).
     void btnCallback(engine::Ref* sender);
 
-    bool isStartPressed() const { return startPressed; }
-    bool isSoundOn() const { return soundOn; }
+    bool isStartPressed() const { return startPressed_; }
+    bool isSoundOn() const { return soundOn_; }
 
     void onEnter() override;
     void cleanup() override;
@@ -53,6 +53,6 @@ private:
     void switchSound();
     void startMode(int players);
 
-    bool startPressed = false;
-    bool soundOn = true;
+    bool startPressed_ = false;
+    bool soundOn_ = true;
 };

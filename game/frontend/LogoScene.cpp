@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/CallFunc.h"
@@ -14,7 +15,6 @@
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
 #include "game/common/ResourceNames.h"
-#include "game/shell/SceneManager.h"
 #include "game/common/SoundManager.h"
 
 namespace {
@@ -54,15 +54,17 @@ void addNames(std::vector<std::string>& names, EntryRange range)
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> LogoScene::createScene()
+engine::RefPtr<engine::Scene> LogoScene::createScene(std::function<void()> loaded)
 {
-    return engine::Scene::createWith(create());
+    return engine::Scene::createWith(create(std::move(loaded)));
 }
 
-engine::RefPtr<LogoScene> LogoScene::create()
+engine::RefPtr<LogoScene> LogoScene::create(std::function<void()> loaded)
 {
-    return make(new LogoScene());
+    return make(new LogoScene(std::move(loaded)));
 }
+
+LogoScene::LogoScene(std::function<void()> loaded) : loaded_(std::move(loaded)) {}
 
 bool LogoScene::init()
 {
@@ -130,8 +132,10 @@ void LogoScene::preloadAndMoveOn()
         SoundManager::preloadBackgroundMusic(ResourceNames[entry]);
     }
     loadPictures(kScreenPictures);
-    preloaded = true;
-    SceneManager::enter(SceneManager::kHomeScene);
+    preloaded_ = true;
+    if (loaded_) {
+        loaded_();
+    }
 }
 
 void LogoScene::cleanup()
@@ -145,5 +149,5 @@ void LogoScene::cleanup()
 void LogoScene::describeProps(engine::NodeProps& props) const
 {
     Layer::describeProps(props);
-    props.set("preloaded", preloaded);
+    props.set("preloaded", preloaded_);
 }

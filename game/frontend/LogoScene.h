@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/RefPtr.h"
@@ -7,12 +8,13 @@
 #include "engine/scene/Scene.h"
 
 // The launch splash: shows the logo, then, half a second later, loads every game picture and sound
-// in one frame and moves on to the home menu.
+// in one frame and tells its owner, who moves on to the home menu.
 class LogoScene : public engine::Layer {
 public:
-    // A new scene whose only child is a new splash layer.
-    static engine::RefPtr<engine::Scene> createScene();
-    static engine::RefPtr<LogoScene> create();
+    // A new scene whose only child is a new splash layer; `loaded` runs at the end of the loading
+    // frame.
+    static engine::RefPtr<engine::Scene> createScene(std::function<void()> loaded);
+    static engine::RefPtr<LogoScene> create(std::function<void()> loaded);
 
     void cleanup() override;
     std::string getTypeName() const override { return "LogoScene"; }
@@ -22,7 +24,7 @@ public:
     static constexpr float kPreloadDelay = 0.5f;
 
 private:
-    LogoScene() = default;
+    explicit LogoScene(std::function<void()> loaded);
     bool init() override;
     void loadTextures();
     void setupNodes();
@@ -31,5 +33,6 @@ private:
     void prefetchPreloads();
     void preloadAndMoveOn();
 
-    bool preloaded = false;
+    std::function<void()> loaded_;
+    bool preloaded_ = false;
 };

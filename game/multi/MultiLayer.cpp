@@ -28,6 +28,7 @@
 #include "game/play/GameScene.h"
 #include "game/common/Celebration.h"
 #include "game/common/GC.h"
+#include "game/common/HomeRoute.h"
 #include "game/common/ImageManager.h"
 #include "game/common/SoundManager.h"
 #include "game/widgets/MultiScoreLabel.h"
@@ -200,7 +201,8 @@ void MultiLayer::addPauseFurniture()
     engine::RefPtr<PausePad> pad = PausePad::create();
     pad->setVisible(false);
     pad->setTag(kPausePadTag);
-    pad->getResetItem()->setCallback([this](engine::Ref*) { resumeOnClick(); });
+    pad->setOnGo([this] { resumeOnClick(); });
+    pad->setOnHome(HomeRoute::goHome);
     addChild(pad);
 
     engine::RefPtr<engine::ColorLayer> dimmer =
@@ -428,7 +430,7 @@ void MultiLayer::showWinnerPad(const SeatLayout& layout)
     engine::RefPtr<WinnerPad> pad = WinnerPad::create();
     pad->setPosition(layout.padStart);
     pad->setRotation(layout.padTurn);
-    pad->getItem()->setCallback([this](engine::Ref*) { resetCallback(); });
+    pad->setOnNext([this] { resetCallback(); });
     addChild(pad);
     pad->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(kPadDropSeconds, layout.padMove)));
 }

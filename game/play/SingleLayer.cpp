@@ -23,6 +23,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/common/Celebration.h"
 #include "game/common/GC.h"
+#include "game/common/HomeRoute.h"
 #include "game/common/ImageManager.h"
 #include "game/common/SoundManager.h"
 #include "game/widgets/GameClock.h"
@@ -57,6 +58,7 @@ constexpr int kParticleZOrder = 99;
 constexpr const char* kParticleFile = "ture_pao.plist";
 
 constexpr int kFurnitureZOrder = 100;
+constexpr int kEndDimmerZOrder = 1;
 constexpr int kPauseDimmerZOrder = 1000;
 constexpr float kPauseButtonX = 89.0f;
 constexpr float kPauseButtonTop = 1201.0f;
@@ -118,6 +120,7 @@ void SingleLayer::initData()
 void SingleLayer::setupBg()
 {
     engine::RefPtr<ScoreLabel> resultPad = ScoreLabel::create();
+    resultPad->setOnNext(HomeRoute::goHome);
     addChild(resultPad, resultPad->getLocalZOrder(), kResultPadTag);
     startNum_ = StartNum::create();
     addChild(startNum_, startNum_->getLocalZOrder());
@@ -152,7 +155,8 @@ void SingleLayer::addPausePad()
 {
     engine::RefPtr<PausePad> pad = PausePad::create();
     pad->setVisible(false);
-    pad->getResetItem()->setCallback([this](engine::Ref*) { resumeOnClick(); });
+    pad->setOnGo([this] { resumeOnClick(); });
+    pad->setOnHome(HomeRoute::goHome);
     addChild(pad, pad->getLocalZOrder(), kPausePadTag);
 }
 
@@ -264,6 +268,9 @@ void SingleLayer::startTick()
 {
     engine::Log::info("start tick");
     engine::RefPtr<GameClock> gameClock = GameClock::create();
+    gameClock->setScoreSource([this] { return stage_; });
+    gameClock->setOnWarning([this] { tick5(); });
+    gameClock->setOnTimeUp([this](const GameClock::Result& result) { timeUp(result); });
     gameClock->setTime(kGameSeconds);
     addChild(gameClock, gameClock->getLocalZOrder(), kClockTag);
     gameClock->start();
@@ -414,6 +421,17 @@ void SingleLayer::tick5()
             engine::FadeIn::create(0.0f),
             engine::FadeOut::create(kWarningFadeSeconds),
         }));
+    }
+}
+
+void SingleLayer::timeUp(const GameClock::Result& result)
+{
+    setTouchEnable(false);
+    const engine::Size window = GC::winsize();
+    addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZOrder,
+             kDimmerTag);
+    if (auto* pad = dynamic_cast<ScoreLabel*>(getChildByTag(kResultPadTag))) {
+        pad->showResult(result.score, result.best, result.newBest);
     }
 }
 

@@ -19,7 +19,7 @@ class StartNum;
 // the board and builds the next one 0.4 s later; touching anything else costs a second; every fifth
 // board's twins are clock items worth five seconds. It also owns the screen furniture: countdown,
 // pause button and pad, dimmer, the flying +5 and -1 texts, the red warning flash and the result pad.
-class SingleLayer : public engine::Layer, public GameClock::Owner {
+class SingleLayer : public engine::Layer {
 public:
     // Children found by tag.
     static constexpr int kClockTag = LayerTags::kClock;
@@ -45,10 +45,12 @@ public:
     void nextStage();
     void particleCenter();
 
-    // What the clock asks of its layer.
-    int getStage() const override { return stage_; }
-    void setTouchEnable(bool enable) override;
-    void tick5() override;
+    int getStage() const { return stage_; }
+    void setTouchEnable(bool enable);
+    // The clock's warning: one red flash.
+    void tick5();
+    // The clock ran out: the board locks and dims, and the result pad drops in with the result.
+    void timeUp(const GameClock::Result& result);
 
     // The flying +5 and -1 at a touch point, and the time they add or take.
     void addTime(float x, float y);

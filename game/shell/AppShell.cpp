@@ -5,6 +5,7 @@
 #include "engine/platform/SdlView.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "game/common/HomeRoute.h"
 #include "game/shell/SceneManager.h"
 
 namespace {
@@ -36,6 +37,7 @@ bool AppShell::applicationDidFinishLaunching()
     for (const char* folder : kSearchPaths) {
         engine::FileSystem::getInstance()->addSearchPath(folder);
     }
+    HomeRoute::install(&SceneManager::goHome);
     director->runWithScene(SceneManager::sceneForName(SceneManager::kLogoScene));
     return true;
 }

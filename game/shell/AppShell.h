@@ -8,7 +8,8 @@
 class AppShell : public engine::Application {
 public:
     // The view (made here only when the host has none), the 800 x 1280 fixed-width design size and
-    // the letterbox colour, 60 frames a second, the asset search paths and the logo splash as the first scene.
+    // the letterbox colour, 60 frames a second, the asset search paths, the games' way home and the
+    // logo splash as the first scene.
     bool applicationDidFinishLaunching() override;
     // Stops the frame loop, then pauses the music; effects are left alone.
     void applicationDidEnterBackground() override;

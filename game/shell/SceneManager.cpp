@@ -1,19 +1,23 @@
 #include "game/shell/SceneManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/AudioEngine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
-#include "game/frontend/HomeScene.h"
-#include "game/frontend/LogoScene.h"
 #include "game/common/ImageManager.h"
 #include "game/common/ResourceNames.h"
+#include "game/common/SoundManager.h"
+#include "game/frontend/HomeScene.h"
+#include "game/frontend/LogoScene.h"
 
 namespace {
 
+constexpr const char* kLeaveSound = "pause.wav";
+
 engine::RefPtr<engine::Scene> buildLogoScene()
 {
-    return LogoScene::createScene();
+    return LogoScene::createScene([] { SceneManager::enter(SceneManager::kHomeScene); });
 }
 
 engine::RefPtr<engine::Scene> buildHomeScene()
@@ -46,4 +50,15 @@ void SceneManager::enter(int number)
     if (scene) {
         engine::Director::getInstance()->replaceScene(scene);
     }
+}
+
+// The home menu's own factory, as a game has always built it on the way out: no folder added, no
+// pictures loaded first (the game kept them all in the cache).
+void SceneManager::goHome()
+{
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
+        engine::Director::getInstance()->replaceScene(home);
+    }
+    engine::AudioEngine::getInstance()->stopAllEffects();
+    SoundManager::playEffect(kLeaveSound);
 }

@@ -6,7 +6,8 @@ namespace engine {
 class Scene;
 }  // namespace engine
 
-// Turns a scene number into a ready scene. No state of its own.
+// Turns a scene number into a ready scene, and owns the way from a game back home. No state of
+// its own.
 class SceneManager {
 public:
     SceneManager() = delete;
@@ -14,9 +15,12 @@ public:
     static constexpr int kLogoScene = 0;
     static constexpr int kHomeScene = 1;
 
-    // A new scene, not yet running. The home scene first adds "res/home" to the search paths and
-    // loads its 13 pictures. An unknown number gives null and a log line.
+    // A new scene, not yet running. The splash moves on to the home scene once it has loaded. The
+    // home scene first adds "res/home" to the search paths and loads its 13 pictures. An unknown
+    // number gives null and a log line.
     static engine::RefPtr<engine::Scene> sceneForName(int number);
     // Replaces the running scene at once, without a transition; an unknown number changes nothing.
     static void enter(int number);
+    // Leaves a game for a new home menu, at once: every effect stops, then "pause.wav" plays.
+    static void goHome();
 };

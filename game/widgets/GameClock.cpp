@@ -1,20 +1,16 @@
 #include "game/widgets/GameClock.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "engine/actions/EaseBounceOut.h"
-#include "engine/actions/MoveTo.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/KeyValueStore.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/NodeProps.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
-#include "game/common/LayerTags.h"
 #include "game/common/SoundManager.h"
 #include "game/common/StoredKeys.h"
 #include "game/widgets/GameNum.h"
-#include "game/widgets/ScoreLabel.h"
 
 namespace {
 
@@ -28,9 +24,6 @@ constexpr int kNoDigitYet = 100;
 constexpr int kFlashFirstTenths = 50;
 constexpr int kFlashLastTenths = 10;
 
-constexpr int kDimmerZOrder = 1;
-constexpr float kPadX = 396.0f;
-constexpr float kPadDropSeconds = 0.5f;
 constexpr const char* kEndSound = "win.wav";
 
 bool isWarningTenths(int tenths)
@@ -88,6 +81,21 @@ void GameClock::initData()
     addChild(hundredsNum_);
 }
 
+void GameClock::setScoreSource(std::function<int()> source)
+{
+    scoreSource_ = std::move(source);
+}
+
+void GameClock::setOnWarning(std::function<void()> handler)
+{
+    onWarning_ = std::move(handler);
+}
+
+void GameClock::setOnTimeUp(std::function<void(const Result&)> handler)
+{
+    onTimeUp_ = std::move(handler);
+}
+
 void GameClock::setTime(int seconds)
 {
     tenths_ += 10 * seconds;
@@ -119,9 +127,8 @@ void GameClock::tick(float)
         ended_ = true;
         end();
     }
-    Owner* layer = owner();
-    if (layer && isWarningTenths(tenths_)) {
-        layer->tick5();
+    if (onWarning_ && isWarningTenths(tenths_)) {
+        onWarning_();
     }
 }
 
@@ -137,19 +144,12 @@ void GameClock::showTime()
 void GameClock::end()
 {
     unscheduleAllCallbacks();
-    Owner* layer = owner();
-    if (!layer) {
+    if (!scoreSource_) {
         return;
     }
-    layer->setTouchEnable(false);
-    const engine::Size window = GC::winsize();
-    getParent()->addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height),
-                          kDimmerZOrder, LayerTags::kDimmer);
-    auto* pad = dynamic_cast<ScoreLabel*>(getParent()->getChildByTag(LayerTags::kResultPad));
-    const int score = layer->getStage();
-    const int best = storeResult(score, pad);
-    if (pad) {
-        dropResultPad(*pad, score, best);
+    const Result result = storeResult(scoreSource_());
+    if (onTimeUp_) {
+        onTimeUp_(result);
     }
     SoundManager::playEffect(kEndSound);
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
@@ -157,7 +157,7 @@ void GameClock::end()
 
 // One transaction: a game ending at the same moment on the same data folder cannot slip its write
 // between this read of the best and this write of a higher one, so the best never goes down.
-int GameClock::storeResult(int score, ScoreLabel* pad) const
+GameClock::Result GameClock::storeResult(int score)
 {
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     int best = StoredKeys::kBestStageDefault;
@@ -169,26 +169,10 @@ int GameClock::storeResult(int score, ScoreLabel* pad) const
         }
     });
     if (score <= best) {
-        return best;
-    }
-    if (pad) {
-        pad->addNew();
+        return {score, best, false};
     }
     store->flush();
-    return score;
-}
-
-void GameClock::dropResultPad(ScoreLabel& pad, int score, int best)
-{
-    pad.setScore(score);
-    pad.setBest(best);
-    const engine::Vec2 middle(kPadX, GC::winsize().height / 2.0f);
-    pad.runAction(engine::EaseBounceOut::create(engine::MoveTo::create(kPadDropSeconds, middle)));
-}
-
-GameClock::Owner* GameClock::owner() const
-{
-    return dynamic_cast<Owner*>(getParent());
+    return {score, score, true};
 }
 
 std::string GameClock::getTypeName() const

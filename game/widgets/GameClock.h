@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/RefPtr.h"
@@ -7,26 +8,29 @@
 #include "engine/scene/Sprite.h"
 
 class GameNum;
-class ScoreLabel;
 
-// The one-player clock: counts down in tenths, shows "SS.t" from digit pictures, asks its owner for
-// a red flash over the last five seconds and, when time is up, ends the game: it locks the board,
-// dims it, stores the result and drops the result pad into view. Its parent is the owner.
+// The one-player clock: counts down in tenths, shows "SS.t" from digit pictures, warns its owner
+// over the last five seconds and, when time is up, ends the game: it stores the result, tells its
+// owner, plays the end sound and pauses the music. It never touches its parent; the owner reacts.
 class GameClock : public engine::Sprite {
 public:
-    // What the clock needs from the layer it lives in.
-    class Owner {
-    public:
-        virtual void tick5() = 0;
-        virtual void setTouchEnable(bool enable) = 0;
-        virtual int getStage() const = 0;
-
-    protected:
-        ~Owner() = default;
+    // What a game came to, as stored when its time ran out.
+    struct Result {
+        int score;
+        int best;
+        bool newBest;
     };
 
     // Stopped at 0.0, digits empty until the first setTime.
     static engine::RefPtr<GameClock> create();
+
+    // Where the clock reads the score to store when time runs out; without one, time running out
+    // only stops the clock.
+    void setScoreSource(std::function<int()> source);
+    // Each tick that lands on a whole second from 5 down to 1.
+    void setOnWarning(std::function<void()> handler);
+    // Once, when time runs out, just after the result is stored.
+    void setOnTimeUp(std::function<void(const Result&)> handler);
 
     // Adds (or with a negative value takes off) whole seconds and redraws at once.
     void setTime(int seconds);
@@ -55,10 +59,8 @@ protected:
 private:
     GameClock() = default;
     void initData();
-    Owner* owner() const;
-    // Writes the stored progress and returns the best to show.
-    int storeResult(int score, ScoreLabel* pad) const;
-    static void dropResultPad(ScoreLabel& pad, int score, int best);
+    // Writes the stored progress and returns it with the best to show.
+    static Result storeResult(int score);
 
     // Shown only from 100.0 s on, when three smaller digits share the room of two.
     engine::RefPtr<GameNum> hundredsNum_;
@@ -69,6 +71,9 @@ private:
     engine::Vec2 onesPos_;
     engine::Vec2 clockPos_;
     engine::Vec2 tenthsPos_;
+    std::function<int()> scoreSource_;
+    std::function<void()> onWarning_;
+    std::function<void(const Result&)> onTimeUp_;
     int tenths_ = 0;
     float seconds_ = 0.0f;
     bool ended_ = false;

@@ -30,8 +30,7 @@ engine::RefPtr<GameNum> makeDigit(const char* picture)
 
 engine::RefPtr<MultiScoreLabel> MultiScoreLabel::create()
 {
-    engine::RefPtr<MultiScoreLabel> label(new MultiScoreLabel());
-    return label->init() ? label : nullptr;
+    return make(new MultiScoreLabel());
 }
 
 bool MultiScoreLabel::init()

@@ -15,7 +15,6 @@ public:
 
     // Shows 0.
     static engine::RefPtr<MultiScoreLabel> create();
-    bool init() override;
 
     // One point more; the count stays at the winning score once it is there.
     void addScore();
@@ -25,6 +24,9 @@ public:
 
     std::string getTypeName() const override;
     void describeProps(engine::NodeProps& props) const override;
+
+protected:
+    bool init() override;
 
 private:
     MultiScoreLabel() = default;

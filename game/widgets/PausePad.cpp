@@ -1,19 +1,17 @@
 #include "game/widgets/PausePad.h"
 
+#include <utility>
+
 #include "engine/actions/CallFunc.h"
 #include "engine/actions/EaseBounceIn.h"
 #include "engine/actions/EaseBounceOut.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
-#include "engine/platform/AudioEngine.h"
-#include "engine/runtime/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
-#include "game/frontend/HomeScene.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
-#include "game/common/SoundManager.h"
 
 namespace {
 
@@ -26,7 +24,6 @@ constexpr float kBounceSeconds = 0.5f;
 constexpr float kPressSeconds = 0.2f;
 constexpr float kReleaseSeconds = 0.1f;
 constexpr float kPressedScale = 0.6f;
-constexpr const char* kLeaveSound = "pause.wav";
 
 engine::RefPtr<engine::MenuItemImage> buttonOf(const char* picture, std::function<void(engine::Ref*)> callback)
 {
@@ -38,13 +35,17 @@ engine::RefPtr<engine::MenuItemImage> buttonOf(const char* picture, std::functio
 
 engine::RefPtr<PausePad> PausePad::create()
 {
-    engine::RefPtr<PausePad> pad = make(new PausePad());
-    if (!pad) {
-        return nullptr;
+    return make(new PausePad());
+}
+
+bool PausePad::init()
+{
+    if (!engine::Sprite::init()) {
+        return false;
     }
-    pad->setupBg();
-    pad->setLocalZOrder(kZOrder);
-    return pad;
+    setupBg();
+    setLocalZOrder(kZOrder);
+    return true;
 }
 
 void PausePad::setupBg()
@@ -95,6 +96,20 @@ void PausePad::enableTouch()
     touchEnable_ = true;
 }
 
+void PausePad::setOnGo(std::function<void()> handler)
+{
+    resetItem_->setCallback([handler = std::move(handler)](engine::Ref*) {
+        if (handler) {
+            handler();
+        }
+    });
+}
+
+void PausePad::setOnHome(std::function<void()> handler)
+{
+    onHome_ = std::move(handler);
+}
+
 void PausePad::homeOnClick()
 {
     homeItem_->runAction(engine::Sequence::create({
@@ -106,14 +121,9 @@ void PausePad::homeOnClick()
 
 void PausePad::goHome()
 {
-    if (!touchEnable_) {
-        return;
+    if (touchEnable_ && onHome_) {
+        onHome_();
     }
-    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
-        engine::Director::getInstance()->replaceScene(home);
-    }
-    engine::AudioEngine::getInstance()->stopAllEffects();
-    SoundManager::playEffect(kLeaveSound);
 }
 
 std::string PausePad::getTypeName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/RefPtr.h"
@@ -9,9 +10,9 @@ namespace engine {
 class MenuItemImage;
 }  // namespace engine
 
-// The panel a paused game shows: a go button whose press the owner handles, and a home button that
-// abandons the game. It bounces in and shrinks away; its buttons count only while it is fully shown.
-// Owners pause their game nodes around it, never the pad, whose animations must keep running.
+// The panel a paused game shows: a go button and a home button, whose presses it tells its owner.
+// It bounces in and shrinks away; a home press counts only while it is fully shown. Owners pause
+// their game nodes around it, never the pad, whose animations must keep running.
 class PausePad : public engine::Sprite {
 public:
     // Visible at scale 0, in the middle of the window; the owner hides it and gives it a tag.
@@ -23,15 +24,23 @@ public:
     void visibleFalse();
     void enableTouch();
     bool getTouchEnable() const { return touchEnable_; }
-    // The go button, for the owner to set its press call-back.
+    // Each press of the go button, at once; the owner decides whether it counts.
+    void setOnGo(std::function<void()> handler);
+    // A home press that counts: after the button's pulse, if the pad still takes its buttons.
+    void setOnHome(std::function<void()> handler);
+    // The go button, for the owner to animate.
     engine::MenuItemImage* getResetItem() const { return resetItem_.get(); }
 
-    // Pulses the home button and then goes home, if the pad still accepts its buttons by then.
+    // Pulses the home button, then goHome.
     void homeOnClick();
+    // Tells the owner of the home press, if the pad still takes its buttons.
     void goHome();
 
     std::string getTypeName() const override;
     void describeProps(engine::NodeProps& props) const override;
+
+protected:
+    bool init() override;
 
 private:
     PausePad() = default;
@@ -39,5 +48,6 @@ private:
 
     engine::RefPtr<engine::MenuItemImage> resetItem_;
     engine::RefPtr<engine::MenuItemImage> homeItem_;
+    std::function<void()> onHome_;
     bool touchEnable_ = false;
 };

@@ -1,26 +1,27 @@
 #include "game/widgets/ScoreLabel.h"
 
-#include "engine/platform/AudioEngine.h"
-#include "engine/runtime/Director.h"
+#include <utility>
+
+#include "engine/actions/EaseBounceOut.h"
+#include "engine/actions/MoveTo.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
-#include "game/frontend/HomeScene.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
-#include "game/common/SoundManager.h"
 #include "game/widgets/GameNum.h"
 
 namespace {
 
 // Parked as far above the top edge as (396, 1900) is above an 800 x 1280 screen, so the pad and
-// its next button stay out of sight and out of reach on the tallest phone too.
-constexpr float kParkedX = 396.0f;
+// its next button stay out of sight and out of reach on the tallest phone too; it drops straight
+// down from there.
+constexpr float kX = 396.0f;
 constexpr float kParkedAboveTop = 1900.0f - 1280.0f;
+constexpr float kDropSeconds = 0.5f;
 constexpr int kZOrder = 100;
 constexpr engine::Vec2 kNewMarkPosition{401.0f, 586.0f};
 constexpr engine::Vec2 kNextButtonPosition{262.0f, 132.0f};
-constexpr const char* kLeaveSound = "pause.wav";
 
 }  // namespace
 
@@ -40,7 +41,7 @@ bool ScoreLabel::init()
 
 void ScoreLabel::setupBg()
 {
-    setPosition(kParkedX, GC::winsize().height + kParkedAboveTop);
+    setPosition(kX, GC::winsize().height + kParkedAboveTop);
     setLocalZOrder(kZOrder);
     setSpriteFrame(ImageManager::frameForImageName("win_bg.png"));
     scoreTensPos_ = {212.0f, 528.0f};
@@ -84,6 +85,17 @@ void ScoreLabel::addNextButton()
     addChild(menu);
 }
 
+void ScoreLabel::showResult(int score, int best, bool newBest)
+{
+    if (newBest) {
+        addNew();
+    }
+    setScore(score);
+    setBest(best);
+    const engine::Vec2 middle(kX, GC::winsize().height / 2.0f);
+    runAction(engine::EaseBounceOut::create(engine::MoveTo::create(kDropSeconds, middle)));
+}
+
 void ScoreLabel::setScore(int score)
 {
     score_ = score;
@@ -106,13 +118,16 @@ bool ScoreLabel::hasNewRecord() const
     return newMark_->isVisible();
 }
 
+void ScoreLabel::setOnNext(std::function<void()> handler)
+{
+    onNext_ = std::move(handler);
+}
+
 void ScoreLabel::resetCallback(engine::Ref*)
 {
-    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
-        engine::Director::getInstance()->replaceScene(home);
+    if (onNext_) {
+        onNext_();
     }
-    engine::AudioEngine::getInstance()->stopAllEffects();
-    SoundManager::playEffect(kLeaveSound);
 }
 
 std::string ScoreLabel::getTypeName() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/RefPtr.h"
@@ -8,18 +9,23 @@
 
 class GameNum;
 
-// The pad that ends a one-player game: score, best score, the new-record mark and the next button
-// that leads home. It starts parked above the screen; the clock fills it in and drops it into view.
+// The pad that ends a one-player game: score, best score, the new-record mark and the next button,
+// whose press it tells its owner. It starts parked above the screen until its owner shows a result.
 class ScoreLabel : public engine::Sprite {
 public:
     static engine::RefPtr<ScoreLabel> create();
 
+    // Fills in the result (the mark only for a new best) and drops the pad into the middle of the
+    // screen with a half-second bounce.
+    void showResult(int score, int best, bool newBest);
     // Two places each: a value of 100 or more shows as three smaller digits in the same room.
     void setScore(int score);
     void setBest(int best);
     // Shows the new-record mark.
     void addNew();
-    // The next button: straight to the home menu.
+    // Each press of the next button.
+    void setOnNext(std::function<void()> handler);
+    // The next button's press: tells the owner.
     void resetCallback(engine::Ref* sender);
 
     int getScore() const { return score_; }
@@ -49,6 +55,7 @@ private:
     engine::RefPtr<GameNum> bestTens_;
     engine::RefPtr<GameNum> bestOnes_;
     engine::RefPtr<engine::Sprite> newMark_;
+    std::function<void()> onNext_;
     int score_ = 0;
     int best_ = 0;
 };

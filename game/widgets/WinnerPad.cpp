@@ -1,5 +1,7 @@
 #include "game/widgets/WinnerPad.h"
 
+#include <utility>
+
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "game/common/ImageManager.h"
@@ -15,8 +17,7 @@ constexpr engine::Vec2 kButtonSpot{230.0f, -47.0f};
 
 engine::RefPtr<WinnerPad> WinnerPad::create()
 {
-    engine::RefPtr<WinnerPad> pad(new WinnerPad());
-    return pad->init() ? pad : nullptr;
+    return make(new WinnerPad());
 }
 
 bool WinnerPad::init()
@@ -33,6 +34,15 @@ bool WinnerPad::init()
     menu->setPosition(0.0f, 0.0f);
     addChild(menu);
     return true;
+}
+
+void WinnerPad::setOnNext(std::function<void()> handler)
+{
+    nextItem_->setCallback([handler = std::move(handler)](engine::Ref*) {
+        if (handler) {
+            handler();
+        }
+    });
 }
 
 std::string WinnerPad::getTypeName() const

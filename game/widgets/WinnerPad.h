@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/core/RefPtr.h"
@@ -10,17 +11,20 @@ class MenuItemImage;
 }  // namespace engine
 
 // The panel that announces the winner of a multi-player game. It only shows its picture and carries
-// its one button, which hangs below the pad's lower edge; the game layer places, turns and drops it
-// towards the winner and decides what the button does.
+// its one button, which hangs below the pad's lower edge, and tells its owner of the button's
+// presses; the game layer places, turns and drops it towards the winner.
 class WinnerPad : public engine::Sprite {
 public:
     static engine::RefPtr<WinnerPad> create();
-    bool init() override;
 
-    // The button, for the owner to set its press call-back (it has none until then).
+    // Each press of the button (nothing happens until one is set).
+    void setOnNext(std::function<void()> handler);
     engine::MenuItemImage* getItem() const { return nextItem_.get(); }
 
     std::string getTypeName() const override;
+
+protected:
+    bool init() override;
 
 private:
     WinnerPad() = default;

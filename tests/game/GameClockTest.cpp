@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "SingleLayerFixture.h"
-#include "engine/scene/ColorLayer.h"
 #include "engine/scene/Layer.h"
 #include "game/common/StoredKeys.h"
 #include "game/widgets/GameNum.h"
@@ -16,16 +16,25 @@
 
 namespace {
 
-// Stands in for the game layer: counts what the clock asks of it and holds a result pad.
-class ClockHost : public engine::Layer, public GameClock::Owner {
+// Stands in for the game layer: gives the clock its score, counts what the clock tells it and, as
+// the layer does, locks its board and shows the reported result on its result pad.
+class ClockHost : public engine::Layer {
 public:
     static engine::RefPtr<ClockHost> create() { return make(new ClockHost()); }
 
-    void tick5() override { flashesAt.push_back(dynamic_cast<GameClock*>(getChildByTag(0))->getTenths()); }
-    void setTouchEnable(bool enable) override { touchEnabled = enable; }
-    int getStage() const override { return stage; }
+    void listenTo(GameClock& clock, ScoreLabel& pad)
+    {
+        clock.setScoreSource([this] { return stage; });
+        clock.setOnWarning([this, &clock] { flashesAt.push_back(clock.getTenths()); });
+        clock.setOnTimeUp([this, &pad](const GameClock::Result& result) {
+            touchEnabled = false;
+            results.push_back(result);
+            pad.showResult(result.score, result.best, result.newBest);
+        });
+    }
 
     std::vector<int> flashesAt;
+    std::vector<GameClock::Result> results;
     std::optional<bool> touchEnabled;
     int stage = 0;
 
@@ -45,6 +54,7 @@ protected:
         host_->addChild(pad, pad->getLocalZOrder(), 123);
         clock_ = GameClock::create();
         host_->addChild(clock_, clock_->getLocalZOrder(), 0);
+        host_->listenTo(*clock_, *pad);
         runScene(scene);
     }
 
@@ -181,19 +191,20 @@ TEST_F(GameClockTest, PausedClockKeepsItsTimeAndResumesFromIt)
     EXPECT_EQ(clock_->getTenths(), 122);
 }
 
-TEST_F(GameClockTest, EndLocksDimsFillsAndDropsTheResultPad)
+TEST_F(GameClockTest, EndReportsTheResultOnceAndLeavesItsParentToTheOwner)
 {
     host_->stage = 12;
+    const std::size_t hostChildren = host_->getChildrenCount();
     clock_->setTime(1);
     clock_->start();
     step(1.0);
     ASSERT_TRUE(clock_->isEnded());
 
     EXPECT_EQ(host_->touchEnabled, false);
-    auto* dimmer = dynamic_cast<engine::ColorLayer*>(host_->getChildByTag(160));
-    ASSERT_NE(dimmer, nullptr);
-    EXPECT_EQ(dimmer->getLocalZOrder(), 1);
-    EXPECT_EQ(dimmer->getOpacity(), 191);
+    ASSERT_EQ(host_->results.size(), 1u);
+    EXPECT_EQ(host_->results[0].score, 12);
+    EXPECT_EQ(host_->results[0].best, 12);
+    EXPECT_EQ(host_->getChildrenCount(), hostChildren) << "no dimmer or anything else added to the parent";
     EXPECT_EQ(pad().getScore(), 12);
     EXPECT_EQ(pad().getBest(), 12);
     EXPECT_EQ(audioCalls().back(), "pauseMusic");
@@ -204,7 +215,21 @@ TEST_F(GameClockTest, EndLocksDimsFillsAndDropsTheResultPad)
     EXPECT_NEAR(pad().getPositionY(), 640.0f, 1e-3f);
     step(1.0);
     EXPECT_EQ(audioCount("effect win.wav"), 1);
+    EXPECT_EQ(host_->results.size(), 1u);
     EXPECT_EQ(clock_->getTenths(), 0);
+}
+
+// A clock nobody gave a score has nothing to store: running out only stops it.
+TEST_F(GameClockTest, WithoutAScoreSourceRunningOutOnlyStops)
+{
+    clock_->setScoreSource(nullptr);
+    clock_->setTime(1);
+    ticks(12);
+
+    EXPECT_TRUE(clock_->isEnded());
+    EXPECT_TRUE(host_->results.empty());
+    EXPECT_EQ(store()->getIntegerForKey(StoredKeys::kPresentStage, -1), -1);
+    EXPECT_EQ(audioCount("effect win.wav"), 0);
 }
 
 struct ResultCase {
@@ -233,6 +258,10 @@ TEST_P(GameClockResultTest, StoresTheStageAndOnlyABetterBest)
     EXPECT_EQ(pad().hasNewRecord(), row.newRecord);
     EXPECT_EQ(pad().getScore(), row.score);
     EXPECT_EQ(pad().getBest(), row.shownBest);
+    ASSERT_EQ(host_->results.size(), 1u);
+    EXPECT_EQ(host_->results[0].score, row.score);
+    EXPECT_EQ(host_->results[0].best, row.shownBest);
+    EXPECT_EQ(host_->results[0].newBest, row.newRecord);
 }
 
 INSTANTIATE_TEST_SUITE_P(Games, GameClockResultTest,

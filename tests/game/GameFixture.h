@@ -10,13 +10,15 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
+#include "game/common/HomeRoute.h"
 #include "game/content/DataModel.h"
 #include "game/shell/AppShell.h"
+#include "game/shell/SceneManager.h"
 #include "support/EngineHarness.h"
 
 // A fresh engine on the shipped res/ tree, found through the game's own search paths: seeded,
-// silent recording audio, an empty texture cache, an empty in-memory store and a content model
-// that reads its files again.
+// silent recording audio, an empty texture cache, an empty in-memory store, a content model that
+// reads its files again and the app's way home.
 class GameFixture : public support::EngineHarness {
 protected:
     void SetUp() override
@@ -27,10 +29,12 @@ protected:
         engine::AudioEngine::getInstance()->useRecordingBackend();
         store()->close();
         DataModel::destroyInstance();
+        HomeRoute::install(&SceneManager::goHome);
     }
 
     void TearDown() override
     {
+        HomeRoute::install(nullptr);
         support::EngineHarness::TearDown();
         DataModel::destroyInstance();
         store()->close();

@@ -21,6 +21,7 @@ protected:
         scene_ = engine::Scene::create();
         pad_ = PausePad::create();
         pad_->setVisible(false);
+        pad_->setOnHome(HomeRoute::goHome);
         scene_->addChild(pad_);
         runScene(scene_);
         stepFrames(1);
@@ -70,6 +71,23 @@ TEST_F(PausePadTest, AppearsWithAHalfSecondBounceAndOnlyThenTakesItsButtons)
     step(0.5);
     EXPECT_FALSE(pad_->isVisible());
     EXPECT_FLOAT_EQ(pad_->getScale(), 0.0f);
+}
+
+// The go button's presses are the owner's to judge: each one reaches it, a shown pad or not.
+TEST_F(PausePadTest, EveryGoPressReachesTheOwnerAndNeverTheWayHome)
+{
+    int goes = 0;
+    int homes = 0;
+    pad_->setOnGo([&goes] { ++goes; });
+    pad_->setOnHome([&homes] { ++homes; });
+    pad_->getResetItem()->activate();
+    pad_->appear();
+    step(1.0);
+    tapNode(*pad_->getResetItem());
+    step(0.5);
+    EXPECT_EQ(goes, 2);
+    EXPECT_EQ(homes, 0);
+    EXPECT_FALSE(wentHome());
 }
 
 struct HomePressCase {

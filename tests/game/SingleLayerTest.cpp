@@ -437,6 +437,8 @@ TEST_F(SingleLayerTest, EndDimsTheBoardAndDropsTheFilledResultPad)
     ASSERT_EQ(dimmers.size(), 1u);
     ASSERT_NE(dimmers[0], nullptr);
     EXPECT_EQ(dimmers[0]->getLocalZOrder(), 1);
+    EXPECT_EQ(dimmers[0]->getOpacity(), 191);
+    EXPECT_EQ(dimmers[0]->getContentSize(), engine::Size(800.0f, 1280.0f));
     EXPECT_EQ(resultPad().getScore(), 2);
     EXPECT_EQ(resultPad().getBest(), 2);
     EXPECT_NEAR(resultPad().getPositionY(), 640.0f, 1e-3f);

@@ -46,6 +46,13 @@ TEST_F(WinnerPadTest, ButtonDoesNothingUntilTheOwnerBindsIt)
     pad_->getItem()->setCallback([&presses](engine::Ref*) { ++presses; });
     pad_->getItem()->activate();
     EXPECT_EQ(presses, 1);
+
+    pad_->setOnNext([&presses] { presses += 10; });
+    pad_->getItem()->activate();
+    EXPECT_EQ(presses, 11);
+    pad_->setOnNext(nullptr);
+    pad_->getItem()->activate();
+    EXPECT_EQ(presses, 11);
 }
 
 // Turned to face the upper player, the button ends up on that player's side of the pad.
