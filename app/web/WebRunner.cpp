@@ -216,7 +216,7 @@ void WebRunner::followCanvasShape()
 
 void WebRunner::endFrame()
 {
-    if (!splashAlreadyShown()) {
+    if (needsDrawing()) {
         director()->drawScene();
     }
     store_.saveIfChanged();
@@ -225,7 +225,7 @@ void WebRunner::endFrame()
 // The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
 // and on a phone whose browser composites on the CPU each frame drawn takes what the decoding
 // needs. A canvas resized (and so cleared) or reshaped is drawn again.
-bool WebRunner::splashAlreadyShown()
+bool WebRunner::needsDrawing()
 {
     engine::Scene* scene = director()->getRunningScene();
     const bool splash = scene && !scene->getChildren().empty() &&
@@ -234,9 +234,9 @@ bool WebRunner::splashAlreadyShown()
     const engine::Size design = view_->getDesignResolutionSize();
     if (splash && frame == splashFrame_ && design == splashDesign_ &&
         engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
-        return true;
+        return false;
     }
     splashFrame_ = splash ? frame : engine::Size();
     splashDesign_ = splash ? design : engine::Size();
-    return false;
+    return true;
 }
