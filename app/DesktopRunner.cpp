@@ -15,7 +15,6 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
-#include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 
 namespace {
@@ -302,15 +301,11 @@ void DesktopRunner::enterForeground()
     app_.applicationWillEnterForeground();
 }
 
-// Scenes first (they hold textures the view's renderer uploaded), then the view and the services.
+// The engine first (its scenes hold textures the view's renderer uploaded), then the view.
 void DesktopRunner::shutDown()
 {
     mixerPending_ = false;
-    director()->reset();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    context_.reset();
     view_->end();
     view_ = nullptr;
-    engine::KeyValueStore::getInstance()->flush();
-    engine::KeyValueStore::getInstance()->close();
-    engine::AudioEngine::getInstance()->end();
 }

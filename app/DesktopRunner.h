@@ -9,6 +9,7 @@
 #include "app/Options.h"
 #include "app/ScriptHost.h"
 #include "engine/core/RefPtr.h"
+#include "engine/platform/EngineContext.h"
 #include "game/shell/AppShell.h"
 
 namespace engine {
@@ -60,6 +61,7 @@ private:
     void shutDown();
 
     Options options_;
+    engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     DesktopLog log_;
     AppShell app_;
     engine::RefPtr<engine::SdlView> view_;

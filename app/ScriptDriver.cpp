@@ -6,7 +6,7 @@
 #include "app/ScriptHost.h"
 #include "app/TreeDump.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace {
 

@@ -22,10 +22,18 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "game/shell/AppShell.h"
 
 namespace bench {
+
+// The engine every benchmark program runs on, wired as the game's runners wire it.
+inline engine::EngineContext& benchEngine()
+{
+    static engine::EngineContext context(engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight));
+    return context;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,6 +65,7 @@ inline int usableCores()
 // The source tree as the resource root and no search paths: what a launch starts from.
 inline void useSourceTree()
 {
+    benchEngine();
     engine::FileSystem* files = engine::FileSystem::getInstance();
     files->reset();
     files->setResourceRoot(TIDEPOOL_SOURCE_DIR);

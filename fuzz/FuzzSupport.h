@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 
 namespace fuzz {
@@ -43,6 +44,7 @@ public:
     // them would cost more than the parsing under test.
     void useAsResources() const
     {
+        static engine::EngineContext context(engine::Size(800.0f, 1280.0f));
         engine::FileSystem* files = engine::FileSystem::getInstance();
         files->reset();
         files->setResourceRoot(root_.string());

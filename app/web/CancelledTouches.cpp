@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/runtime/Director.h"
-#include "engine/runtime/TouchDispatcher.h"
+#include "engine/scene/TouchDispatcher.h"
 
 namespace {
 

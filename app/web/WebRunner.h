@@ -8,6 +8,7 @@
 #include "app/web/WebOptions.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
+#include "engine/platform/EngineContext.h"
 #include "game/shell/AppShell.h"
 
 namespace engine {
@@ -58,6 +59,7 @@ private:
     bool needsDrawing();
     void decodeAheadUntil(double deadlineMs);
 
+    engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
     AppShell app_;
     engine::RefPtr<engine::SdlView> view_;

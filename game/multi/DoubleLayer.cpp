@@ -3,7 +3,6 @@
 #include "engine/core/Random.h"
 #include "engine/scene/NodeProps.h"
 #include "game/content/DataModel.h"
-#include "game/play/GameScene.h"
 
 namespace {
 
@@ -25,11 +24,10 @@ DoubleLayer::DoubleLayer() : MultiLayer(Rules{kWonTwinScale, kPauseStopsEffects,
 
 engine::RefPtr<DoubleLayer> DoubleLayer::create()
 {
-    engine::RefPtr<DoubleLayer> layer(new DoubleLayer());
-    return layer->init() ? layer : nullptr;
+    return make(new DoubleLayer());
 }
 
-std::vector<MultiLayer::SeatLayout> DoubleLayer::seatLayouts() const
+std::vector<BoardLayer::SeatLayout> DoubleLayer::seatLayouts() const
 {
     const float w = winSize().width;
     const float h = winSize().height;
@@ -128,9 +126,9 @@ int DoubleLayer::playerAt(const engine::Vec2& p) const
     return p.y > winSize().height / 2.0f ? kUpper : kLower;
 }
 
-void DoubleLayer::restartOn(GameScene& scene)
+engine::RefPtr<engine::Layer> DoubleLayer::freshGame() const
 {
-    scene.setupDoubleLayer();
+    return create();
 }
 
 std::string DoubleLayer::getTypeName() const

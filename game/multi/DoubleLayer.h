@@ -26,7 +26,7 @@ protected:
     void setupBg() override;
     // A touch on the middle line counts for the lower half.
     int playerAt(const engine::Vec2& p) const override;
-    void restartOn(GameScene& scene) override;
+    engine::RefPtr<engine::Layer> freshGame() const override;
     std::vector<SeatLayout> seatLayouts() const override;
 
 private:

@@ -7,7 +7,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/scene/NodeProps.h"
 #include "game/content/DataModel.h"
-#include "game/play/GameScene.h"
 #include "game/common/StoredKeys.h"
 
 namespace {
@@ -79,8 +78,7 @@ TripleLayer::TripleLayer() : MultiLayer(Rules{kWonTwinScale, kPauseStopsEffects,
 
 engine::RefPtr<TripleLayer> TripleLayer::create()
 {
-    engine::RefPtr<TripleLayer> layer(new TripleLayer());
-    return layer->init() ? layer : nullptr;
+    return make(new TripleLayer());
 }
 
 void TripleLayer::initData()
@@ -89,7 +87,7 @@ void TripleLayer::initData()
     MultiLayer::initData();
 }
 
-std::vector<MultiLayer::SeatLayout> TripleLayer::seatLayouts() const
+std::vector<BoardLayer::SeatLayout> TripleLayer::seatLayouts() const
 {
     const float w = winSize().width;
     const float h = winSize().height;
@@ -292,10 +290,10 @@ int TripleLayer::playerAt(const engine::Vec2& p) const
     return p.x < midX ? kDownLeft : kDownRight;
 }
 
-void TripleLayer::restartOn(GameScene& scene)
+engine::RefPtr<engine::Layer> TripleLayer::freshGame() const
 {
     // The new layer reads the stored flag again, so four players stay four.
-    scene.setupTripleLayer();
+    return create();
 }
 
 std::string TripleLayer::getTypeName() const

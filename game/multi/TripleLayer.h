@@ -36,7 +36,7 @@ protected:
     void setupBg() override;
     // Points on a dividing line belong to no quadrant.
     int playerAt(const engine::Vec2& p) const override;
-    void restartOn(GameScene& scene) override;
+    engine::RefPtr<engine::Layer> freshGame() const override;
     std::vector<SeatLayout> seatLayouts() const override;
 
 private:

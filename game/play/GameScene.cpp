@@ -40,19 +40,22 @@ void GameScene::setupLayerBg()
 void GameScene::setupSingleLayer()
 {
     addBackground(kSingleBackground);
-    addChild(SingleLayer::create());
-    startGameMusic();
+    playLayer(SingleLayer::create());
 }
 
 void GameScene::setupDoubleLayer()
 {
-    addChild(DoubleLayer::create());
-    startGameMusic();
+    playLayer(DoubleLayer::create());
 }
 
 void GameScene::setupTripleLayer()
 {
-    addChild(TripleLayer::create());
+    playLayer(TripleLayer::create());
+}
+
+void GameScene::playLayer(engine::RefPtr<engine::Layer> layer)
+{
+    addChild(std::move(layer));
     startGameMusic();
 }
 

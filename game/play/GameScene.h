@@ -3,11 +3,13 @@
 #include <string>
 
 #include "engine/core/RefPtr.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/multi/MultiLayer.h"
 
 // The scene every game mode is played in: the game background and one game layer. The caller builds
 // it, calls one set-up operation and switches to it.
-class GameScene : public engine::Scene {
+class GameScene : public engine::Scene, public MultiLayer::Host {
 public:
     // Comes with the common background already added.
     static engine::RefPtr<GameScene> create();
@@ -20,6 +22,8 @@ public:
     void setupTripleLayer();
     // The layer reads the stored four-player flag, so this builds the same layer as three players.
     void setupQuadrupleLayer();
+    // Adds the game layer and starts the game music.
+    void playLayer(engine::RefPtr<engine::Layer> layer) override;
 
     std::string getTypeName() const override;
 

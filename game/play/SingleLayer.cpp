@@ -7,24 +7,18 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/MoveTo.h"
-#include "engine/actions/RepeatForever.h"
-#include "engine/actions/RotateBy.h"
-#include "engine/actions/RotateTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/ColorLayer.h"
-#include "engine/scene/Menu.h"
-#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/NodeProps.h"
-#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
-#include "game/common/Celebration.h"
 #include "game/common/GC.h"
 #include "game/common/HomeRoute.h"
 #include "game/common/ImageManager.h"
+#include "game/common/LayerTags.h"
 #include "game/common/SoundManager.h"
 #include "game/widgets/GameClock.h"
 #include "game/widgets/PausePad.h"
@@ -33,35 +27,29 @@
 
 namespace {
 
+constexpr int kPlayer = 1;
 constexpr float kDesignHeight = 1280.0f;
-// The 3-2-1 countdown takes 2.6 s; the first board follows a tenth later.
-constexpr float kFirstBoardDelay = 2.7f;
-constexpr const char* kFirstBoardKey = "createSprite";
 constexpr int kGameSeconds = 30;
 constexpr int kBonusSeconds = 5;
 constexpr int kPenaltySeconds = -1;
 
-constexpr int kTargetIds = 123;
+// Twin numbers 1 to 123; the bonus pair has its own.
+constexpr std::uint32_t kTargetIds = 123;
+// Up to five creatures spin.
+constexpr std::uint32_t kSpinnerLimit = 6;
+constexpr float kTwinWonScale = 1.0f;
 constexpr int kBonusEvery = 5;
 constexpr const char* kBonusPicture = "game_time.png";
-constexpr int kSpinFromStage = 21;
-constexpr std::uint32_t kMostSpinners = 6;
-constexpr std::uint32_t kSpinSteps = 800;
-constexpr double kSpinStepDegrees = 0.1;
-constexpr double kSpinSlowest = -40.0;
-constexpr float kSpinSeconds = 1.0f;
 
-constexpr int kFoundZOrder = 50;
-constexpr float kFlySeconds = 0.3f;
 constexpr float kNextBoardDelay = 0.4f;
-constexpr int kParticleZOrder = 99;
-constexpr const char* kParticleFile = "ture_pao.plist";
 
-constexpr int kFurnitureZOrder = 100;
-constexpr int kEndDimmerZOrder = 1;
-constexpr int kPauseDimmerZOrder = 1000;
+constexpr const char* kPauseButtonPicture = "game_bt_menu.png";
 constexpr float kPauseButtonX = 89.0f;
 constexpr float kPauseButtonTop = 1201.0f;
+constexpr int kPauseButtonZ = 0;
+// Over the board, under the furniture.
+constexpr int kEndDimmerZ = 1;
+constexpr const char* kPlusPicture = "game_plus5.png";
 constexpr float kWarningScale = 1000.0f;
 constexpr float kWarningFadeSeconds = 0.9f;
 
@@ -70,34 +58,16 @@ constexpr float kTextRise = 300.0f;
 constexpr float kTextRiseSeconds = 0.8f;
 constexpr float kTextFlySeconds = 0.6f;
 constexpr float kTextFadeSeconds = 0.1f;
-constexpr float kClockX = 416.5f;
-constexpr float kClockTop = 1216.5f;
 
-constexpr float kGoPressSeconds = 0.1f;
-constexpr float kGoReleaseSeconds = 0.05f;
-constexpr float kGoPressedScale = 0.6f;
-constexpr float kPadLeaveSeconds = 0.5f;
-
-constexpr const char* kCorrectSound = "correct.wav";
 constexpr const char* kTimeSound = "addtime.wav";
-constexpr const char* kPauseSound = "pause.wav";
 
 }  // namespace
+
+SingleLayer::SingleLayer() : BoardLayer(Rules{kTargetIds, kSpinnerLimit, kTwinWonScale}) {}
 
 engine::RefPtr<SingleLayer> SingleLayer::create()
 {
     return make(new SingleLayer());
-}
-
-bool SingleLayer::init()
-{
-    if (!engine::Layer::init()) {
-        return false;
-    }
-    initData();
-    setupBg();
-    setTouchEnabled(true);
-    return true;
 }
 
 int SingleLayer::pictureCountForStage(int stage)
@@ -113,154 +83,110 @@ int SingleLayer::pictureCountForStage(int stage)
 
 void SingleLayer::initData()
 {
-    winSize_ = GC::winsize();
-    touchLocked_ = true;
+    BoardLayer::initData();
+    setTouchLocked(true);
+}
+
+// The one seat is the whole screen; its twins fly to the middle.
+std::vector<BoardLayer::SeatLayout> SingleLayer::seatLayouts() const
+{
+    return {{
+        .centre = {winSize().width / 2.0f, winSize().height / 2.0f},
+        .ownPlacement = &SeaSprite::initWithName,
+        .twinPlacement = &SeaSprite::initWithName,
+    }};
 }
 
 void SingleLayer::setupBg()
 {
     engine::RefPtr<ScoreLabel> resultPad = ScoreLabel::create();
     resultPad->setOnNext(HomeRoute::goHome);
-    addChild(resultPad, resultPad->getLocalZOrder(), kResultPadTag);
-    startNum_ = StartNum::create();
-    addChild(startNum_, startNum_->getLocalZOrder());
-    startNum_->begin();
-    initSprites();
-    scheduleOnce([this](float elapsed) { createSprite(elapsed); }, kFirstBoardDelay, kFirstBoardKey);
-    addPauseButton();
-    addPausePad();
-    engine::RefPtr<engine::ColorLayer> dimmer =
-        engine::ColorLayer::create(LayerTags::kDimmerColour, winSize_.width, winSize_.height);
-    dimmer->setVisible(false);
-    addChild(dimmer, kPauseDimmerZOrder, kDimmerTag);
-    plusSprite_ = addFlyingText("game_plus5.png");
-    minusSprite_ = addFlyingText("game_text_sub.png");
+    addChild(resultPad, resultPad->getLocalZOrder(), LayerTags::kResultPad);
+    addStartNum();
+    armFirstBoard();
+    addPauseButton(kPauseButtonPicture, {kPauseButtonX, winSize().height - kDesignHeight + kPauseButtonTop},
+                   kPauseButtonZ);
+    addPauseFurniture(kPlusPicture);
     addWarningFlash();
+    setTouchEnabled(true);
 }
 
-void SingleLayer::addPauseButton()
+void SingleLayer::addStartNum()
 {
-    const std::string picture = "game_bt_menu.png";
-    engine::RefPtr<engine::MenuItemImage> button = engine::MenuItemImage::create(
-        ImageManager::frameForImageName(picture), ImageManager::frameForImageName(picture),
-        [this](engine::Ref*) { pauseCallback(); });
-    button->setPosition(kPauseButtonX, winSize_.height - kDesignHeight + kPauseButtonTop);
-    engine::RefPtr<engine::Menu> menu = engine::Menu::create({button});
-    menu->setAnchorPoint({0.0f, 0.0f});
-    menu->setPosition(0.0f, 0.0f);
-    addChild(menu);
-}
-
-void SingleLayer::addPausePad()
-{
-    engine::RefPtr<PausePad> pad = PausePad::create();
-    pad->setVisible(false);
-    pad->setOnGo([this] { resumeOnClick(); });
-    pad->setOnHome(HomeRoute::goHome);
-    addChild(pad, pad->getLocalZOrder(), kPausePadTag);
-}
-
-engine::RefPtr<engine::Sprite> SingleLayer::addFlyingText(const char* picture)
-{
-    engine::RefPtr<engine::Sprite> text = engine::Sprite::create(ImageManager::frameForImageName(picture));
-    text->setVisible(false);
-    addChild(text, kFurnitureZOrder);
-    return text;
+    engine::RefPtr<StartNum>& startNum = seat(kPlayer)->startNum;
+    startNum = StartNum::create();
+    addChild(startNum, startNum->getLocalZOrder());
+    startNum->begin();
 }
 
 void SingleLayer::addWarningFlash()
 {
     engine::RefPtr<engine::Sprite> flash = engine::Sprite::create(ImageManager::frameForImageName("red.png"));
-    flash->setPosition(winSize_.width / 2.0f, winSize_.height / 2.0f);
+    flash->setPosition(winSize().width / 2.0f, winSize().height / 2.0f);
     flash->setScale(kWarningScale);
     flash->setOpacity(0);
-    addChild(flash, kFurnitureZOrder, kWarningFlashTag);
+    addChild(flash, LayerTags::kFurnitureZ, LayerTags::kWarningFlash);
 }
 
 void SingleLayer::initSprites()
 {
     bonusTaken_ = false;
-    const int count = pictureCountForStage(stage_);
+    const int count = pictureCountForStage(getStage());
     NameList drawn = DataModel::getInstance()->createNameWithNum(count);
     if (static_cast<int>(drawn.size()) > count - 1) {
         drawn.resize(count - 1);
     }
-    names_ = std::move(drawn);
-    points_ = DataModel::getInstance()->createSingleWithNum(count);
+    Seat& mine = *seat(kPlayer);
+    mine.names = std::move(drawn);
+    mine.points = DataModel::getInstance()->createSingleWithNum(count);
 }
 
 void SingleLayer::createSprite(float)
 {
-    if (stage_ == 0) {
+    if (getStage() == 0) {
         startTick();
     }
-    targetId_ = static_cast<int>(engine::Random::next() % kTargetIds) + 1;
+    drawTargetId();
     unlockBoard();
     if (isBonusBoard()) {
-        targetId_ = kBonusId;
+        setTargetId(kBonusId);
     }
     addTwins();
     addOthers();
-    if (stage_ >= kSpinFromStage) {
-        spinSomeCreatures();
-    }
+    spinSomeCreatures();
 }
 
 bool SingleLayer::isBonusBoard() const
 {
-    return stage_ != 0 && (stage_ + 1) % kBonusEvery == 0;
+    return getStage() != 0 && (getStage() + 1) % kBonusEvery == 0;
 }
 
 void SingleLayer::addTwins()
 {
+    NameList& names = seat(kPlayer)->names;
     std::string twin;
     if (isBonusBoard()) {
         twin = kBonusPicture;
-        if (!names_.empty()) {
-            names_.pop_back();
+        if (!names.empty()) {
+            names.pop_back();
         }
     } else {
-        if (names_.empty()) {
+        if (names.empty()) {
             engine::Log::write("SingleLayer: no creature names for this board; it has no twins");
             return;
         }
-        const auto chosen = names_.begin() + engine::Random::below(static_cast<std::uint32_t>(names_.size()));
+        const auto chosen = names.begin() + engine::Random::below(static_cast<std::uint32_t>(names.size()));
         twin = *chosen;
-        names_.erase(chosen);
+        names.erase(chosen);
     }
-    addCreature(twin, targetId_);
-    addCreature(twin, targetId_);
+    addTwinCopy(kPlayer, twin);
+    addTwinCopy(kPlayer, twin);
 }
 
 void SingleLayer::addOthers()
 {
-    for (const std::string& name : names_) {
-        addCreature(name, 0);
-    }
-}
-
-// A creature needs a layout point: without one (no stage.xml, a short layout) it is left off the
-// board rather than piled in a corner where it could still be touched.
-void SingleLayer::addCreature(const std::string& name, int id)
-{
-    if (points_.empty()) {
-        return;
-    }
-    engine::RefPtr<SeaSprite> creature = SeaSprite::create();
-    creature->initWithName(board_, points_, name);
-    creature->setID(id);
-    addChild(creature);
-    board_.push_back(creature);
-}
-
-void SingleLayer::spinSomeCreatures()
-{
-    const std::uint32_t spinners = engine::Random::next() % kMostSpinners;
-    for (std::uint32_t i = 0; i < spinners && !board_.empty(); ++i) {
-        SeaSprite& creature = *board_[engine::Random::below(static_cast<std::uint32_t>(board_.size()))];
-        const double degrees = (engine::Random::next() % kSpinSteps) * kSpinStepDegrees + kSpinSlowest;
-        creature.runAction(
-            engine::RepeatForever::create(engine::RotateBy::create(kSpinSeconds, static_cast<float>(degrees))));
+    for (const std::string& name : seat(kPlayer)->names) {
+        addOwnCreature(kPlayer, name);
     }
 }
 
@@ -268,131 +194,75 @@ void SingleLayer::startTick()
 {
     engine::Log::info("start tick");
     engine::RefPtr<GameClock> gameClock = GameClock::create();
-    gameClock->setScoreSource([this] { return stage_; });
+    gameClock->setScoreSource([this] { return getStage(); });
     gameClock->setOnWarning([this] { tick5(); });
     gameClock->setOnTimeUp([this](const GameClock::Result& result) { timeUp(result); });
     gameClock->setTime(kGameSeconds);
-    addChild(gameClock, gameClock->getLocalZOrder(), kClockTag);
+    addChild(gameClock, gameClock->getLocalZOrder(), LayerTags::kClock);
     gameClock->start();
 }
 
-void SingleLayer::setupSprites()
+void SingleLayer::celebrate(int player)
 {
-    initSprites();
-    createSprite(1.0f);
-    advancing_ = false;
-    unlockBoard();
+    if (const Seat* mine = seat(player)) {
+        sendTwinsTo(mine->layout.centre, [this, player] { particle(player); });
+    }
 }
 
-void SingleLayer::clearSprites()
+void SingleLayer::followWithNextBoard()
 {
-    for (const engine::RefPtr<SeaSprite>& creature : board_) {
-        removeChild(creature.get(), true);
-    }
-    board_.clear();
-}
-
-void SingleLayer::nextStage()
-{
-    if (advancing_) {
-        return;
-    }
-    advancing_ = true;
-    for (const engine::RefPtr<SeaSprite>& creature : board_) {
-        if (creature->getID() == targetId_) {
-            flyToCentre(*creature);
-        }
-    }
-    ++stage_;
-    names_.clear();
     runAction(engine::Sequence::create({
         engine::DelayTime::create(kNextBoardDelay),
         engine::CallFunc::create([this] { clearSprites(); }),
         engine::CallFunc::create([this] { setupSprites(); }),
     }));
-    SoundManager::playEffect(kCorrectSound);
 }
 
-void SingleLayer::flyToCentre(SeaSprite& twin)
+bool SingleLayer::takesTouches()
 {
-    twin.stopAllActions();
-    twin.setLocalZOrder(kFoundZOrder);
-    const engine::Vec2 centre(winSize_.width / 2.0f, winSize_.height / 2.0f);
-    twin.runAction(engine::Sequence::create({
-        engine::Spawn::create({
-            engine::RotateTo::create(kFlySeconds, 0.0f),
-            engine::ScaleTo::create(kFlySeconds, 1.0f),
-            engine::MoveTo::create(kFlySeconds, centre),
-        }),
-        engine::CallFunc::create([this] { particleCenter(); }),
-    }));
-}
-
-void SingleLayer::particleCenter()
-{
-    engine::RefPtr<engine::ParticleEmitter> effect = engine::ParticleEmitter::createOneOff(kParticleFile, kCelebrationMostSeconds);
-    if (!effect) {
-        return;
-    }
-    effect->setPosition(winSize_.width / 2.0f, winSize_.height / 2.0f);
-    addChild(effect, kParticleZOrder);
-}
-
-void SingleLayer::setTouchEnable(bool enable)
-{
-    touchLocked_ = !enable;
-}
-
-void SingleLayer::onTouchesEnded(const std::vector<engine::Touch>& touches)
-{
-    GameClock* gameClock = clock();
-    if (touches.empty() || !gameClock) {
-        return;
+    const GameClock* gameClock = clock();
+    if (!gameClock) {
+        return false;
     }
     if (gameClock->getTime() <= 0.0f) {
-        touchLocked_ = true;
+        setTouchLocked(true);
     }
-    if (touchLocked_) {
-        return;
-    }
-    const engine::Vec2 point = convertToNodeSpace(touches.front().getLocation());
-    // A copy: judging may start the board change, and one touch counts for every picture under it.
-    const SeaSpriteList touched = board_;
-    for (const engine::RefPtr<SeaSprite>& creature : touched) {
-        if (creature->getBoundingBox().containsPoint(point)) {
-            judgeTouch(*creature, point);
-        }
+    return !isTouchLocked();
+}
+
+void SingleLayer::judgeTouch(SeaSprite& creature, const engine::Vec2& p)
+{
+    BoardLayer::judgeTouch(creature, p);
+    if (creature.getID() == kBonusId && !bonusTaken_) {
+        bonusTaken_ = true;
+        addTime(p.x, p.y);
     }
 }
 
-void SingleLayer::judgeTouch(SeaSprite& creature, const engine::Vec2& point)
+void SingleLayer::twinTouched(const engine::Vec2&)
 {
-    if (creature.getID() == targetId_) {
-        nextStage();
-    } else {
-        creature.error();
-        subTime(point.x, point.y);
-    }
-    if (creature.getID() == kBonusId && !bonusTaken_) {
-        bonusTaken_ = true;
-        addTime(point.x, point.y);
-    }
+    nextStage(kPlayer);
+}
+
+void SingleLayer::wrongTouched(const engine::Vec2& p)
+{
+    subTime(p.x, p.y);
 }
 
 void SingleLayer::addTime(float x, float y)
 {
     if (GameClock* gameClock = clock()) {
         gameClock->setTime(kBonusSeconds);
+        flyIntoClock(plusText(), x, y);
     }
-    flyIntoClock(*plusSprite_, x, y);
 }
 
 void SingleLayer::subTime(float x, float y)
 {
     if (GameClock* gameClock = clock()) {
         gameClock->setTime(kPenaltySeconds);
+        flyIntoClock(minusText(), x, y);
     }
-    flyIntoClock(*minusSprite_, x, y);
 }
 
 // The text rises from the touch point, then flies into the clock and vanishes: 1.5 s in all.
@@ -400,13 +270,12 @@ void SingleLayer::flyIntoClock(engine::Sprite& text, float x, float y)
 {
     text.setPosition(x, y);
     text.setVisible(true);
-    const engine::Vec2 clockSpot(kClockX, winSize_.height - kDesignHeight + kClockTop);
     text.runAction(engine::Sequence::create({
         engine::FadeIn::create(0.0f),
         engine::ScaleTo::create(0.0f, kTextScale),
         engine::MoveBy::create(kTextRiseSeconds, {0.0f, kTextRise}),
         engine::Spawn::create({
-            engine::EaseBackOut::create(engine::MoveTo::create(kTextFlySeconds, clockSpot)),
+            engine::EaseBackOut::create(engine::MoveTo::create(kTextFlySeconds, clock()->getPosition())),
             engine::ScaleTo::create(kTextFlySeconds, 1.0f),
         }),
         engine::FadeOut::create(kTextFadeSeconds),
@@ -416,7 +285,7 @@ void SingleLayer::flyIntoClock(engine::Sprite& text, float x, float y)
 
 void SingleLayer::tick5()
 {
-    if (engine::Node* flash = getChildByTag(kWarningFlashTag)) {
+    if (engine::Node* flash = getChildByTag(LayerTags::kWarningFlash)) {
         flash->runAction(engine::Sequence::create({
             engine::FadeIn::create(0.0f),
             engine::FadeOut::create(kWarningFadeSeconds),
@@ -426,66 +295,55 @@ void SingleLayer::tick5()
 
 void SingleLayer::timeUp(const GameClock::Result& result)
 {
-    setTouchEnable(false);
+    setTouchLocked(true);
     const engine::Size window = GC::winsize();
-    addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZOrder,
-             kDimmerTag);
-    if (auto* pad = dynamic_cast<ScoreLabel*>(getChildByTag(kResultPadTag))) {
+    addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZ,
+             LayerTags::kDimmer);
+    if (auto* pad = dynamic_cast<ScoreLabel*>(getChildByTag(LayerTags::kResultPad))) {
         pad->showResult(result.score, result.best, result.newBest);
     }
 }
 
-void SingleLayer::pauseCallback()
+bool SingleLayer::canPause() const
 {
-    if (touchLocked_ || isTimeUp()) {
-        return;
-    }
-    if (auto* pad = dynamic_cast<PausePad*>(getChildByTag(kPausePadTag))) {
-        pad->appear();
-    }
-    touchLocked_ = true;
+    return !isTouchLocked() && !isTimeUp();
+}
+
+void SingleLayer::holdPlay()
+{
     paused_ = true;
-    SoundManager::playEffect(kPauseSound);
-    getChildByTag(kDimmerTag)->setVisible(true);
     if (GameClock* gameClock = clock()) {
         gameClock->pause();
     }
 }
 
-void SingleLayer::resumeOnClick()
-{
-    auto* pad = dynamic_cast<PausePad*>(getChildByTag(kPausePadTag));
-    if (!pad || !pad->getTouchEnable()) {
-        return;
-    }
-    pad->getResetItem()->runAction(engine::Sequence::create({
-        engine::ScaleTo::create(kGoPressSeconds, kGoPressedScale),
-        engine::ScaleTo::create(kGoReleaseSeconds, 1.0f),
-        engine::CallFunc::create([pad] { pad->disAppear(); }),
-        engine::DelayTime::create(kPadLeaveSeconds),
-        engine::CallFunc::create([this] { resumeCallback(); }),
-    }));
-}
-
-void SingleLayer::resumeCallback()
+void SingleLayer::releasePlay()
 {
     paused_ = false;
-    touchLocked_ = false;
-    SoundManager::playEffect(kPauseSound);
-    getChildByTag(kDimmerTag)->setVisible(false);
     if (GameClock* gameClock = clock()) {
         gameClock->resume();
     }
 }
 
-void SingleLayer::unlockBoard()
+// The pad shrinks away before the game runs again.
+BoardLayer::Steps SingleLayer::afterGoPulse(PausePad& pad)
 {
-    touchLocked_ = paused_ || isTimeUp();
+    PausePad* leaving = &pad;
+    return {
+        engine::CallFunc::create([leaving] { leaving->disAppear(); }),
+        engine::DelayTime::create(kPadLeaveSeconds),
+        engine::CallFunc::create([this] { resumeCallback(); }),
+    };
+}
+
+bool SingleLayer::keepsBoardLocked() const
+{
+    return paused_ || isTimeUp();
 }
 
 GameClock* SingleLayer::clock() const
 {
-    return dynamic_cast<GameClock*>(getChildByTag(kClockTag));
+    return dynamic_cast<GameClock*>(getChildByTag(LayerTags::kClock));
 }
 
 bool SingleLayer::isTimeUp() const
@@ -501,10 +359,6 @@ std::string SingleLayer::getTypeName() const
 
 void SingleLayer::describeProps(engine::NodeProps& props) const
 {
-    engine::Layer::describeProps(props);
-    props.set("stage", stage_);
-    props.set("targetId", targetId_);
-    props.set("touchLocked", touchLocked_);
-    props.set("advancing", advancing_);
+    BoardLayer::describeProps(props);
     props.set("bonusTaken", bonusTaken_);
 }

@@ -4,29 +4,17 @@
 #include <vector>
 
 #include "engine/core/RefPtr.h"
-#include "engine/core/Size.h"
-#include "engine/scene/Layer.h"
+#include "game/board/BoardLayer.h"
 #include "game/board/SeaSprite.h"
-#include "game/content/DataModel.h"
-#include "game/content/MyPoint.h"
-#include "game/common/LayerTags.h"
 #include "game/widgets/GameClock.h"
 
-class PausePad;
-class StartNum;
-
-// The one-player game: boards of 3 to 9 creatures against a 30-second clock. Touching a twin clears
-// the board and builds the next one 0.4 s later; touching anything else costs a second; every fifth
-// board's twins are clock items worth five seconds. It also owns the screen furniture: countdown,
-// pause button and pad, dimmer, the flying +5 and -1 texts, the red warning flash and the result pad.
-class SingleLayer : public engine::Layer {
+// The one-player game: one seat on the board cycle, against a 30-second clock. Boards of 3 to 9
+// creatures; touching a twin clears the board and builds the next one 0.4 s later; touching
+// anything else costs a second; every fifth board's twins are clock items worth five seconds. It
+// also owns the clock's furniture: the flying +5 and -1 texts, the red warning flash and the result
+// pad.
+class SingleLayer : public BoardLayer {
 public:
-    // Children found by tag.
-    static constexpr int kClockTag = LayerTags::kClock;
-    static constexpr int kWarningFlashTag = LayerTags::kWarningFlash;
-    static constexpr int kPausePadTag = LayerTags::kPausePad;
-    static constexpr int kResultPadTag = LayerTags::kResultPad;
-    static constexpr int kDimmerTag = LayerTags::kDimmer;
     // The identity number of the bonus pair.
     static constexpr int kBonusId = 124;
 
@@ -36,17 +24,10 @@ public:
     // The number of pictures on a board after `stage` boards were cleared.
     static int pictureCountForStage(int stage);
 
-    // The board cycle.
-    void initSprites();
-    void createSprite(float elapsed);
+    void initSprites() override;
+    void createSprite(float elapsed) override;
     void startTick();
-    void setupSprites();
-    void clearSprites();
-    void nextStage();
-    void particleCenter();
 
-    int getStage() const { return stage_; }
-    void setTouchEnable(bool enable);
     // The clock's warning: one red flash.
     void tick5();
     // The clock ran out: the board locks and dims, and the result pad drops in with the result.
@@ -56,57 +37,40 @@ public:
     void addTime(float x, float y);
     void subTime(float x, float y);
 
-    void pauseCallback();
-    void resumeOnClick();
-    void resumeCallback();
-
-    void onTouchesEnded(const std::vector<engine::Touch>& touches) override;
-
-    const SeaSpriteList& getBoard() const { return board_; }
-    int getTargetId() const { return targetId_; }
-    bool isTouchLocked() const { return touchLocked_; }
-    bool isAdvancing() const { return advancing_; }
     bool isBonusTaken() const { return bonusTaken_; }
 
     std::string getTypeName() const override;
     void describeProps(engine::NodeProps& props) const override;
 
-protected:
-    bool init() override;
-
 private:
-    SingleLayer() = default;
-    void initData();
-    void setupBg();
-    void addPauseButton();
-    void addPausePad();
-    engine::RefPtr<engine::Sprite> addFlyingText(const char* picture);
+    SingleLayer();
+    void initData() override;
+    void setupBg() override;
+    std::vector<SeatLayout> seatLayouts() const override;
+    void addStartNum();
     void addWarningFlash();
 
     bool isBonusBoard() const;
     void addTwins();
     void addOthers();
-    void addCreature(const std::string& name, int id);
-    void spinSomeCreatures();
-    void flyToCentre(SeaSprite& twin);
-    void judgeTouch(SeaSprite& sprite, const engine::Vec2& point);
     void flyIntoClock(engine::Sprite& text, float x, float y);
-    // Board touches count again unless the game is paused or its time is up.
-    void unlockBoard();
     GameClock* clock() const;
     bool isTimeUp() const;
 
-    NameList names_;
-    SeaSpriteList board_;
-    PointSet points_;
-    engine::RefPtr<engine::Sprite> plusSprite_;
-    engine::RefPtr<engine::Sprite> minusSprite_;
-    engine::RefPtr<StartNum> startNum_;
+    void judgeTouch(SeaSprite& creature, const engine::Vec2& p) override;
+    void twinTouched(const engine::Vec2& p) override;
+    void wrongTouched(const engine::Vec2& p) override;
+    // Touches count only once the clock runs, and never after its time is up.
+    bool takesTouches() override;
+    // Board touches count again unless the game is paused or its time is up.
+    bool keepsBoardLocked() const override;
+    void celebrate(int player) override;
+    void followWithNextBoard() override;
+    bool canPause() const override;
+    void holdPlay() override;
+    void releasePlay() override;
+    Steps afterGoPulse(PausePad& pad) override;
+
     bool bonusTaken_ = false;
-    bool advancing_ = false;
-    bool touchLocked_ = true;
     bool paused_ = false;
-    engine::Size winSize_;
-    int targetId_ = 0;
-    int stage_ = 0;
 };

@@ -75,6 +75,8 @@ THIRD_LIBS := $(IMG_LIB) $(MIX_LIB) $(SDL_LIB) $(XML_LIB) $(SQL_LIB) $(ZLIB_LIB)
 OUR_SRCS := $(shell cd $(WEB_ROOT) && find engine game -name '*.cpp' | sort) app/TreeDump.cpp app/JsonWriter.cpp \
   $(shell cd $(WEB_ROOT) && find app/web -name '*.cpp' | sort)
 OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
+# Every engine library's public headers and the platform's own; the desktop build keeps them apart.
+OUR_INCLUDES := -I$(WEB_ROOT) $(addprefix -I$(WEB_ROOT)/,$(shell cd $(WEB_ROOT) && ls -d engine/*/include) engine/platform/private)
 
 # Objects remember the flags they were compiled with: a new OPT (or a changed flag below) rebuilds.
 FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS)' | md5sum | cut -c1-12)
@@ -114,7 +116,7 @@ $(FLAGS_STAMP):
 $(OBJ)/ours/%.o: $(WEB_ROOT)/%.cpp $(SQL_GEN)/sqlite3.h $(FLAGS_STAMP)
 	@mkdir -p $(dir $@)
 	@echo "  C++  $<"
-	$(Q)$(EMXX) $(OUR_CXXFLAGS) -I$(WEB_ROOT) $(THIRD_INCLUDES) -c $< -o $@
+	$(Q)$(EMXX) $(OUR_CXXFLAGS) $(OUR_INCLUDES) $(THIRD_INCLUDES) -c $< -o $@
 
 # Third-party objects keep their source's path under $(OBJ)/third so file names never clash.
 $(OBJ)/third/%.o: $(WEB_SRC)/%.c $(FLAGS_STAMP)

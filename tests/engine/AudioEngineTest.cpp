@@ -10,6 +10,7 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 
 using engine::AudioEngine;
@@ -22,21 +23,16 @@ protected:
     void SetUp() override
     {
         engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("sounds");
-        audio->end();
         audio->setClock([this] { return now; });
     }
-    void TearDown() override
-    {
-        audio->end();
-        audio->setClock({});
-        engine::FileSystem::getInstance()->reset();
-    }
+    // The director's clock comes back with the fresh engine.
+    void TearDown() override { context.reset(); }
 
     std::vector<std::string> lines() const { return audio->recordedCalls(); }
 
+    engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
     AudioEngine* audio = AudioEngine::getInstance();
     double now = 0.0;
 };

@@ -10,6 +10,7 @@
 #include "PlatformTestSupport.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeWorkers.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 
@@ -34,25 +35,23 @@ protected:
         workers->setThreadCount(GetParam().threads);
         workers->setIdleJobs(GetParam().idleJobs);
         engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("sounds");
-        cache->removeAllTextures();
     }
     void TearDown() override
     {
-        cache->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
         while (workers->runIdleJob()) {
         }
         workers->setIdleJobs(false);
+        context.reset();
         workers->setThreadCount(DecodeWorkers::defaultThreadCount());
     }
 
     bool threaded() const { return GetParam().threads > 0; }
     bool runsAhead() const { return threaded() || GetParam().idleJobs; }
 
+    engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
     DecodeWorkers* workers = DecodeWorkers::getInstance();
     TextureCache* cache = TextureCache::getInstance();
 };
@@ -236,8 +235,6 @@ TEST_P(DecodeWorkersTest, TheRecordingBackendRecordsNoPrefetch)
     EXPECT_TRUE(audio->recordedCalls().empty());
     audio->preloadEffect("tone.wav");
     EXPECT_EQ(audio->recordedCalls(), std::vector<std::string>{"0.50 preload tone.wav"});
-    audio->setClock({});
-    audio->end();
 }
 
 INSTANTIATE_TEST_SUITE_P(Serial, DecodeWorkersTest, ::testing::Values(Mode{0, false}));

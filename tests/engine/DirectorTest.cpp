@@ -7,6 +7,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FadeTransition.h"
+#include "engine/runtime/SceneTransition.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineHarness.h"
 #include "support/FakeTexture.h"
@@ -52,6 +53,35 @@ private:
 
     std::string name_;
     std::vector<std::string>& journal_;
+};
+
+// A transition of no kind the Director knows: it ends when the test says so.
+class ManualTransition : public SceneTransition {
+public:
+    static RefPtr<ManualTransition> create(RefPtr<Scene> in) { return make(new ManualTransition(std::move(in))); }
+    Scene* getInScene() const override { return in_.get(); }
+    void setOutScene(RefPtr<Scene> scene) override { out_ = std::move(scene); }
+    bool isFinished() const override { return finished; }
+    void finish() override
+    {
+        out_->onExit();
+        out_->cleanup();
+        out_.reset();
+        in_.reset();
+    }
+    void onEnter() override
+    {
+        SceneTransition::onEnter();
+        in_->onEnter();
+    }
+
+    bool finished = false;
+
+private:
+    explicit ManualTransition(RefPtr<Scene> in) : in_(std::move(in)) {}
+
+    RefPtr<Scene> in_;
+    RefPtr<Scene> out_;
 };
 
 class DirectorTest : public support::EngineHarness {
@@ -110,6 +140,25 @@ TEST_F(DirectorTest, FadeTransitionOrderAndTiming)
     EXPECT_FALSE(director()->isTransitionRunning());
     EXPECT_EQ(journal_, (std::vector<std::string>{"1 game onEnter", "61 home onExit", "61 home cleanup",
                                                   "61 game onEnterTransitionDidFinish"}));
+}
+
+TEST_F(DirectorTest, AnyTransitionHoldsTheSwitchUntilItIsFinished)
+{
+    RefPtr<JournalScene> home = JournalScene::create("home", journal_);
+    runScene(home);
+    RefPtr<JournalScene> game = JournalScene::create("game", journal_);
+    RefPtr<ManualTransition> cut = ManualTransition::create(game);
+    journal_.clear();
+    director()->replaceScene(cut);
+    stepFrames(3);
+    EXPECT_TRUE(director()->isTransitionRunning());
+    EXPECT_EQ(runningScene(), cut.get());
+    cut->finished = true;
+    stepFrames(1);
+    EXPECT_FALSE(director()->isTransitionRunning());
+    EXPECT_EQ(runningScene(), game.get());
+    EXPECT_EQ(journal_, (std::vector<std::string>{"1 game onEnter", "4 home onExit", "4 home cleanup",
+                                                  "4 game onEnterTransitionDidFinish"}));
 }
 
 TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewUnderARisingThenFallingCover)

@@ -5,6 +5,7 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/core/Random.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
@@ -23,24 +24,15 @@ class ParticleEmitterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        director->reset();
         Random::seed(7);
         FileSystem* files = FileSystem::getInstance();
-        files->reset();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("particles");
-        TextureCache::getInstance()->removeAllTextures();
         scene = Scene::create();
         director->runWithScene(scene);
     }
-    void TearDown() override
-    {
-        director->reset();
-        Random::unseed();
-        TextureCache::getInstance()->removeAllTextures();
-        FileSystem::getInstance()->reset();
-    }
+    void TearDown() override { context.reset(); }
 
     void step(float seconds)
     {
@@ -79,6 +71,7 @@ protected:
         return config;
     }
 
+    EngineContext context{Size(800.0f, 1280.0f)};
     Director* director = Director::getInstance();
     RefPtr<Scene> scene;
 };
@@ -131,6 +124,23 @@ TEST_F(ParticleEmitterTest, ABadPlistGivesAnEmptyEmitterThatLeaves)
         EXPECT_EQ(emitter->getParticleCount(), 0u);
         EXPECT_EQ(emitter->getParent(), nullptr) << name;
     }
+}
+
+// Named once per asset tree while one engine lives; a fresh engine (the next test, a relaunch)
+// names it again.
+TEST_F(ParticleEmitterTest, ABadPlistIsNamedOnceUntilTheEngineIsReset)
+{
+    const auto namings = [] {
+        LogCapture log;
+        ParticleEmitter::create("broken.plist");
+        ParticleEmitter::create("broken.plist");
+        return log.lines.size();
+    };
+    EXPECT_EQ(namings(), 1u);
+    context.reset();
+    FileSystem::getInstance()->setResourceRoot(platformtest::fixtureRoot());
+    FileSystem::getInstance()->addSearchPath("particles");
+    EXPECT_EQ(namings(), 1u);
 }
 
 TEST_F(ParticleEmitterTest, AFiniteEmitterStopsAndLeavesWhenItsLastParticleDies)

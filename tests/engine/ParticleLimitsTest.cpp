@@ -15,6 +15,7 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/core/Random.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -52,21 +53,14 @@ protected:
         char folder[] = "/tmp/tidepool-particles-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         root_ = folder;
-        director->reset();
         Random::seed(3);
-        FileSystem* files = FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(root_.string());
-        TextureCache::getInstance()->removeAllTextures();
+        FileSystem::getInstance()->setResourceRoot(root_.string());
         scene = Scene::create();
         director->runWithScene(scene);
     }
     void TearDown() override
     {
-        director->reset();
-        Random::unseed();
-        TextureCache::getInstance()->removeAllTextures();
-        FileSystem::getInstance()->reset();
+        context.reset();
         std::filesystem::remove_all(root_);
     }
 
@@ -79,6 +73,7 @@ protected:
         }
     }
 
+    EngineContext context{Size(800.0f, 1280.0f)};
     Director* director = Director::getInstance();
     RefPtr<Scene> scene;
     std::filesystem::path root_;

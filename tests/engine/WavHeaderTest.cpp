@@ -117,6 +117,14 @@ std::vector<RefusedCase> refusedCases()
     shortFormat.extension = {};
     support::Bytes fourteenByteFormat = support::wav(shortFormat);
     fourteenByteFormat[16] = 14;
+    // A healthy file, then a second format chunk at 862 million samples a second and its data.
+    support::Bytes twoFormats = support::wav(pcm(1, 16));
+    const support::Bytes tail = support::wav(pcm(1, 16, 862269764));
+    twoFormats.insert(twoFormats.end(), tail.begin() + 12, tail.end());
+    const auto riffLength = static_cast<std::uint32_t>(twoFormats.size() - 8);
+    for (std::size_t i = 0; i < 4; ++i) {
+        twoFormats[4 + i] = static_cast<unsigned char>(riffLength >> (8 * i));
+    }
     return {
         {"0 channels", support::wav(with(pcm(1, 16), [](WavSpec& s) { s.channels = 0; })), "0 channels"},
         {"9 channels", support::wav(pcm(9, 16)), "9 channels"},
@@ -144,6 +152,7 @@ std::vector<RefusedCase> refusedCases()
         {"cut short", cut, "more bytes"},
         {"no samples", support::wav(noData), "no whole sample"},
         {"format chunk of 14 bytes", fourteenByteFormat, ""},
+        {"two format chunks", twoFormats, "second format"},
     };
 }
 
@@ -154,6 +163,41 @@ TEST(WavHeader, HeadersThatLieAreRefusedWithTheirReason)
         EXPECT_FALSE(WavHeader::read(entry.bytes, failure)) << entry.what;
         EXPECT_NE(failure.find(entry.reason), std::string::npos) << entry.what << ": " << failure;
     }
+}
+
+// The outline is what the music path reads of files the header check would refuse: it trusts no
+// RIFF length, checks no GUID, and stops at a chunk cut by the file's end, saying where its length is.
+TEST(WavHeader, OutlineWalksAsFarAsTheFileGoesWithoutJudging)
+{
+    WavSpec hugeData = pcm(1, 16);
+    hugeData.claimedDataBytes = 0xffffffff;
+    support::Bytes longRiff = support::wav(pcm(1, 16));
+    longRiff[4] = 0xff;
+    WavSpec foreignGuid = pcm(2, 16);
+    foreignGuid.format = WavHeader::kExtensible;
+    foreignGuid.extension = support::extensibleExtension(WavHeader::kImaAdpcm, 1017, true);
+    const std::size_t dataLengthAt = 12 + 8 + 16 + 4;
+    const struct {
+        const char* what;
+        support::Bytes bytes;
+        int format;
+        std::optional<std::size_t> cutLengthAt;
+    } cases[] = {
+        {"plain PCM", support::wav(pcm(1, 16)), WavHeader::kPcm, std::nullopt},
+        {"extensible IMA ADPCM", support::wav(extensible(imaAdpcm(1, 512, 0), 1017)), WavHeader::kImaAdpcm, std::nullopt},
+        {"extensible with a foreign GUID", support::wav(foreignGuid), WavHeader::kImaAdpcm, std::nullopt},
+        {"samples before their format", support::wav(with(pcm(1, 16), [](WavSpec& s) { s.dataFirst = true; })),
+         WavHeader::kPcm, std::nullopt},
+        {"RIFF length past the end", longRiff, WavHeader::kPcm, std::nullopt},
+        {"data length past the end", support::wav(hugeData), WavHeader::kPcm, dataLengthAt},
+    };
+    for (const auto& entry : cases) {
+        const std::optional<WavHeader::Outline> outline = WavHeader::outline(entry.bytes);
+        ASSERT_TRUE(outline) << entry.what;
+        EXPECT_EQ(outline->format, entry.format) << entry.what;
+        EXPECT_EQ(outline->cutLengthAt, entry.cutLengthAt) << entry.what;
+    }
+    EXPECT_FALSE(WavHeader::outline({'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}));
 }
 
 TEST(WavHeader, ConvertedSizeFollowsTheDevicesRateAndLayout)

@@ -14,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
@@ -94,8 +95,6 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        engine::Director::getInstance()->reset();
-        engine::FileSystem::getInstance()->reset();
         engine::FileSystem::getInstance()->setResourceRoot(root_.string());
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
         engine::Random::seed(7);
@@ -105,10 +104,7 @@ protected:
     void TearDown() override
     {
         DataModel::destroyInstance();
-        engine::Director::getInstance()->reset();
-        engine::Random::unseed();
-        engine::Log::setSink({});
-        engine::FileSystem::getInstance()->reset();
+        context_.reset();
         fs::remove_all(root_);
     }
 
@@ -137,6 +133,8 @@ protected:
         return static_cast<int>(std::count(logLines_.begin(), logLines_.end(), line));
     }
 
+    // Layouts are judged against the window: the game's design size when no view is set.
+    engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
     fs::path root_;
     std::vector<std::string> logLines_;
 };
@@ -583,9 +581,8 @@ struct BoardSizes {
 // The shipped catalogue and layouts fill every board of every mode.
 TEST(ShippedContent, FillsEveryBoardOfEveryMode)
 {
-    engine::Director::getInstance()->reset();
+    engine::EngineContext context(engine::Size(800.0f, 1280.0f));
     engine::FileSystem* files = engine::FileSystem::getInstance();
-    files->reset();
     files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
     for (const char* folder : {"res", "res/fishes", "res/sound", "res/home", "res/game", "res/number", "res/win",
                                "res/pause"}) {
@@ -638,8 +635,6 @@ TEST(ShippedContent, FillsEveryBoardOfEveryMode)
         }
     }
     DataModel::destroyInstance();
-    engine::Random::unseed();
-    files->reset();
 }
 
 }  // namespace

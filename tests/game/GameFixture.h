@@ -16,18 +16,15 @@
 #include "game/shell/SceneManager.h"
 #include "support/EngineHarness.h"
 
-// A fresh engine on the shipped res/ tree, found through the game's own search paths: seeded,
-// silent recording audio, an empty texture cache, an empty in-memory store, a content model that
-// reads its files again and the app's way home.
+// A fresh engine (the harness's context) on the shipped res/ tree, found through the game's own
+// search paths: seeded, silent recording audio, an empty texture cache, an empty in-memory store, a
+// content model that reads its files again and the app's way home.
 class GameFixture : public support::EngineHarness {
 protected:
     void SetUp() override
     {
         support::EngineHarness::SetUp();
         useResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-        store()->close();
         DataModel::destroyInstance();
         HomeRoute::install(&SceneManager::goHome);
     }
@@ -37,9 +34,6 @@ protected:
         HomeRoute::install(nullptr);
         support::EngineHarness::TearDown();
         DataModel::destroyInstance();
-        store()->close();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
     }
 
     // The game's search paths under another resource root.

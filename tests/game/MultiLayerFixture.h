@@ -14,6 +14,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/MenuItemImage.h"
 #include "game/board/SeaSprite.h"
+#include "game/common/LayerTags.h"
 #include "game/content/DataModel.h"
 #include "game/multi/MultiLayer.h"
 #include "game/play/GameScene.h"
@@ -155,9 +156,9 @@ protected:
 
     PausePad& pausePad() const
     {
-        return *dynamic_cast<PausePad*>(game().getChildByTag(MultiLayer::kPausePadTag));
+        return *dynamic_cast<PausePad*>(game().getChildByTag(LayerTags::kPausePad));
     }
-    engine::Node& dimmer() const { return *game().getChildByTag(MultiLayer::kDimmerTag); }
+    engine::Node& dimmer() const { return *game().getChildByTag(LayerTags::kDimmer); }
 
     static float height() { return director()->getWinSize().height; }
     void pressPauseButton() { tap(400.0f, height() / 2.0f); }

@@ -8,6 +8,7 @@
 
 #include "BoardFixture.h"
 #include "game/board/SeaSprite.h"
+#include "game/common/LayerTags.h"
 #include "game/play/GameScene.h"
 #include "game/play/SingleLayer.h"
 #include "game/widgets/GameClock.h"
@@ -31,11 +32,11 @@ protected:
     }
 
     SingleLayer& game() const { return *find<SingleLayer>(); }
-    GameClock* clock() const { return dynamic_cast<GameClock*>(game().getChildByTag(SingleLayer::kClockTag)); }
-    PausePad& pausePad() const { return *dynamic_cast<PausePad*>(game().getChildByTag(SingleLayer::kPausePadTag)); }
+    GameClock* clock() const { return dynamic_cast<GameClock*>(game().getChildByTag(LayerTags::kClock)); }
+    PausePad& pausePad() const { return *dynamic_cast<PausePad*>(game().getChildByTag(LayerTags::kPausePad)); }
     ScoreLabel& resultPad() const
     {
-        return *dynamic_cast<ScoreLabel*>(game().getChildByTag(SingleLayer::kResultPadTag));
+        return *dynamic_cast<ScoreLabel*>(game().getChildByTag(LayerTags::kResultPad));
     }
     int tenths() const { return clock() ? clock()->getTenths() : 0; }
 

@@ -18,6 +18,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
+#include "game/common/LayerTags.h"
 #include "game/widgets/StartNum.h"
 #include "game/common/StoredKeys.h"
 
@@ -27,7 +28,7 @@ constexpr int kBonusId = SingleLayer::kBonusId;
 
 class SingleLayerTest : public SingleLayerFixture {
 protected:
-    engine::Node& dimmer() const { return *game().getChildByTag(SingleLayer::kDimmerTag); }
+    engine::Node& dimmer() const { return *game().getChildByTag(LayerTags::kDimmer); }
 
     // Brings the clock to `tenths` left, just after a tick, by taking whole seconds off it.
     void setTimeLeft(int wanted)
@@ -281,7 +282,7 @@ TEST_F(SingleLayerTest, FurnitureHasItsTagsDrawingOrderPlacesAndFirstLooks)
     EXPECT_EQ(sprites[4]->getScaleX(), 1000.0f);
     EXPECT_EQ(sprites[4]->getScaleY(), 1000.0f);
 
-    auto* pauseDimmer = dynamic_cast<engine::ColorLayer*>(game().getChildByTag(SingleLayer::kDimmerTag));
+    auto* pauseDimmer = dynamic_cast<engine::ColorLayer*>(game().getChildByTag(LayerTags::kDimmer));
     ASSERT_NE(pauseDimmer, nullptr);
     EXPECT_EQ(pauseDimmer->getLocalZOrder(), 1000);
     EXPECT_FALSE(pauseDimmer->isVisible());
@@ -302,7 +303,7 @@ TEST_F(SingleLayerTest, FurnitureHasItsTagsDrawingOrderPlacesAndFirstLooks)
 TEST_F(SingleLayerTest, WarningBlinksTheRedFlashOnceOverNineTenthsOfASecond)
 {
     startGame();
-    engine::Node& flash = *game().getChildByTag(SingleLayer::kWarningFlashTag);
+    engine::Node& flash = *game().getChildByTag(LayerTags::kWarningFlash);
     game().tick5();
     stepFrames(1);
     EXPECT_GT(flash.getOpacity(), 240);
@@ -430,7 +431,7 @@ TEST_F(SingleLayerTest, EndDimsTheBoardAndDropsTheFilledResultPad)
 
     std::vector<engine::ColorLayer*> dimmers;
     for (const engine::RefPtr<engine::Node>& child : game().getChildren()) {
-        if (child->getTag() == SingleLayer::kDimmerTag && child->isVisible()) {
+        if (child->getTag() == LayerTags::kDimmer && child->isVisible()) {
             dimmers.push_back(dynamic_cast<engine::ColorLayer*>(child.get()));
         }
     }
@@ -546,6 +547,36 @@ TEST_F(SingleLayerTest, TouchStormsOnThePausePadNeverLeaveTheGameStuckPaused)
             ASSERT_FALSE(dimmer().isVisible()) << "storm " << storm;
         }
         ASSERT_FALSE(pausePad().isVisible()) << "storm " << storm;
+    }
+}
+
+// Go pressed again during its own pulse resumes once: a second resume would start the clock of a
+// pause made in between, under a pad that is still showing.
+TEST_F(SingleLayerTest, GoPressedTwiceResumesOnceAndLeavesTheNextPauseItsPad)
+{
+    startGame();
+    const auto paused = [this] { return dimmer().isVisible(); };
+    const auto padUsable = [this] { return pausePad().isVisible() && pausePad().getTouchEnable(); };
+    for (int delay = 30; delay <= 45; ++delay) {
+        ASSERT_TRUE(waitForBoard()) << delay;
+        tapPauseButton();
+        step(0.6);
+        ASSERT_TRUE(padUsable()) << delay;
+        forgetAudio();
+        tapNode(*pausePad().getResetItem());
+        tapNode(*pausePad().getResetItem());
+        stepFrames(delay);
+        tapPauseButton();
+        step(1.0);
+        ASSERT_EQ(paused(), padUsable()) << "pause " << delay << " frames after the second go";
+        if (paused()) {
+            EXPECT_EQ(audioCount("effect pause.wav"), 2) << delay;
+            resume();
+        } else {
+            EXPECT_EQ(audioCount("effect pause.wav"), 1) << delay;
+        }
+        ASSERT_FALSE(paused()) << delay;
+        ASSERT_FALSE(pausePad().isVisible()) << delay;
     }
 }
 

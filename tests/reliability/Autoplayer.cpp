@@ -12,14 +12,15 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FadeTransition.h"
-#include "engine/runtime/TouchDispatcher.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/NodeProps.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/MenuItemToggle.h"
+#include "engine/scene/NodeProps.h"
+#include "engine/scene/TouchDispatcher.h"
 #include "game/board/SeaSprite.h"
+#include "game/common/LayerTags.h"
 #include "game/frontend/BallBtn.h"
 #include "game/frontend/HomeScene.h"
 #include "game/multi/MultiLayer.h"
@@ -304,7 +305,7 @@ bool Autoplayer::gameOver() const
 {
     engine::Layer* layer = gameLayer();
     if (auto* single = dynamic_cast<SingleLayer*>(layer)) {
-        const auto* clock = dynamic_cast<GameClock*>(single->getChildByTag(SingleLayer::kClockTag));
+        const auto* clock = dynamic_cast<GameClock*>(single->getChildByTag(LayerTags::kClock));
         return clock != nullptr && clock->isEnded();
     }
     if (layer != nullptr) {
@@ -320,7 +321,7 @@ bool Autoplayer::gameOver() const
 engine::Node* Autoplayer::pausePad() const
 {
     engine::Layer* layer = gameLayer();
-    return layer ? layer->getChildByTag(MultiLayer::kPausePadTag) : nullptr;
+    return layer ? layer->getChildByTag(LayerTags::kPausePad) : nullptr;
 }
 
 // The layer's own menu: the pause button (pads keep their buttons inside themselves).
@@ -725,7 +726,7 @@ Autoplayer::Exit Autoplayer::finishGame()
         return takeTurn();
     }
     if (auto* single = dynamic_cast<SingleLayer*>(layer)) {
-        auto* result = dynamic_cast<ScoreLabel*>(single->getChildByTag(SingleLayer::kResultPadTag));
+        auto* result = dynamic_cast<ScoreLabel*>(single->getChildByTag(LayerTags::kResultPad));
         frames(30 + chance(90));
         if (engine::MenuItem* next = result ? findIn<engine::MenuItem>(result) : nullptr) {
             tapNode(*next);

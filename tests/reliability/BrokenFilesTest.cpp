@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
@@ -167,20 +168,19 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         root_ = folder;
         buildDamagedTree();
-        engine::Log::setSink([this](const std::string& line) { log_.push_back(line); });
+        keepLog();
     }
 
     void TearDown() override
     {
-        engine::Director::getInstance()->reset();
+        context_.reset();
         DataModel::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
-        engine::KeyValueStore::getInstance()->close();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
-        engine::Log::setSink({});
-        engine::Random::unseed();
         fs::remove_all(root_);
+    }
+
+    void keepLog()
+    {
+        engine::Log::setSink([this](const std::string& line) { log_.push_back(line); });
     }
 
     // The shipped tree as links, with the case's files damaged in place of the links.
@@ -209,11 +209,10 @@ protected:
     // dummy audio driver) so that a broken sound file is actually read.
     void launch()
     {
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(engine::Size(800, 1280)));
-        engine::FileSystem::getInstance()->reset();
+        context_.reset();
+        keepLog();
+        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::FileSystem::getInstance()->setResourceRoot(root_.string());
-        engine::TextureCache::getInstance()->removeAllTextures();
         engine::AudioEngine::getInstance()->useMixerBackend();
         engine::KeyValueStore::getInstance()->open((root_ / "data").string());
         DataModel::destroyInstance();
@@ -257,6 +256,7 @@ protected:
         return !digit && !usableWhenCut;
     }
 
+    engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     AppShell app_;
     fs::path root_;
     std::vector<std::string> damaged_;

@@ -119,6 +119,21 @@ TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
     EXPECT_EQ(logLinesNaming("chunk_after_riff_end.wav"), 0);
 }
 
+// A float WAV with a second format chunk at 862 million samples a second: SDL_mixer's music reader
+// takes the last format, the check had read the first, and SDL's resampler overflowed a calloc.
+TEST_F(FoundFault, SecondFormatChunkIsRefusedWithOneLogLineAsMusicAndOneAsEffect)
+{
+    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    ASSERT_TRUE(audio->useMixerBackend());
+    audio->playBackgroundMusic("two_formats_music.wav", true);
+    audio->playBackgroundMusic("two_formats_music.wav", true);
+    EXPECT_EQ(audio->playEffect("two_formats_music.wav", false, 1.0f, 0.0f, 1.0f), 0u);
+    audio->end();
+    EXPECT_EQ(logLinesNaming("two_formats_music.wav"), 2);
+    EXPECT_EQ(logLinesNaming("a second format chunk"), 2);
+}
+
 // A script line of form feeds was blank to the trimmer but wordless to the splitter: the parser
 // read the first word of none.
 TEST(FoundScript, LineOfFormFeedsIsBlank)

@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
@@ -46,14 +47,10 @@ protected:
         char folder[] = "/tmp/tidepool-soak-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         dataDir_ = folder;
-        engine::Director::getInstance()->reset();
-        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(engine::Size(800, 1280)));
+        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::Log::setSink([this](const std::string&) { ++logLines_; });
-        engine::FileSystem::getInstance()->reset();
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::AudioEngine::getInstance()->useRecordingBackend();
         engine::KeyValueStore::getInstance()->open(dataDir_.string());
-        engine::TextureCache::getInstance()->removeAllTextures();
         DataModel::destroyInstance();
         seed_ = fromEnvironment("SOAK_SEED", kDefaultSeed);
         engine::Random::seed(seed_);
@@ -62,16 +59,12 @@ protected:
 
     void TearDown() override
     {
-        engine::Director::getInstance()->reset();
+        context_.reset();
         DataModel::destroyInstance();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
-        engine::KeyValueStore::getInstance()->close();
-        engine::Log::setSink({});
-        engine::Random::unseed();
         std::filesystem::remove_all(dataDir_);
     }
 
+    engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     AppShell app_;
     std::filesystem::path dataDir_;
     std::uint64_t seed_ = 0;

@@ -18,6 +18,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "game/BoardFixture.h"
 #include "game/board/SeaSprite.h"
+#include "game/common/LayerTags.h"
 #include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
 #include "game/multi/DoubleLayer.h"
@@ -368,9 +369,9 @@ TEST_P(ScreenSweep, OnePlayerBoardsPausePadAndResultPadFitTheScreen)
 {
     startGame(&GameScene::setupSingleLayer);
     SingleLayer& game = *find<SingleLayer>();
-    ScoreLabel& result = *dynamic_cast<ScoreLabel*>(game.getChildByTag(SingleLayer::kResultPadTag));
+    ScoreLabel& result = *dynamic_cast<ScoreLabel*>(game.getChildByTag(LayerTags::kResultPad));
     ASSERT_TRUE(waitForBoard());
-    GameClock* clock = dynamic_cast<GameClock*>(game.getChildByTag(SingleLayer::kClockTag));
+    GameClock* clock = dynamic_cast<GameClock*>(game.getChildByTag(LayerTags::kClock));
     ASSERT_NE(clock, nullptr);
     std::vector<const engine::Node*> furniture{clock};
     for (const engine::RefPtr<engine::Node>& digit : clock->getChildren()) {

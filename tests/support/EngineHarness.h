@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/RefPtr.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FadeTransition.h"
 #include "engine/scene/Node.h"
@@ -18,31 +20,32 @@
 
 namespace support {
 
-// A fresh engine per test on virtual time: the director is reset, a FakeView gives it an
-// 800 x 1280 design size (setDesignSize changes it), randomness is seeded and log lines are kept
-// for reading. Time moves only through step()/stepFrames(), in 1/60 s frames.
+// A fresh engine per test on virtual time: a new engine context, a FakeView that gives it an
+// 800 x 1280 design size (setDesignSize changes it), seeded randomness and log lines kept for
+// reading. Time moves only through step()/stepFrames(), in 1/60 s frames.
 class EngineHarness : public ::testing::Test {
 public:
     static constexpr float kFrame = 1.0f / 60.0f;
     static constexpr std::uint64_t kSeed = 20240601;
+    static constexpr engine::Size kDesignSize{800.0f, 1280.0f};
 
 protected:
     void SetUp() override
     {
-        director()->reset();
-        setDesignSize(800.0f, 1280.0f);
+        context_.emplace(kDesignSize);
+        setDesignSize(kDesignSize.width, kDesignSize.height);
         engine::Random::seed(kSeed);
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
     }
 
     void TearDown() override
     {
-        director()->reset();
-        engine::Log::setSink({});
-        engine::Random::unseed();
+        view_.reset();
+        context_.reset();
     }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
+    engine::EngineContext& context() { return *context_; }
 
     // Scenes and layers created afterwards take this size.
     void setDesignSize(float width, float height)
@@ -136,6 +139,7 @@ private:
         }
     }
 
+    std::optional<engine::EngineContext> context_;
     engine::RefPtr<FakeView> view_;
     std::vector<std::string> logLines_;
 };

@@ -1,0 +1,89 @@
+#include "engine/platform/EngineContext.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/DecodeBudget.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/ParticleLoader.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/runtime/GLView.h"
+#include "engine/scene/SceneServices.h"
+
+namespace engine {
+
+EngineContext::EngineContext(const Size& designSize)
+    : designSize_(designSize), particles_(std::make_unique<ParticleLoader>())
+{
+    reset();
+}
+
+EngineContext::~EngineContext()
+{
+    resetServices();
+    SceneServices& services = SceneServices::get();
+    if (services.getParticleFiles() == particles_.get()) {
+        services.setParticleFiles(nullptr);
+    }
+    services.setFallbackDesignSize(Size());
+    audio().setClock({});
+}
+
+void EngineContext::reset()
+{
+    resetServices();
+    handOver();
+}
+
+// Scenes first: they hold the textures, timers and actions that go next.
+void EngineContext::resetServices()
+{
+    director().reset();
+    textures().removeAllTextures();
+    files().reset();
+    store().flush();
+    store().close();
+    audio().end();
+    particles_->forgetReports();
+    DecodeBudget::getInstance()->setLimits(DecodeBudget::kShippedLimits);
+    GLView::setContextAttributes({});
+    Random::unseed();
+    Log::setSink({});
+}
+
+void EngineContext::handOver()
+{
+    SceneServices& services = SceneServices::get();
+    services.setFallbackDesignSize(designSize_);
+    services.setParticleFiles(particles_.get());
+    audio().setClock([] { return Director::getInstance()->getTotalTime(); });
+}
+
+Director& EngineContext::director()
+{
+    return *Director::getInstance();
+}
+
+FileSystem& EngineContext::files()
+{
+    return *FileSystem::getInstance();
+}
+
+TextureCache& EngineContext::textures()
+{
+    return *TextureCache::getInstance();
+}
+
+AudioEngine& EngineContext::audio()
+{
+    return *AudioEngine::getInstance();
+}
+
+KeyValueStore& EngineContext::store()
+{
+    return *KeyValueStore::getInstance();
+}
+
+}  // namespace engine

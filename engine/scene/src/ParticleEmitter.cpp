@@ -1,0 +1,304 @@
+#include "engine/scene/ParticleEmitter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/scene/ParticleFiles.h"
+#include "engine/scene/SceneServices.h"
+
+namespace engine {
+namespace {
+
+// Live particles of every emitter together: effects that pile up cannot make frames unbounded.
+constexpr std::size_t kMostParticlesInAll = 20000;
+std::size_t liveParticles = 0;
+constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
+
+// Uniform in [-1, 1], from the game's random source so seeded runs repeat.
+float spread()
+{
+    return static_cast<float>(Random::next()) / 4294967295.0f * 2.0f - 1.0f;
+}
+
+float varied(float base, float variance)
+{
+    return base + variance * spread();
+}
+
+Color4F variedColour(const Color4F& base, const Color4F& variance)
+{
+    return {std::clamp(varied(base.r, variance.r), 0.0f, 1.0f), std::clamp(varied(base.g, variance.g), 0.0f, 1.0f),
+            std::clamp(varied(base.b, variance.b), 0.0f, 1.0f), std::clamp(varied(base.a, variance.a), 0.0f, 1.0f)};
+}
+
+Color4F perSecond(const Color4F& from, const Color4F& to, float life)
+{
+    return {(to.r - from.r) / life, (to.g - from.g) / life, (to.b - from.b) / life, (to.a - from.a) / life};
+}
+
+std::uint8_t channel(float unit, std::uint8_t scale)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0f, 1.0f) * static_cast<float>(scale)));
+}
+
+}  // namespace
+
+RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName)
+{
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    return emitter->initWithFile(plistName) ? emitter : nullptr;
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
+{
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    return emitter->initWithConfig(config, "a particle config") ? emitter : nullptr;
+}
+
+// A bad file still gives an emitter: an inactive, empty one that leaves at its first frame. The file
+// is named in the log once for its asset tree, not at every celebration that asks for it.
+bool ParticleEmitter::initWithFile(const std::string& plistName)
+{
+    ParticleFiles* files = SceneServices::get().getParticleFiles();
+    std::string failure = "no particle files to read it from";
+    std::optional<Config> config = files != nullptr ? files->readConfig(plistName, failure) : std::nullopt;
+    if (!config) {
+        logOncePerTree(plistName, "cannot use", "cannot use " + plistName + " (" + failure + ")");
+        if (!Node::init()) {
+            return false;
+        }
+        scheduleUpdate();
+        return true;
+    }
+    return initWithConfig(*config, plistName);
+}
+
+// Whatever the game asks for (a celebration, a picture a file names), each kind of fault of a file
+// is logged once for its asset tree, not at every effect that reads it.
+void ParticleEmitter::logOncePerTree(const std::string& fileName, const char* kind, const std::string& message)
+{
+    if (ParticleFiles* files = SceneServices::get().getParticleFiles()) {
+        files->reportOnce(fileName, kind, message);
+        return;
+    }
+    Log::write("ParticleEmitter: %s", message.c_str());
+}
+
+RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistName, float mostSeconds)
+{
+    RefPtr<ParticleEmitter> emitter = create(plistName);
+    if (!emitter) {
+        return nullptr;
+    }
+    const Config& config = emitter->config_;
+    const bool endless = config.duration < 0.0f || config.duration + config.lifespan + config.lifespanVariance > mostSeconds;
+    if (emitter->active_ && endless) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(mostSeconds));
+        logOncePerTree(plistName, "lasts longer",
+                       plistName + " lasts longer than a one-off effect may; it ends after " + seconds + " s");
+    }
+    emitter->lifetimeLimit_ = mostSeconds;
+    return emitter;
+}
+
+bool ParticleEmitter::initWithConfig(const Config& config, const std::string& sourceName)
+{
+    if (!Node::init()) {
+        return false;
+    }
+    config_ = config;
+    config_.maxParticles = std::clamp(config_.maxParticles, 0, kMostParticlesPerEmitter);
+    setPosition(config_.sourcePosition);
+    particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
+    loadTexture(sourceName);
+    active_ = true;
+    scheduleUpdate();
+    return true;
+}
+
+// The picture comes from the platform's particle files; without them the particles are plain squares.
+void ParticleEmitter::loadTexture(const std::string& sourceName)
+{
+    ParticleFiles* files = SceneServices::get().getParticleFiles();
+    texture_ = files != nullptr ? files->textureFor(config_, sourceName) : nullptr;
+}
+
+float ParticleEmitter::getEmissionRate() const
+{
+    return config_.lifespan > 0.0f ? static_cast<float>(config_.maxParticles) / config_.lifespan : 0.0f;
+}
+
+void ParticleEmitter::stopSystem()
+{
+    active_ = false;
+}
+
+ParticleEmitter::~ParticleEmitter()
+{
+    clearParticles();
+}
+
+void ParticleEmitter::clearParticles()
+{
+    liveParticles -= particles_.size();
+    particles_.clear();
+}
+
+std::size_t ParticleEmitter::getParticleCountInAll()
+{
+    return liveParticles;
+}
+
+void ParticleEmitter::resetSystem()
+{
+    clearParticles();
+    age_ = 0.0f;
+    elapsed_ = 0.0f;
+    emitCounter_ = 0.0f;
+    active_ = true;
+}
+
+void ParticleEmitter::update(float dt)
+{
+    age_ += dt;
+    if (lifetimeLimit_ > 0.0f && age_ >= lifetimeLimit_) {
+        active_ = false;
+        clearParticles();
+    }
+    if (active_) {
+        elapsed_ += dt;
+        emit(dt);
+        if (isFinite() && elapsed_ >= config_.duration) {
+            active_ = false;
+        }
+    }
+    for (Particle& particle : particles_) {
+        particle.timeToLive -= dt;
+        if (particle.timeToLive > 0.0f) {
+            moveParticle(particle, dt);
+        }
+    }
+    liveParticles -= static_cast<std::size_t>(
+        std::erase_if(particles_, [](const Particle& particle) { return particle.timeToLive <= 0.0f; }));
+    if (!active_ && particles_.empty() && getParent()) {
+        // The parent may hold the last reference; keep this alive until the call returns.
+        RefPtr<Node> keepAlive(this);
+        removeFromParent();
+    }
+}
+
+void ParticleEmitter::emit(float dt)
+{
+    const float rate = getEmissionRate();
+    if (rate <= 0.0f) {
+        return;
+    }
+    const float interval = 1.0f / rate;
+    emitCounter_ += dt;
+    const std::size_t most = static_cast<std::size_t>(config_.maxParticles);
+    while (particles_.size() < most && liveParticles < kMostParticlesInAll && emitCounter_ >= interval) {
+        spawnParticle();
+        emitCounter_ -= interval;
+    }
+    // A full emitter does not save up a burst for when particles die.
+    emitCounter_ = std::min(emitCounter_, interval);
+}
+
+void ParticleEmitter::spawnParticle()
+{
+    Particle particle;
+    particle.timeToLive = varied(config_.lifespan, config_.lifespanVariance);
+    if (particle.timeToLive <= 0.0f) {
+        return;
+    }
+    const float life = particle.timeToLive;
+    particle.start = {config_.sourcePositionVariance.x * spread(), config_.sourcePositionVariance.y * spread()};
+    particle.position = particle.start;
+
+    particle.color = variedColour(config_.startColor, config_.startColorVariance);
+    particle.colorPerSecond = perSecond(particle.color, variedColour(config_.finishColor, config_.finishColorVariance), life);
+    particle.size = std::max(0.0f, varied(config_.startSize, config_.startSizeVariance));
+    const float finishSize =
+        config_.finishSize == -1.0f ? particle.size : std::max(0.0f, varied(config_.finishSize, config_.finishSizeVariance));
+    particle.sizePerSecond = (finishSize - particle.size) / life;
+    particle.rotation = varied(config_.rotationStart, config_.rotationStartVariance);
+    particle.rotationPerSecond = (varied(config_.rotationEnd, config_.rotationEndVariance) - particle.rotation) / life;
+
+    const float direction = varied(config_.angle, config_.angleVariance) * kDegreesToRadians;
+    if (config_.mode == Mode::Gravity) {
+        const float speed = varied(config_.speed, config_.speedVariance);
+        particle.velocity = Vec2(std::cos(direction), std::sin(direction)) * speed;
+        particle.radialAcceleration = varied(config_.radialAcceleration, config_.radialAccelerationVariance);
+        particle.tangentialAcceleration = varied(config_.tangentialAcceleration, config_.tangentialAccelerationVariance);
+    } else {
+        particle.angle = direction;
+        particle.radius = varied(config_.maxRadius, config_.maxRadiusVariance);
+        particle.radiusPerSecond = (varied(config_.minRadius, config_.minRadiusVariance) - particle.radius) / life;
+        particle.degreesPerSecond = varied(config_.rotatePerSecond, config_.rotatePerSecondVariance);
+        particle.position = particle.start + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
+    }
+    particles_.push_back(particle);
+    ++liveParticles;
+}
+
+void ParticleEmitter::moveParticle(Particle& particle, float dt) const
+{
+    if (config_.mode == Mode::Gravity) {
+        const float distance = particle.position.length();
+        const Vec2 outward = distance > 0.0f ? particle.position / distance : Vec2();
+        const Vec2 acceleration = outward * particle.radialAcceleration +
+                                  Vec2(-outward.y, outward.x) * particle.tangentialAcceleration + config_.gravity;
+        particle.velocity += acceleration * dt;
+        particle.position += particle.velocity * dt;
+    } else {
+        particle.angle += particle.degreesPerSecond * kDegreesToRadians * dt;
+        particle.radius += particle.radiusPerSecond * dt;
+        particle.position = particle.start + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
+    }
+    const Color4F& change = particle.colorPerSecond;
+    particle.color = {particle.color.r + change.r * dt, particle.color.g + change.g * dt,
+                      particle.color.b + change.b * dt, particle.color.a + change.a * dt};
+    particle.size = std::max(0.0f, particle.size + particle.sizePerSecond * dt);
+    particle.rotation += particle.rotationPerSecond * dt;
+}
+
+// One quad per particle, centred on it, as wide (on its longer side) as the particle's size.
+void ParticleEmitter::draw(DrawList& list, const AffineTransform& world)
+{
+    const Size picture = texture_ ? texture_->getContentSize() : Size(1.0f, 1.0f);
+    const float longerSide = std::max(picture.width, picture.height);
+    const Color3B& tint = getColor();
+    for (const Particle& particle : particles_) {
+        DrawCommand command;
+        command.kind = texture_ ? DrawCommand::Kind::TexturedQuad : DrawCommand::Kind::ColorQuad;
+        command.texture = texture_.get();
+        command.textureRect = Rect(Vec2(), picture);
+        command.size = picture;
+        const float scale = longerSide > 0.0f ? particle.size / longerSide : 0.0f;
+        command.transform = AffineTransform::identity()
+                                .translated(-picture.width / 2.0f, -picture.height / 2.0f)
+                                .scaled(scale, scale)
+                                .rotatedClockwise(particle.rotation)
+                                .translated(particle.position.x, particle.position.y)
+                                .then(world);
+        command.color = {channel(particle.color.r, tint.r), channel(particle.color.g, tint.g),
+                         channel(particle.color.b, tint.b), channel(particle.color.a, getOpacity())};
+        command.blend = config_.blend;
+        list.commands.push_back(command);
+    }
+}
+
+void ParticleEmitter::describeProps(NodeProps& props) const
+{
+    props.set("particleCount", static_cast<int>(particles_.size()));
+    props.set("active", active_);
+}
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PlatformTestSupport.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/TextureCache.h"
+#include "engine/runtime/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/Scene.h"
+#include "support/FakeView.h"
+
+using namespace engine;
+
+namespace {
+
+// Scenes and layers made before any view (a test, a loader) take the size the runner gave.
+TEST(EngineContext, WithoutAViewScenesTakeTheGivenDesignSize)
+{
+    for (const Size& size : {Size(800.0f, 1280.0f), Size(800.0f, 1733.3f), Size(600.0f, 800.0f)}) {
+        EngineContext context(size);
+        EXPECT_EQ(Scene::create()->getContentSize(), size);
+        EXPECT_EQ(Layer::create()->getContentSize(), size);
+        EXPECT_EQ(Director::getInstance()->getWinSize(), size);
+        Director::getInstance()->setOpenGLView(makeRef<support::FakeView>(Size(800.0f, 1422.2f)));
+        EXPECT_EQ(Scene::create()->getContentSize(), Size(800.0f, 1422.2f));
+    }
+}
+
+// Whatever a run left behind, a reset gives the next one a fresh engine.
+TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
+{
+    EngineContext context(Size(800.0f, 1280.0f));
+    std::vector<std::string> lines;
+    Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    Random::seed(5);
+    FileSystem::getInstance()->setResourceRoot(platformtest::fixtureRoot());
+    FileSystem::getInstance()->addSearchPath("pictures");
+    KeyValueStore::getInstance()->setIntegerForKey("best", 12);
+    TextureCache::getInstance()->addImage("halves.png");
+    AudioEngine::getInstance()->setEffectsVolume(0.5f);
+    RefPtr<Scene> scene = Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    scene->runAction(MoveBy::create(1.0f, {1.0f, 0.0f}));
+    scene->schedule([](float) {}, 0.1f, "tick");
+    Director::getInstance()->stepFrame(0.5f);
+    AudioEngine::getInstance()->stopAllEffects();
+    ASSERT_EQ(TextureCache::getInstance()->count(), 1u);
+    ASSERT_FALSE(AudioEngine::getInstance()->recordedCalls().empty());
+    ASSERT_EQ(scene->getNumberOfRunningActions(), 1u);
+
+    context.reset();
+    lines.clear();
+
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(Director::getInstance()->getTotalTime(), 0.0);
+    EXPECT_EQ(Director::getInstance()->getScheduler()->timerCount(), 0u);
+    EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(Random::currentSeed());
+    EXPECT_TRUE(FileSystem::getInstance()->getSearchPaths().empty());
+    EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("best", 0), 0);
+    EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
+    EXPECT_TRUE(AudioEngine::getInstance()->recordedCalls().empty());
+    EXPECT_EQ(AudioEngine::getInstance()->getEffectsVolume(), 1.0f);
+    EXPECT_TRUE(lines.empty()) << "the run's log sink outlived the reset";
+}
+
+// The audio log's times are the director's virtual time, handed over by the context.
+TEST(EngineContext, AudioIsRecordedOnTheDirectorsClock)
+{
+    EngineContext context(Size(800.0f, 1280.0f));
+    Director::getInstance()->runWithScene(Scene::create());
+    Director::getInstance()->stepFrame(0.25f);
+    AudioEngine::getInstance()->stopAllEffects();
+    ASSERT_FALSE(AudioEngine::getInstance()->recordedCalls().empty());
+    EXPECT_EQ(AudioEngine::getInstance()->recordedCalls().front(), "0.25 stopEffects");
+}
+
+}  // namespace
