@@ -33,9 +33,14 @@ async function visit(context, url) {
   await page.waitForFunction(() => window.tidepool.dump().scene.children.some((child) => child.type === "HomeScene"),
     null, { polling: "raf", timeout: 60000 });
   const milliseconds = await page.evaluate(() => performance.now());
-  const started = await page.evaluate(() => performance.getEntriesByType("resource")
-    .filter((entry) => entry.name.includes("game.")).map((entry) => entry.responseEnd)
-    .reduce((latest, end) => Math.max(latest, end), 0));
+  // Each file's first arrival: the loader's script element takes game.js again, from the cache.
+  const started = await page.evaluate(() => {
+    const arrivals = new Map();
+    for (const entry of performance.getEntriesByType("resource").filter((e) => e.name.includes("game."))) {
+      arrivals.set(entry.name, Math.min(arrivals.get(entry.name) ?? Infinity, entry.responseEnd));
+    }
+    return Math.max(0, ...arrivals.values());
+  });
   await cdp.detach();
   return { bytes, milliseconds, filesLoaded: started };
 }

@@ -106,6 +106,27 @@
     }
   }
 
+  // Starting the browser's audio takes it a while (some 90 ms of this machine's Chromium on a first
+  // visit), so the page starts it while the files download and SDL takes it instead of making its
+  // own. As SDL does with its own, it resumes at the first key, mouse button or touch it may.
+  function startAudio() {
+    var Context = window.AudioContext || window.webkitAudioContext;
+    var context;
+    try {
+      context = Context ? new Context() : undefined;
+    } catch (error) {
+      return undefined;
+    }
+    ["keydown", "mousedown", "touchstart"].forEach(function (type) {
+      document.addEventListener(type, function () {
+        if (context && context.state === "suspended") {
+          context.resume();
+        }
+      }, { capture: true, once: true });
+    });
+    return context;
+  }
+
   function isInstalled() {
     return window.matchMedia("(display-mode: fullscreen), (display-mode: standalone)").matches;
   }
@@ -155,48 +176,82 @@
 
   // Fetches one file of the build, telling `onBytes` of every chunk as it arrives.
   function fetchCounting(name, onBytes) {
+    return fetchBuildFile(name).then(function (response) {
+      return readCounting(response, onBytes);
+    });
+  }
+
+  function fetchBuildFile(name) {
     return fetch(build.files[name]).then(function (response) {
       if (!response.ok) {
         throw new Error(name + ": the server answered " + response.status);
       }
-      if (!response.body || !response.body.getReader) {
-        return response.arrayBuffer().then(function (buffer) {
-          onBytes(buffer.byteLength);
-          return buffer;
-        });
-      }
-      var reader = response.body.getReader();
-      var chunks = [];
-      var length = 0;
-      function pump() {
-        return reader.read().then(function (part) {
-          if (part.done) {
-            var whole = new Uint8Array(length);
-            var offset = 0;
-            chunks.forEach(function (chunk) {
-              whole.set(chunk, offset);
-              offset += chunk.length;
-            });
-            return whole.buffer;
-          }
-          chunks.push(part.value);
-          length += part.value.length;
-          onBytes(part.value.length);
-          return pump();
-        });
-      }
-      return pump();
+      return response;
     });
   }
 
-  function runGame(files) {
+  function readCounting(response, onBytes) {
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (buffer) {
+        onBytes(buffer.byteLength);
+        return buffer;
+      });
+    }
+    var reader = response.body.getReader();
+    var chunks = [];
+    var length = 0;
+    function pump() {
+      return reader.read().then(function (part) {
+        if (part.done) {
+          var whole = new Uint8Array(length);
+          var offset = 0;
+          chunks.forEach(function (chunk) {
+            whole.set(chunk, offset);
+            offset += chunk.length;
+          });
+          return whole.buffer;
+        }
+        chunks.push(part.value);
+        length += part.value.length;
+        onBytes(part.value.length);
+        return pump();
+      });
+    }
+    return pump();
+  }
+
+  // The wasm compiles while it (and the data) still download, and a compile from the response
+  // itself lets the browser keep the machine code for the next visit. A copy of the response feeds
+  // the progress bar, and its bytes compile instead where streaming is refused (a server that
+  // does not call the file application/wasm, a browser without compileStreaming).
+  function compileCounting(onBytes) {
+    return fetchBuildFile("game.wasm").then(function (response) {
+      var bytes = readCounting(response.clone(), onBytes);
+      var streamed = WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
+        : Promise.reject(new Error("no streaming compile"));
+      return streamed.catch(function () {
+        return bytes.then(function (buffer) { return WebAssembly.compile(buffer); });
+      }).then(function (module) {
+        return bytes.then(function () { return module; });
+      });
+    });
+  }
+
+  function runGame(files, audio) {
     window.Module = {
       canvas: canvas,
+      SDL2: audio ? { audioContext: audio } : undefined,
       arguments: gameArguments(),
-      wasmBinary: files["game.wasm"],
+      instantiateWasm: function (imports, receive) {
+        WebAssembly.instantiate(files["game.wasm"], imports).then(function (instance) {
+          receive(instance, files["game.wasm"]);
+        }, function (error) {
+          showFailure("The game could not start on this browser (" + error.message + ").");
+        });
+        return {};
+      },
       getPreloadedPackage: function () { return files["game.data"]; },
       locateFile: function (path) { return build.files[path] || path; },
-      setStatus: function () {},
       postRun: [function () {
         started = window.Module._tidepool_running() === 1;
         if (started) {
@@ -223,14 +278,17 @@
     var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
     var received = 0;
     var files = {};
+    var audio = startAudio();
     showProgress(0);
+    function onBytes(bytes) {
+      received += bytes;
+      showProgress(received / total);
+    }
     return Promise.all(names.map(function (name) {
-      return fetchCounting(name, function (bytes) {
-        received += bytes;
-        showProgress(received / total);
-      }).then(function (buffer) { files[name] = buffer; });
+      var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
+      return file.then(function (contents) { files[name] = contents; });
     })).then(function () {
-      runGame(files);
+      runGame(files, audio);
     }, function (error) {
       console.warn("tidepoolpair: loading failed: " + error.message);
       showFailure("The game could not be loaded (" + error.message + "). Check the connection and try again.");

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
@@ -112,6 +113,8 @@ bool WebRunner::start()
         cancels_->forward(phase, id, point);
     });
     engine::AudioEngine::getInstance()->useMixerBackend();
+    // The page has no threads to decode the splash's preload on: its frames' idle time does it.
+    engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
     app_.applicationDidFinishLaunching();
     lastFrameMs_ = emscripten_get_now();
     if (options_.virtualTime) {
@@ -167,6 +170,14 @@ void WebRunner::runBrowserFrame()
     }
     director()->stepFrame(static_cast<float>(elapsed));
     endFrame();
+    decodeAheadUntil(now + kIdleDecodeMs);
+}
+
+void WebRunner::decodeAheadUntil(double deadlineMs)
+{
+    engine::DecodeWorkers* workers = engine::DecodeWorkers::getInstance();
+    while (emscripten_get_now() < deadlineMs && workers->runIdleJob()) {
+    }
 }
 
 // The page reports hiding and showing itself at once (a hidden page gets no frames to poll in), so
@@ -205,6 +216,27 @@ void WebRunner::followCanvasShape()
 
 void WebRunner::endFrame()
 {
-    director()->drawScene();
+    if (needsDrawing()) {
+        director()->drawScene();
+    }
     store_.saveIfChanged();
+}
+
+// The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
+// and on a phone whose browser composites on the CPU each frame drawn takes what the decoding
+// needs. A canvas resized (and so cleared) or reshaped is drawn again.
+bool WebRunner::needsDrawing()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    const bool splash = scene && !scene->getChildren().empty() &&
+                        dynamic_cast<LogoScene*>(scene->getChildren().front().get()) != nullptr;
+    const engine::Size frame = view_->getFrameSize();
+    const engine::Size design = view_->getDesignResolutionSize();
+    if (splash && frame == splashFrame_ && design == splashDesign_ &&
+        engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
+        return false;
+    }
+    splashFrame_ = splash ? frame : engine::Size();
+    splashDesign_ = splash ? design : engine::Size();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include "app/web/StoreMirror.h"
 #include "app/web/WebOptions.h"
 #include "engine/core/RefPtr.h"
+#include "engine/core/Size.h"
 #include "engine/platform/EngineContext.h"
 #include "game/shell/AppShell.h"
 
@@ -17,6 +18,7 @@ class SdlView;
 // The browser's stand-in for a phone's native glue: sets up the engine's services inside the page,
 // makes the canvas the view, launches the game and runs its frames from the browser's animation
 // frames. With virtual time nothing moves until the page's scripts step frames, each exactly 1/60 s.
+// In real time the page's one thread decodes the splash's preload in what is left of each frame.
 //
 // A page turned between landscape and portrait changes the canvas's shape; while the home menu (or
 // the logo before it) runs, the design height follows the new shape and the home menu is built
@@ -40,6 +42,10 @@ public:
     static constexpr double kVirtualFrameTime = 1.0 / 60.0;
     // A tab that the browser throttled must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
+    // How long after its start a frame may go on decoding ahead (the splash's pictures and sounds)
+    // once it has stepped and drawn: well inside kMaxFrameTime, so the splash's time on screen stays
+    // what the game counts.
+    static constexpr double kIdleDecodeMs = 30.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
@@ -49,6 +55,9 @@ private:
     void takeEvents();
     void followCanvasShape();
     void endFrame();
+    // False for a frame that would draw the splash just as it was last drawn; notes what it draws.
+    bool needsDrawing();
+    void decodeAheadUntil(double deadlineMs);
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
@@ -58,4 +67,7 @@ private:
     StoreMirror store_;
     bool background_ = false;
     double lastFrameMs_ = 0.0;
+    // The view's frame and design sizes when the splash was last drawn.
+    engine::Size splashFrame_;
+    engine::Size splashDesign_;
 };

@@ -91,6 +91,7 @@ RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
 LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
   '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$$autoResumeAudioContext,$$dynCall]' \
   '-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]' -sMIN_WEBGL_VERSION=1 \
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 \
   --preload-file $(WEB_ROOT)/res@/res
 
 .PHONY: all site

@@ -20,12 +20,20 @@ using platformtest::LogCapture;
 
 namespace {
 
-// Serial (no threads) and threaded decoding must give the same caches and the same log lines.
-class DecodeWorkersTest : public ::testing::TestWithParam<unsigned> {
+// How jobs run: in place, on worker threads, or without threads in the frame loop's idle time.
+struct Mode {
+    unsigned threads;
+    bool idleJobs;
+};
+
+// Serial (no threads), threaded and idle-time decoding must give the same caches and the same log
+// lines.
+class DecodeWorkersTest : public ::testing::TestWithParam<Mode> {
 protected:
     void SetUp() override
     {
-        workers->setThreadCount(GetParam());
+        workers->setThreadCount(GetParam().threads);
+        workers->setIdleJobs(GetParam().idleJobs);
         engine::FileSystem* files = engine::FileSystem::getInstance();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
@@ -33,27 +41,38 @@ protected:
     }
     void TearDown() override
     {
+        while (workers->runIdleJob()) {
+        }
+        workers->setIdleJobs(false);
         context.reset();
         workers->setThreadCount(DecodeWorkers::defaultThreadCount());
     }
 
-    bool threaded() const { return GetParam() > 0; }
+    bool threaded() const { return GetParam().threads > 0; }
+    bool runsAhead() const { return threaded() || GetParam().idleJobs; }
 
     engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
     DecodeWorkers* workers = DecodeWorkers::getInstance();
     TextureCache* cache = TextureCache::getInstance();
 };
 
+// Half the results are asked for before anything else runs them: in idle time they are made then.
 TEST_P(DecodeWorkersTest, EveryJobGivesItsResult)
 {
     std::vector<std::future<int>> results;
     for (int job = 0; job < 20; ++job) {
         results.push_back(workers->submit<int>([job] { return job * job; }));
     }
-    for (int job = 0; job < 20; ++job) {
+    for (int job = 0; job < 20; job += 2) {
+        EXPECT_EQ(results[static_cast<std::size_t>(job)].get(), job * job);
+    }
+    while (workers->runIdleJob()) {
+    }
+    for (int job = 1; job < 20; job += 2) {
         EXPECT_EQ(results[static_cast<std::size_t>(job)].get(), job * job);
     }
     EXPECT_EQ(workers->isThreaded(), threaded());
+    EXPECT_EQ(workers->runsAhead(), runsAhead());
 }
 
 TEST(DecodeWorkers, WithoutThreadsAJobRunsInPlace)
@@ -62,6 +81,39 @@ TEST(DecodeWorkers, WithoutThreadsAJobRunsInPlace)
     workers->setThreadCount(0);
     std::future<int> result = workers->submit<int>([] { return 7; });
     EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_FALSE(workers->runIdleJob());
+    workers->setThreadCount(DecodeWorkers::defaultThreadCount());
+}
+
+// Each idle moment runs the oldest job still waiting, once, whether or not its result was taken.
+TEST(DecodeWorkers, IdleJobsRunOneAtATimeInTheOrderGiven)
+{
+    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    workers->setThreadCount(0);
+    workers->setIdleJobs(true);
+    std::vector<int> ran;
+    std::vector<std::future<int>> results;
+    for (int job = 0; job < 3; ++job) {
+        results.push_back(workers->submit<int>([job, &ran] {
+            ran.push_back(job);
+            return job;
+        }));
+    }
+    EXPECT_TRUE(ran.empty());
+    EXPECT_TRUE(workers->runIdleJob());
+    EXPECT_EQ(ran, std::vector<int>{0});
+    EXPECT_EQ(results[2].get(), 2);
+    EXPECT_EQ(ran, (std::vector<int>{0, 2}));
+    while (workers->runIdleJob()) {
+    }
+    EXPECT_EQ(ran, (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(results[0].get(), 0);
+    EXPECT_EQ(results[1].get(), 1);
+    EXPECT_EQ(ran.size(), 3u);
+
+    workers->setIdleJobs(false);
+    std::future<int> inPlace = workers->submit<int>([] { return 7; });
+    EXPECT_EQ(inPlace.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     workers->setThreadCount(DecodeWorkers::defaultThreadCount());
 }
 
@@ -70,7 +122,7 @@ TEST_P(DecodeWorkersTest, PrefetchedPicturesEnterTheCacheOnlyWhenAskedFor)
     cache->prefetchImages({"halves.png", "photo.jpg", "halves.png"});
     EXPECT_EQ(cache->count(), 0u);
     EXPECT_FALSE(cache->getTextureForKey("halves.png"));
-    EXPECT_EQ(cache->prefetchCount(), threaded() ? 2u : 0u);
+    EXPECT_EQ(cache->prefetchCount(), runsAhead() ? 2u : 0u);
 
     engine::RefPtr<engine::Texture> halves = cache->addImage("halves.png");
     ASSERT_TRUE(halves);
@@ -101,7 +153,7 @@ TEST_P(DecodeWorkersTest, RemovingDropsPicturesStillBeingPrefetched)
 {
     cache->prefetchImages({"halves.png", "photo.jpg"});
     cache->removeTextureForKey("photo.jpg");
-    EXPECT_EQ(cache->prefetchCount(), threaded() ? 1u : 0u);
+    EXPECT_EQ(cache->prefetchCount(), runsAhead() ? 1u : 0u);
     cache->removeAllTextures();
     EXPECT_EQ(cache->prefetchCount(), 0u);
     EXPECT_TRUE(cache->addImage("photo.jpg"));
@@ -185,7 +237,8 @@ TEST_P(DecodeWorkersTest, TheRecordingBackendRecordsNoPrefetch)
     EXPECT_EQ(audio->recordedCalls(), std::vector<std::string>{"0.50 preload tone.wav"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Serial, DecodeWorkersTest, ::testing::Values(0u));
-INSTANTIATE_TEST_SUITE_P(Threaded, DecodeWorkersTest, ::testing::Values(2u));
+INSTANTIATE_TEST_SUITE_P(Serial, DecodeWorkersTest, ::testing::Values(Mode{0, false}));
+INSTANTIATE_TEST_SUITE_P(Threaded, DecodeWorkersTest, ::testing::Values(Mode{2, false}));
+INSTANTIATE_TEST_SUITE_P(IdleTime, DecodeWorkersTest, ::testing::Values(Mode{0, true}));
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -85,25 +86,38 @@ TEST_F(LogoSceneTest, HalfASecondLaterPreloadsEverythingAndGoesHome)
     EXPECT_TRUE(logged("Logo Scene cleanup"));
 }
 
-// With decode threads the pictures wait, decoded, outside the cache until the loading frame; the
-// cache, the audio calls and the log end up the same as when that frame decodes them itself.
+// With decode threads, or in the idle time between frames (the browser), the pictures wait, decoded,
+// outside the cache until the loading frame; the cache, the audio calls and the log end up the same
+// as when that frame decodes them itself.
 TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad)
 {
     struct Run {
         std::size_t waiting;
+        std::size_t idleJobsLeft;
         std::vector<std::string> log;
         std::vector<std::string> preloaded;
     };
-    auto splashToHome = [this](unsigned threads) {
-        engine::DecodeWorkers::getInstance()->setThreadCount(threads);
+    // A few files a frame: the wait's frames decode them all.
+    constexpr int kIdleJobsPerFrame = 8;
+    engine::DecodeWorkers* workers = engine::DecodeWorkers::getInstance();
+    auto splashToHome = [this, workers](unsigned threads, bool idleJobs) {
+        workers->setThreadCount(threads);
+        workers->setIdleJobs(idleJobs);
         director()->reset();
         setDesignSize(800.0f, 1280.0f);
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::AudioEngine::getInstance()->clearRecordedCalls();
         const std::size_t logStart = logLines().size();
         showSplash();
-        step(LogoScene::kPreloadDelay - kFrame);
-        Run run{engine::TextureCache::getInstance()->prefetchCount(), {}, {}};
+        for (int frame = 1; frame < static_cast<int>(std::lround(LogoScene::kPreloadDelay / kFrame)); ++frame) {
+            stepFrames(1);
+            for (int job = 0; job < kIdleJobsPerFrame && workers->runIdleJob(); ++job) {
+            }
+        }
+        Run run{engine::TextureCache::getInstance()->prefetchCount(), 0, {}, {}};
+        while (workers->runIdleJob()) {
+            ++run.idleJobsLeft;
+        }
         stepFrames(1);
         printed();
         EXPECT_NE(find<HomeScene>(), nullptr);
@@ -112,15 +126,21 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
         run.preloaded = preloads();
         return run;
     };
-    const Run serial = splashToHome(0);
-    const Run threaded = splashToHome(2);
-    engine::DecodeWorkers::getInstance()->setThreadCount(engine::DecodeWorkers::defaultThreadCount());
+    const Run serial = splashToHome(0, false);
+    const Run threaded = splashToHome(2, false);
+    const Run idle = splashToHome(0, true);
+    workers->setIdleJobs(false);
+    workers->setThreadCount(engine::DecodeWorkers::defaultThreadCount());
 
     EXPECT_EQ(serial.waiting, 0u);
     // The 147 pictures of the loading frame and the 13 of the home menu it switches to.
     EXPECT_EQ(threaded.waiting, 160u);
-    EXPECT_EQ(threaded.log, serial.log);
-    EXPECT_EQ(threaded.preloaded, serial.preloaded);
+    EXPECT_EQ(idle.waiting, 160u);
+    EXPECT_EQ(idle.idleJobsLeft, 0u);
+    for (const Run* ahead : {&threaded, &idle}) {
+        EXPECT_EQ(ahead->log, serial.log);
+        EXPECT_EQ(ahead->preloaded, serial.preloaded);
+    }
     for (int entry = 1; entry < static_cast<int>(ResourceNamesCount); ++entry) {
         const bool sound = entry >= 36 && entry <= 44;
         EXPECT_EQ(cached(ResourceNames[entry]), !sound) << ResourceNames[entry];

@@ -1,6 +1,6 @@
 // The page as a phone app: it installs, plays offline from its service worker, keeps the best stage
-// whatever order two tabs write in, never judges a touch the browser takes back, and draws and
-// takes touches across the whole canvas without WebGL.
+// whatever order two tabs write in, never judges a touch the browser takes back or one held while
+// the page was hidden, and draws and takes touches across the whole canvas without WebGL.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, useSiteAndBrowser } from "./harness.mjs";
@@ -140,6 +140,41 @@ test("a touch the browser cancels on a wrong creature costs no time; a tap there
     await game.step(1);
     const afterTap = await tenths();
     assert.ok(afterCancel - afterTap >= 10, `the wrong tap cost only ${afterCancel - afterTap} tenths`);
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+// The page goes to the background (the app switcher, a call) while a finger is down; it comes back
+// and the finger lifts. Neither a find nor a penalty.
+test("a touch held while the page is hidden is cancelled: lifted after, it finds nothing and costs nothing", async () => {
+  const game = await Game.open(suite.browser, suite.site.url, "virtual=1&seed=7");
+  const setHidden = (hidden) => game.run(`
+    Object.defineProperty(document, "hidden", { value: ${hidden}, configurable: true });
+    document.dispatchEvent(new Event("visibilitychange"));`);
+  try {
+    const tree = await startOnePlayerGame(game);
+    const creatures = creaturesOf(tree);
+    const tenths = async () => findType(await game.dump(), "GameClock")[0].props.tenths;
+    for (const creature of ["twin", "wrong"]) {
+      const before = await tenths();
+      await game.touch("touchStart", { 1: creatures[creature] });
+      await game.step(1);
+      await setHidden(true);
+      await game.step(30);
+      await setHidden(false);
+      await game.step(1);
+      await game.touch("touchEnd", {});
+      await game.step(2);
+      assert.ok(before - (await tenths()) <= 1, `the ${creature} creature's held touch cost ${before - (await tenths())} tenths`);
+      assert.equal(layerOf(await game.dump(), "SingleLayer").props.stage, 0, `the ${creature} creature's held touch found it`);
+    }
+
+    const beforeTap = await tenths();
+    await game.tap(...creatures.wrong);
+    await game.step(1);
+    assert.ok(beforeTap - (await tenths()) >= 10, "a wrong tap costs a second");
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();

@@ -43,6 +43,29 @@ test("in real time the page runs its own frames from the logo to the home menu",
   }
 });
 
+// In real time the page's one thread decodes the splash's pictures and sounds between its frames;
+// the home menu must find what a load in one frame (virtual time) finds, logged alike.
+test("in real time the splash's preload, decoded between frames, loads and logs what one loading frame does", async () => {
+  const gameLines = (game) => game.console.filter((line) => /^(TextureCache|AudioEngine|"|Logo Scene)/.test(line));
+  const untilHome = (game) => game.page.waitForFunction(() => {
+    const layer = window.tidepool.dump().scene.children[0];
+    return layer && layer.type === "HomeScene";
+  }, null, { timeout: 20000 });
+  const stepped = await Game.open(suite.browser, suite.site.url);
+  const real = await Game.open(suite.browser, suite.site.url, "");
+  try {
+    await stepped.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
+    await untilHome(real);
+    const logged = gameLines(stepped);
+    assert.ok(logged.some((line) => line.startsWith("TextureCache: 162 textures")), logged.join("\n"));
+    assert.deepEqual(gameLines(real), logged);
+    assert.deepEqual([stepped.errors, real.errors], [[], []]);
+  } finally {
+    await stepped.close();
+    await real.close();
+  }
+});
+
 test("sound is held until the first touch", async () => {
   const game = await Game.open(suite.browser, suite.site.url);
   try {

@@ -73,6 +73,17 @@ void DecodeWorkers::setThreadCount(unsigned count)
     startThreads(count);
 }
 
+bool DecodeWorkers::runIdleJob()
+{
+    if (idleJobs_.empty()) {
+        return false;
+    }
+    std::function<void()> job = std::move(idleJobs_.front());
+    idleJobs_.pop_front();
+    job();
+    return true;
+}
+
 void DecodeWorkers::enqueue(std::function<void()> job)
 {
     if (!isThreaded()) {

@@ -436,14 +436,14 @@ void SdlMixerBackend::preloadEffect(const std::string& name)
 
 void SdlMixerBackend::prefetchMusic(const std::string& name)
 {
-    if (DecodeWorkers::getInstance()->isThreaded() && sounds_->music.count(name) == 0) {
+    if (DecodeWorkers::getInstance()->runsAhead() && sounds_->music.count(name) == 0) {
         startReadAhead(sounds_->pendingMusic, name, false, sounds_->device);
     }
 }
 
 void SdlMixerBackend::prefetchEffect(const std::string& name)
 {
-    if (DecodeWorkers::getInstance()->isThreaded() && sounds_->effects.count(name) == 0) {
+    if (DecodeWorkers::getInstance()->runsAhead() && sounds_->effects.count(name) == 0) {
         startReadAhead(sounds_->pendingEffects, name, true, sounds_->device);
     }
 }

@@ -124,7 +124,7 @@ void TextureCache::removeAllTextures()
 void TextureCache::prefetchImages(const std::vector<std::string>& names)
 {
     DecodeWorkers* workers = DecodeWorkers::getInstance();
-    if (!workers->isThreaded()) {
+    if (!workers->runsAhead()) {
         return;
     }
     // The decoders' one-time set-up is not safe to race, so it happens here, once, before any worker decodes.

@@ -37,9 +37,10 @@ public:
     void removeAllTextures();
     std::size_t count() const;
 
-    // Starts decoding these pictures on the DecodeWorkers' threads, so that a later addImage of each
-    // only takes the finished texture. Nothing is cached (and nothing logged) until that addImage,
-    // which waits for a picture still being decoded. Does nothing without worker threads.
+    // Starts decoding these pictures on the DecodeWorkers' threads (or in their idle time), so that a
+    // later addImage of each only takes the finished texture. Nothing is cached (and nothing logged)
+    // until that addImage, which waits for (or makes) a picture not yet decoded. Does nothing when
+    // the DecodeWorkers run nothing ahead.
     void prefetchImages(const std::vector<std::string>& names);
     // Pictures prefetched and not yet taken by addImage.
     std::size_t prefetchCount() const;
