@@ -103,14 +103,14 @@ public:
         : target_(SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(target_)),
           source_(picture()),
-          alive_(std::make_shared<const bool>(true)),
-          texture_(source_->textureFor(renderer_, alive_)),
+          uploads_(std::make_shared<engine::UploadedPictures>()),
+          texture_(source_->textureFor(renderer_, uploads_)),
           placements_(layout(count))
     {
     }
     ~BareFrames()
     {
-        alive_.reset();
+        uploads_.reset();
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(target_);
     }
@@ -136,7 +136,7 @@ private:
     SDL_Surface* target_;
     SDL_Renderer* renderer_;
     engine::RefPtr<engine::SdlTexture> source_;
-    std::shared_ptr<const bool> alive_;
+    std::shared_ptr<engine::UploadedPictures> uploads_;
     SDL_Texture* texture_;
     std::vector<Placement> placements_;
 };

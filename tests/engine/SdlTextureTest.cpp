@@ -2,13 +2,17 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/Renderer.h"
 #include "engine/platform/SdlTexture.h"
+#include "engine/platform/UploadedPictures.h"
+#include "engine/platform/ViewGeometry.h"
 
 using engine::RefPtr;
 using engine::SdlTexture;
@@ -21,12 +25,12 @@ public:
     Target()
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(surface_)),
-          alive_(std::make_shared<const bool>(true))
+          uploads_(std::make_shared<engine::UploadedPictures>())
     {
     }
     ~Target()
     {
-        alive_.reset();
+        uploads_.reset();
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(surface_);
     }
@@ -36,7 +40,7 @@ public:
     // Copies the whole texture over the whole target, unblended, and reads the pixels back.
     std::vector<Uint32> draw(const SdlTexture& texture)
     {
-        SDL_Texture* uploaded = texture.textureFor(renderer_, alive_);
+        SDL_Texture* uploaded = texture.textureFor(renderer_, uploads_);
         if (!uploaded) {
             return {};
         }
@@ -50,7 +54,7 @@ public:
 private:
     SDL_Surface* surface_;
     SDL_Renderer* renderer_;
-    std::shared_ptr<const bool> alive_;
+    std::shared_ptr<engine::UploadedPictures> uploads_;
 };
 
 // The fixture pictures found by bare name, as the game finds its own.
@@ -68,25 +72,26 @@ public:
     FixturePictures& operator=(const FixturePictures&) = delete;
 };
 
-RefPtr<SdlTexture> halves()
+RefPtr<SdlTexture> fromFile(const std::string& name, SdlTexture::FirstDraw firstDraw = SdlTexture::FirstDraw::Soon)
 {
-    const auto bytes = engine::FileSystem::getInstance()->getDataFromFile("halves.png");
+    const auto bytes = engine::FileSystem::getInstance()->getDataFromFile(name);
     std::string failure;
-    return bytes ? SdlTexture::createFromFile("halves.png", *bytes, failure) : nullptr;
+    return bytes ? SdlTexture::createFromFile(name, *bytes, failure, firstDraw) : nullptr;
 }
 
-// Once a renderer holds a file's pixels, the texture keeps neither pixels nor bytes; another
-// renderer still gets the same picture, read from the file and decoded again.
-TEST(SdlTexture, AFilesPixelsLiveInTheRendererOnceUploaded)
+// A picture of few colours is kept compact, before and after a renderer holds its copy, and every
+// renderer draws the same from it.
+TEST(SdlTexture, APalettePictureStaysCompactAndDrawsTheSameEverywhere)
 {
     FixturePictures pictures;
-    RefPtr<SdlTexture> texture = halves();
+    RefPtr<SdlTexture> texture = fromFile("halves.png");
     ASSERT_TRUE(texture);
-    EXPECT_EQ(texture->byteSize(), 20u * 10u * 4u);
+    EXPECT_GT(texture->byteSize(), 0u);
+    EXPECT_LT(texture->byteSize(), 20u * 10u * 4u);
     Target first;
     const std::vector<Uint32> drawn = first.draw(*texture);
     ASSERT_EQ(drawn.size(), 200u);
-    EXPECT_EQ(texture->byteSize(), 0u);
+    EXPECT_LT(texture->byteSize(), 20u * 10u * 4u);
     EXPECT_EQ(texture->pixelsWide(), 20);
     EXPECT_EQ(texture->pixelsHigh(), 10);
 
@@ -95,16 +100,104 @@ TEST(SdlTexture, AFilesPixelsLiveInTheRendererOnceUploaded)
     EXPECT_EQ(first.draw(*texture), drawn);
 }
 
+// A photograph from a file keeps nothing once a renderer holds its copy, nor at all when it was
+// decoded ahead of its use; it is read again from the file, and draws the same.
+TEST(SdlTexture, APhotographFromAFileIsReadAgainWhenNeeded)
+{
+    FixturePictures pictures;
+    RefPtr<SdlTexture> soon = fromFile("photo.jpg");
+    RefPtr<SdlTexture> later = fromFile("photo.jpg", SdlTexture::FirstDraw::Later);
+    ASSERT_TRUE(soon && later);
+    EXPECT_EQ(soon->byteSize(), 12u * 6u * 3u);
+    EXPECT_EQ(later->byteSize(), 0u);
+    EXPECT_TRUE(later->isOpaque());
+    Target target;
+    const std::vector<Uint32> drawn = target.draw(*soon);
+    ASSERT_EQ(drawn.size(), 200u);
+    EXPECT_EQ(soon->byteSize(), 0u);
+    EXPECT_EQ(target.draw(*later), drawn);
+    Target other;
+    EXPECT_EQ(other.draw(*soon), drawn);
+}
+
+// More colours than a compact copy holds: the pixels stay whole, as they came.
 TEST(SdlTexture, PixelsMadeInMemoryStayAfterUpload)
 {
-    const std::vector<engine::Color4B> pixels(20 * 10, engine::Color4B(10, 20, 30, 255));
-    RefPtr<SdlTexture> texture = SdlTexture::createFromPixels("made", 20, 10, pixels);
+    std::vector<engine::Color4B> pixels;
+    for (int i = 0; i < 20 * 20; ++i) {
+        pixels.emplace_back(static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), 30, 255);
+    }
+    RefPtr<SdlTexture> texture = SdlTexture::createFromPixels("made", 20, 20, pixels);
     ASSERT_TRUE(texture);
     Target first;
     const std::vector<Uint32> drawn = first.draw(*texture);
-    EXPECT_EQ(texture->byteSize(), 20u * 10u * 4u);
+    EXPECT_EQ(texture->byteSize(), 20u * 20u * 4u);
     Target second;
     EXPECT_EQ(second.draw(*texture), drawn);
+}
+
+// The whole 20 x 10 frame of a renderer drawing into its own surface, with one picture or nothing.
+class OwnFrame {
+public:
+    OwnFrame()
+        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888)),
+          renderer_(std::make_unique<engine::Renderer>(SDL_CreateSoftwareRenderer(surface_)))
+    {
+        renderer_->setGeometry(engine::ViewGeometry({20.0f, 10.0f}, 20, 10));
+    }
+    ~OwnFrame()
+    {
+        renderer_.reset();
+        SDL_FreeSurface(surface_);
+    }
+    OwnFrame(const OwnFrame&) = delete;
+    OwnFrame& operator=(const OwnFrame&) = delete;
+
+    std::vector<Uint32> draw(const engine::Texture* picture)
+    {
+        engine::DrawList list;
+        if (picture) {
+            engine::DrawCommand command;
+            command.texture = picture;
+            command.textureRect = engine::Rect(0.0f, 0.0f, 20.0f, 10.0f);
+            command.size = engine::Size(20.0f, 10.0f);
+            command.color = engine::Color4B(255, 255, 255, 255);
+            list.commands.push_back(command);
+        }
+        renderer_->draw(list);
+        const auto* pixels = static_cast<const Uint32*>(surface_->pixels);
+        return {pixels, pixels + surface_->w * surface_->h};
+    }
+    std::size_t copies() const { return renderer_->uploadedPictures().size(); }
+
+private:
+    SDL_Surface* surface_;
+    std::unique_ptr<engine::Renderer> renderer_;
+};
+
+// A renderer lets a copy go once its picture has been off screen for half a second, and draws the
+// same when the picture comes back; a picture that dies takes its copy with it.
+TEST(SdlTexture, ACopyOffScreenForHalfASecondIsLetGoAndComesBackTheSame)
+{
+    FixturePictures pictures;
+    for (const char* name : {"halves.png", "photo.jpg"}) {
+        SCOPED_TRACE(name);
+        RefPtr<SdlTexture> texture = fromFile(name, SdlTexture::FirstDraw::Later);
+        ASSERT_TRUE(texture);
+        OwnFrame frame;
+        const std::vector<Uint32> shown = frame.draw(texture.get());
+        EXPECT_EQ(frame.copies(), 1u);
+        for (unsigned long i = 1; i < engine::UploadedPictures::kFramesKeptUnseen; ++i) {
+            frame.draw(nullptr);
+        }
+        EXPECT_EQ(frame.copies(), 1u);
+        frame.draw(nullptr);
+        EXPECT_EQ(frame.copies(), 0u);
+        EXPECT_EQ(frame.draw(texture.get()), shown);
+        EXPECT_EQ(frame.copies(), 1u);
+        texture.reset();
+        EXPECT_EQ(frame.copies(), 0u);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "engine/platform/EngineContext.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
@@ -14,9 +18,25 @@
 
 namespace engine {
 
+namespace {
+
+// Pictures and their copies come and go in large blocks (a background is 4 MB). glibc would raise its
+// threshold for mapping blocks of their own after the first is freed, and keep later ones in the
+// heap when freed; a fixed threshold hands every large block back to the system at once.
+void handLargeBlocksBack()
+{
+#if defined(__GLIBC__)
+    constexpr int kOwnMappingFrom = 128 * 1024;
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+#endif
+}
+
+}  // namespace
+
 EngineContext::EngineContext(const Size& designSize)
     : designSize_(designSize), particles_(std::make_unique<ParticleLoader>())
 {
+    handLargeBlocksBack();
     reset();
 }
 

@@ -93,15 +93,15 @@ struct Renderer::Batch {
 };
 
 Renderer::Renderer(SDL_Renderer* renderer)
-    : renderer_(renderer), alive_(std::make_shared<const bool>(true)), software_(isSoftware(renderer)),
+    : renderer_(renderer), uploads_(std::make_shared<UploadedPictures>()), software_(isSoftware(renderer)),
       culler_(software_), batch_(std::make_unique<Batch>())
 {
 }
 
 Renderer::~Renderer()
 {
-    // Textures check this token before destroying their uploaded copy; SDL frees them with the renderer.
-    alive_.reset();
+    // Textures check this list is alive before destroying their uploaded copy; SDL frees them with the renderer.
+    uploads_.reset();
     SDL_DestroyRenderer(renderer_);
 }
 
@@ -112,6 +112,7 @@ void Renderer::setGeometry(const ViewGeometry& geometry)
 
 void Renderer::draw(const DrawList& frame)
 {
+    uploads_->beginFrame();
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect viewport = roundedRect(geometry_.getViewport());
@@ -143,6 +144,7 @@ void Renderer::draw(const DrawList& frame)
     }
     flushBatch();
     SDL_RenderSetClipRect(renderer_, nullptr);
+    uploads_->releaseUnseen();
 }
 
 void Renderer::drawCommand(const DrawCommand& command)
@@ -164,7 +166,7 @@ void Renderer::drawCommand(const DrawCommand& command)
         return;
     }
     const auto* picture = dynamic_cast<const SdlTexture*>(command.texture);
-    SDL_Texture* texture = picture ? picture->textureFor(renderer_, alive_) : nullptr;
+    SDL_Texture* texture = picture ? picture->textureFor(renderer_, uploads_) : nullptr;
     if (!texture || command.textureRect.size.isEmpty()) {
         return;
     }

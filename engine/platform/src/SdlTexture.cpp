@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DecodeBudget.h"
@@ -16,8 +18,13 @@
 namespace engine {
 namespace {
 
-// One pixel layout for every picture: the software renderer blits it without conversion.
+// One pixel layout for every uploaded picture: the software renderer blits it without conversion.
 constexpr Uint32 kPixelFormat = SDL_PIXELFORMAT_ARGB8888;
+// A picture with no alpha (a JPEG) is kept as its decoder gives it, at three bytes a pixel.
+constexpr Uint32 kOpaqueFormat = SDL_PIXELFORMAT_RGB24;
+// Rows converted to the upload layout at a time: a photograph never exists whole at four bytes a
+// pixel beside the renderer's copy.
+constexpr int kUploadBandRows = 64;
 
 // Larger pictures are refused before decoding, so a tiny file cannot ask for gigabytes.
 constexpr int kLargestSide = 8192;
@@ -171,6 +178,9 @@ bool pngChunksComplete(const std::vector<unsigned char>& bytes)
 // Every pixel at full alpha. Transparent pictures usually give themselves away in their first row.
 bool hasNoTransparentPixel(const SDL_Surface* surface)
 {
+    if (surface->format->Amask == 0) {
+        return true;
+    }
     for (int y = 0; y < surface->h; ++y) {
         const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) {
@@ -182,7 +192,33 @@ bool hasNoTransparentPixel(const SDL_Surface* surface)
     return true;
 }
 
-bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<const bool>& wanted)
+// The pixels as a static texture in the upload layout, converted band by band where they differ.
+SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* pixels)
+{
+    SDL_Texture* texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+    if (!texture || pixels->format->format == kPixelFormat) {
+        if (texture && SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        return texture;
+    }
+    const int bandPitch = pixels->w * static_cast<int>(sizeof(Uint32));
+    std::vector<Uint32> band(static_cast<std::size_t>(pixels->w) * kUploadBandRows);
+    for (int top = 0; top < pixels->h; top += kUploadBandRows) {
+        const SDL_Rect rows{0, top, pixels->w, std::min(kUploadBandRows, pixels->h - top)};
+        const void* source = static_cast<const Uint8*>(pixels->pixels) + top * pixels->pitch;
+        if (SDL_ConvertPixels(rows.w, rows.h, pixels->format->format, source, pixels->pitch, kPixelFormat,
+                              band.data(), bandPitch) != 0 ||
+            SDL_UpdateTexture(texture, &rows, band.data(), bandPitch) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+    }
+    return texture;
+}
+
+bool sameOwner(const std::weak_ptr<UploadedPictures>& held, const std::shared_ptr<UploadedPictures>& wanted)
 {
     return !held.expired() && !held.owner_before(wanted) && !wanted.owner_before(held);
 }
@@ -192,17 +228,17 @@ bool sameOwner(const std::weak_ptr<const bool>& held, const std::shared_ptr<cons
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                  std::string& failure)
 {
-    return createDecoded(name, bytes, failure, false);
+    return createDecoded(name, bytes, failure, false, FirstDraw::Soon);
 }
 
 RefPtr<SdlTexture> SdlTexture::createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
-                                              std::string& failure)
+                                              std::string& failure, FirstDraw firstDraw)
 {
-    return createDecoded(name, bytes, failure, true);
+    return createDecoded(name, bytes, failure, true, firstDraw);
 }
 
 RefPtr<SdlTexture> SdlTexture::createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
-                                             std::string& failure, bool fromFile)
+                                             std::string& failure, bool fromFile, FirstDraw firstDraw)
 {
     std::optional<DecodeBudget::Reservation> budget = reserveFor(bytes, failure);
     if (!budget) {
@@ -214,7 +250,8 @@ RefPtr<SdlTexture> SdlTexture::createDecoded(const std::string& name, const std:
         SDL_FreeSurface(surface);
         return nullptr;
     }
-    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, fromFile, std::move(*budget))) : nullptr;
+    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, fromFile, firstDraw, std::move(*budget)))
+                   : nullptr;
 }
 
 // The pixels the header declares, taken from the decode budget before any decoder runs.
@@ -260,13 +297,14 @@ SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::st
         failure = IMG_GetError();
         return nullptr;
     }
+    if (decoded->format->format == kOpaqueFormat) {
+        return decoded;
+    }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, kPixelFormat, 0);
     SDL_FreeSurface(decoded);
     if (!converted) {
         failure = SDL_GetError();
-        return nullptr;
     }
-    SDL_SetSurfaceBlendMode(converted, SDL_BLENDMODE_BLEND);
     return converted;
 }
 
@@ -288,25 +326,29 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
         }
     }
     SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
-    return RefPtr<SdlTexture>(new SdlTexture(name, surface, false, {}));
+    return RefPtr<SdlTexture>(new SdlTexture(name, surface, false, FirstDraw::Soon, {}));
 }
 
-SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, DecodeBudget::Reservation budget)
+SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, FirstDraw firstDraw,
+                       DecodeBudget::Reservation budget)
     : name_(std::move(name)),
       width_(surface->w),
       height_(surface->h),
       opaque_(hasNoTransparentPixel(surface)),
       fromFile_(fromFile),
       budget_(std::move(budget)),
-      surface_(surface)
+      surface_(surface),
+      compact_(CompactPixels::of(surface))
 {
+    if (compact_ || (fromFile_ && firstDraw == FirstDraw::Later)) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
 }
 
 SdlTexture::~SdlTexture()
 {
-    if (uploaded_ && !uploadedFor_.expired()) {
-        SDL_DestroyTexture(uploaded_);
-    }
+    releaseUpload();
     SDL_FreeSurface(surface_);
 }
 
@@ -332,7 +374,8 @@ bool SdlTexture::isOpaque() const
 
 std::size_t SdlTexture::byteSize() const
 {
-    return surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
+    const std::size_t whole = surface_ ? static_cast<std::size_t>(surface_->pitch) * static_cast<std::size_t>(surface_->h) : 0;
+    return whole + (compact_ ? compact_->byteSize() : 0);
 }
 
 // Decoded within the reservation the texture already holds, and only when the file still is the picture.
@@ -342,41 +385,64 @@ SDL_Surface* SdlTexture::decodeFileAgain() const
     std::string failure;
     SDL_Surface* surface = bytes ? decode(*bytes, failure) : nullptr;
     if (!surface || surface->w != width_ || surface->h != height_) {
-        Log::write("SdlTexture: cannot read %s again for another renderer", name_.c_str());
+        Log::write("SdlTexture: cannot read %s again to draw it", name_.c_str());
         SDL_FreeSurface(surface);
+        unreadable_ = true;
         return nullptr;
     }
     return surface;
 }
 
-SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<const bool>& rendererAlive) const
+SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads) const
 {
-    if (uploaded_ && sameOwner(uploadedFor_, rendererAlive)) {
-        return uploaded_;
+    if (!uploaded_ || !sameOwner(uploadedFor_, uploads)) {
+        releaseUpload();
+        bool borrowed = false;
+        SDL_Surface* pixels = pixelsToUpload(borrowed);
+        if (!pixels) {
+            return nullptr;
+        }
+        uploaded_ = upload(renderer, pixels);
+        if (!borrowed) {
+            SDL_FreeSurface(pixels);
+        }
+        if (!uploaded_) {
+            return nullptr;
+        }
+        uploadedFor_ = uploads;
+        SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
+        // The renderer has its own copy now; a file's pixels can be had again from the file.
+        if (fromFile_) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
     }
-    if (uploaded_ && !uploadedFor_.expired()) {
+    uploads->drawn(this);
+    return uploaded_;
+}
+
+SDL_Surface* SdlTexture::pixelsToUpload(bool& borrowed) const
+{
+    borrowed = surface_ != nullptr;
+    if (surface_) {
+        return surface_;
+    }
+    if (compact_) {
+        return compact_->expand();
+    }
+    // A file that could not be read again is not read again every frame.
+    return fromFile_ && !unreadable_ ? decodeFileAgain() : nullptr;
+}
+
+void SdlTexture::releaseUpload() const
+{
+    if (const std::shared_ptr<UploadedPictures> uploads = uploadedFor_.lock()) {
+        uploads->forget(this);
         SDL_DestroyTexture(uploaded_);
     }
     uploaded_ = nullptr;
-    if (!surface_) {
-        surface_ = decodeFileAgain();
-        if (!surface_) {
-            return nullptr;
-        }
-    }
-    uploaded_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    uploadedFor_ = rendererAlive;
-    if (!uploaded_) {
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
-    // The renderer has its own copy now; a file's pixels can be had again from the file.
-    if (fromFile_) {
-        SDL_FreeSurface(surface_);
-        surface_ = nullptr;
-    }
-    return uploaded_;
+    uploadedFor_.reset();
 }
 
 }  // namespace engine

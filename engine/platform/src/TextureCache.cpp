@@ -35,7 +35,7 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
         return nullptr;
     }
     std::string failure;
-    return SdlTexture::createFromFile(name, bytes, failure);
+    return SdlTexture::createFromFile(name, bytes, failure, SdlTexture::FirstDraw::Later);
 }
 
 }  // namespace

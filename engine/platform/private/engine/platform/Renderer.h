@@ -5,6 +5,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/platform/OcclusionCuller.h"
+#include "engine/platform/UploadedPictures.h"
 #include "engine/platform/ViewGeometry.h"
 #include "engine/scene/DrawList.h"
 
@@ -20,7 +21,8 @@ namespace engine {
 // rotation), and on the software renderer a scaled quad that would cross the target's edge, goes
 // into batched RenderGeometry triangles. Commands that cannot show (alpha 0, no area, off screen,
 // wholly under an opaque quad) are skipped, and opaque quads are drawn without blending
-// (OcclusionCuller). Platform-internal: owned by SdlView.
+// (OcclusionCuller). Copies of pictures not drawn for half a second are let go (UploadedPictures).
+// Platform-internal: owned by SdlView.
 class Renderer {
 public:
     // Takes ownership of the SDL renderer.
@@ -38,6 +40,8 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Off: every command is drawn, blended as it asks; the reference culled frames are held to.
     void setCulling(bool culling) { culling_ = culling; }
+    // The pictures this renderer holds a copy of: those drawn in the last half second.
+    const UploadedPictures& uploadedPictures() const { return *uploads_; }
 
 private:
     struct Corners;
@@ -58,7 +62,7 @@ private:
     static SDL_Vertex interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t);
 
     SDL_Renderer* renderer_;
-    std::shared_ptr<const bool> alive_;
+    std::shared_ptr<UploadedPictures> uploads_;
     bool software_ = false;
     ViewGeometry geometry_;
     Color3B barColor_ = Color3B::black();

@@ -1,0 +1,23 @@
+#include "engine/platform/UploadedPictures.h"
+
+#include <vector>
+
+#include "engine/platform/SdlTexture.h"
+
+namespace engine {
+
+void UploadedPictures::releaseUnseen()
+{
+    std::vector<const SdlTexture*> unseen;
+    for (const auto& [picture, frame] : lastDrawn_) {
+        if (frame_ - frame >= kFramesKeptUnseen) {
+            unseen.push_back(picture);
+        }
+    }
+    // Each picture forgets itself here as it lets its copy go.
+    for (const SdlTexture* picture : unseen) {
+        picture->releaseUpload();
+    }
+}
+
+}  // namespace engine
