@@ -5,7 +5,7 @@
 // winner pad, the pause pad). Every few frames its draw list is kept under the moment it shows.
 //
 // Then, round by round, each moment's frames are drawn in turn (in the opposite order every other
-// round) by:
+// round, after drawing them once untimed, which uploads the moment's pictures) by:
 //   engine:        SdlView::present (culling, renderer, the window's copy of the frame, present);
 //   engine, all:   the same with culling off: every quad drawn and blended (how frames were drawn
 //                  before quads hidden under opaque ones were left out);
@@ -251,6 +251,14 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
     const auto engineDraws = [&](const Moment& moment, bool culling) {
         surfaces.useEngine();
         surfaces.view->setCulling(culling);
+        // The moment's frames once untimed first: the moments take turns, each long enough for the
+        // renderer to let go of copies of pictures off screen, and a moment's frames may come from
+        // several visits (each home menu loads its own pictures); in play a screen uploads once
+        // and stays for seconds, and the bare loop keeps its copies throughout.
+        for (const engine::DrawList& frame : moment.frames) {
+            surfaces.pump();
+            surfaces.view->present(frame);
+        }
         return timeFrames([&](std::size_t i) {
             surfaces.pump();
             surfaces.view->present(moment.frames[i]);
