@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,18 +28,34 @@ SDL_Surface* painted(int width, int height, const Painter& paint)
     return surface;
 }
 
-bool samePixels(const SDL_Surface* a, const SDL_Surface* b)
+std::uint32_t pixelAt(const SDL_Surface* surface, int x, int y)
 {
-    if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) {
-        return false;
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+}
+
+// The kept pixels are the original's, and everything outside them is the corner's value.
+::testing::AssertionResult keptExactly(const SDL_Surface* original, const CompactPixels& compact)
+{
+    SDL_Surface* kept = compact.expandKept();
+    const bool empty = compact.keptWidth() == 0 || compact.keptHeight() == 0;
+    if (empty != (kept == nullptr) || (kept && (kept->w != compact.keptWidth() || kept->h != compact.keptHeight()))) {
+        SDL_FreeSurface(kept);
+        return ::testing::AssertionFailure() << "the kept pixels do not match the kept rectangle";
     }
-    for (int y = 0; y < a->h; ++y) {
-        if (std::memcmp(static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch,
-                        static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch, static_cast<std::size_t>(a->w) * 4) != 0) {
-            return false;
+    for (int y = 0; y < original->h; ++y) {
+        for (int x = 0; x < original->w; ++x) {
+            const bool inside = x >= compact.keptX() && x < compact.keptX() + compact.keptWidth() && y >= compact.keptY() &&
+                                y < compact.keptY() + compact.keptHeight();
+            const std::uint32_t expected = pixelAt(original, x, y);
+            const std::uint32_t got = inside ? pixelAt(kept, x - compact.keptX(), y - compact.keptY()) : pixelAt(original, 0, 0);
+            if (got != expected) {
+                SDL_FreeSurface(kept);
+                return ::testing::AssertionFailure() << "pixel " << x << "," << y << " differs";
+            }
         }
     }
-    return true;
+    SDL_FreeSurface(kept);
+    return ::testing::AssertionSuccess();
 }
 
 struct CompactCase {
@@ -48,8 +63,8 @@ struct CompactCase {
     int width;
     int height;
     Painter paint;
-    // Bytes the compact copy may take at most; 0: the picture cannot be kept compact.
-    std::size_t mostBytes;
+    // The kept rectangle: x, y, width, height; a width of -1: the picture cannot be kept compact.
+    int kept[4];
 };
 
 constexpr std::uint32_t kClearWhite = 0x00ffffff;
@@ -61,34 +76,35 @@ const CompactCase kCases[] = {
          const bool body = x >= 60 && x < 140 && y >= 50 && y < 150;
          return body ? 0xff000000u | static_cast<std::uint32_t>((x / 10) * 0x010203) : kClearWhite;
      },
-     80 * 100 + 256 * 4},
+     {60, 50, 80, 100}},
     // Transparent pixels of another value than the corner's count as picture: they may show under
     // some blend modes, and come back exactly.
     {"a margin of two transparent values", 50, 40,
      [](int x, int y) { return (x == 45 && y == 3) ? 0x00000000u : (x > 10 && x < 20 ? 0x80ff0000u : kClearWhite); },
-     35 * 40 + 256 * 4},
+     {11, 0, 35, 40}},
     {"an opaque corner keeps the whole picture", 30, 20,
-     [](int x, int) { return x < 15 ? 0xff00ff00u : 0xff0000ffu; }, 30 * 20 + 256 * 4},
-    {"nothing but margin", 64, 64, [](int, int) { return kClearWhite; }, 256 * 4},
+     [](int x, int) { return x < 15 ? 0xff00ff00u : 0xff0000ffu; }, {0, 0, 30, 20}},
+    {"nothing but margin", 64, 64, [](int, int) { return kClearWhite; }, {0, 0, 0, 0}},
     {"a photograph's colours", 40, 40,
-     [](int x, int y) { return 0xff000000u | static_cast<std::uint32_t>(x * 40 + y) * 97u; }, 0},
+     [](int x, int y) { return 0xff000000u | static_cast<std::uint32_t>(x * 40 + y) * 97u; }, {-1, -1, -1, -1}},
 };
 
-TEST(CompactPixels, GivesBackEveryPixelAndKeepsOnlyTheColouredPart)
+TEST(CompactPixels, KeepsEveryPixelInsideTheMarginAndNothingElse)
 {
     for (const CompactCase& test : kCases) {
         SCOPED_TRACE(test.name);
         SDL_Surface* original = painted(test.width, test.height, test.paint);
         const std::optional<CompactPixels> compact = CompactPixels::of(original);
-        if (test.mostBytes == 0) {
+        if (test.kept[2] < 0) {
             EXPECT_FALSE(compact);
         } else {
             ASSERT_TRUE(compact);
-            EXPECT_LE(compact->byteSize(), test.mostBytes);
-            SDL_Surface* again = compact->expand();
-            ASSERT_NE(again, nullptr);
-            EXPECT_TRUE(samePixels(original, again));
-            SDL_FreeSurface(again);
+            EXPECT_EQ(compact->keptX(), test.kept[0]);
+            EXPECT_EQ(compact->keptY(), test.kept[1]);
+            EXPECT_EQ(compact->keptWidth(), test.kept[2]);
+            EXPECT_EQ(compact->keptHeight(), test.kept[3]);
+            EXPECT_LE(compact->byteSize(), static_cast<std::size_t>(test.kept[2] * test.kept[3]) + 256 * 4);
+            EXPECT_TRUE(keptExactly(original, *compact));
         }
         SDL_FreeSurface(original);
     }

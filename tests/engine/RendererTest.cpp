@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <vector>
@@ -146,6 +147,53 @@ TEST_F(RendererTest, PicturesKeepTheirOrientationAndSubRects)
     EXPECT_TRUE(near(at(650, 800), kRed));
     EXPECT_TRUE(near(at(400, 1150), kYellow));
     EXPECT_TRUE(near(at(400, 1050), kGreen));
+}
+
+// A 64 x 64 picture, clear but for a red 16 x 16 block at pixels 8..24 across, 4..20 down: its copy
+// holds only the block, and every quad of it is narrowed to that part.
+RefPtr<Texture> blockInAMargin()
+{
+    std::vector<Color4B> pixels(64 * 64, Color4B(255, 255, 255, 0));
+    for (int y = 4; y < 20; ++y) {
+        for (int x = 8; x < 24; ++x) {
+            pixels[static_cast<std::size_t>(y * 64 + x)] = kRed;
+        }
+    }
+    return SdlTexture::createFromPixels("block", 64, 64, pixels);
+}
+
+struct NarrowCase {
+    const char* name;
+    AffineTransform transform;
+    Rect textureRect;
+};
+
+TEST_F(RendererTest, APictureInItsMarginDrawsWhereTheWholePictureWould)
+{
+    const RefPtr<Texture> block = blockInAMargin();
+    const Vec2 centre{400, 640};
+    const NarrowCase cases[] = {
+        {"upright", placed(centre, {64, 64}), Rect(0, 0, 64, 64)},
+        {"twice the size", placed(centre, {64, 64}, 0.0f, 2.0f, 2.0f), Rect(0, 0, 64, 64)},
+        {"mirrored", placed(centre, {64, 64}, 0.0f, -3.0f, 3.0f), Rect(0, 0, 64, 64)},
+        {"upside down", placed(centre, {64, 64}, 0.0f, 3.0f, -3.0f), Rect(0, 0, 64, 64)},
+        {"a quarter turn", placed(centre, {64, 64}, 90.0f, 3.0f, 3.0f), Rect(0, 0, 64, 64)},
+        {"a part cutting the block", placed(centre, {32, 32}, 0.0f, 4.0f, 4.0f), Rect(16, 0, 32, 32)},
+    };
+    for (const NarrowCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        DrawCommand command = sprite(block, test.textureRect.size, test.transform);
+        command.textureRect = test.textureRect;
+        frame.commands = {command};
+        pixels = {};
+        // The block's own middle (or what is left of it) in the quad's local points, y up.
+        const float middleX = (std::max(8.0f, test.textureRect.getMinX()) + 24.0f) / 2.0f - test.textureRect.getMinX();
+        const float middleY = test.textureRect.getMaxY() - 12.0f;
+        const Vec2 red = test.transform.apply(Vec2(middleX, middleY));
+        const Vec2 clear = test.transform.apply(Vec2(test.textureRect.size.width - 4.0f, 4.0f));
+        EXPECT_TRUE(near(at(red.x, red.y), kRed));
+        EXPECT_TRUE(near(at(clear.x, clear.y), kClear));
+    }
 }
 
 TEST_F(RendererTest, ARotatedSpriteCoversTheTurnedRectangle)

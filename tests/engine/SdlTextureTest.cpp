@@ -11,7 +11,6 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SdlTexture.h"
-#include "engine/platform/UploadedPictures.h"
 #include "engine/platform/ViewGeometry.h"
 
 using engine::RefPtr;
@@ -153,9 +152,11 @@ public:
     OwnFrame(const OwnFrame&) = delete;
     OwnFrame& operator=(const OwnFrame&) = delete;
 
-    std::vector<Uint32> draw(const engine::Texture* picture)
+    // Draws the frame showing game time `time`.
+    std::vector<Uint32> draw(const engine::Texture* picture, double time)
     {
         engine::DrawList list;
+        list.time = time;
         if (picture) {
             engine::DrawCommand command;
             command.texture = picture;
@@ -175,25 +176,28 @@ private:
     std::unique_ptr<engine::Renderer> renderer_;
 };
 
-// A renderer lets a copy go once its picture has been off screen for half a second, and draws the
-// same when the picture comes back; a picture that dies takes its copy with it.
+// A renderer lets a copy go once its picture has been off screen for half a second of game time,
+// and draws the same when the picture comes back; frames replayed from earlier release nothing;
+// a picture that dies takes its copy with it.
 TEST(SdlTexture, ACopyOffScreenForHalfASecondIsLetGoAndComesBackTheSame)
 {
     FixturePictures pictures;
+    constexpr double kFrame = 1.0 / 60.0;
     for (const char* name : {"halves.png", "photo.jpg"}) {
         SCOPED_TRACE(name);
         RefPtr<SdlTexture> texture = fromFile(name, SdlTexture::FirstDraw::Later);
         ASSERT_TRUE(texture);
         OwnFrame frame;
-        const std::vector<Uint32> shown = frame.draw(texture.get());
+        const std::vector<Uint32> shown = frame.draw(texture.get(), 10.0);
         EXPECT_EQ(frame.copies(), 1u);
-        for (unsigned long i = 1; i < engine::UploadedPictures::kFramesKeptUnseen; ++i) {
-            frame.draw(nullptr);
+        frame.draw(nullptr, 2.0);
+        for (double time = 10.0 + kFrame; time < 10.5 - kFrame / 2; time += kFrame) {
+            frame.draw(nullptr, time);
         }
         EXPECT_EQ(frame.copies(), 1u);
-        frame.draw(nullptr);
+        frame.draw(nullptr, 10.5);
         EXPECT_EQ(frame.copies(), 0u);
-        EXPECT_EQ(frame.draw(texture.get()), shown);
+        EXPECT_EQ(frame.draw(texture.get(), 11.0), shown);
         EXPECT_EQ(frame.copies(), 1u);
         texture.reset();
         EXPECT_EQ(frame.copies(), 0u);

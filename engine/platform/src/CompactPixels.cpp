@@ -55,19 +55,17 @@ std::optional<CompactPixels> CompactPixels::of(const SDL_Surface* surface)
         return std::nullopt;
     }
     CompactPixels compact;
-    compact.width_ = surface->w;
-    compact.height_ = surface->h;
     compact.format_ = surface->format->format;
     // The corner decides the margin's value; a picture whose corner shows has no margin.
-    compact.margin_ = pixelAt(surface, 0, 0);
-    const bool cornerTransparent = (compact.margin_ & surface->format->Amask) == 0;
+    const std::uint32_t margin = pixelAt(surface, 0, 0);
+    const bool cornerTransparent = (margin & surface->format->Amask) == 0;
     int left = surface->w;
     int right = -1;
     int top = surface->h;
     int bottom = -1;
     for (int y = 0; y < surface->h; ++y) {
         for (int x = 0; x < surface->w; ++x) {
-            if (!cornerTransparent || pixelAt(surface, x, y) != compact.margin_) {
+            if (!cornerTransparent || pixelAt(surface, x, y) != margin) {
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -95,20 +93,19 @@ std::optional<CompactPixels> CompactPixels::of(const SDL_Surface* surface)
     return compact;
 }
 
-SDL_Surface* CompactPixels::expand() const
+SDL_Surface* CompactPixels::expandKept() const
 {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, format_);
+    if (keptWidth_ == 0 || keptHeight_ == 0) {
+        return nullptr;
+    }
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, keptWidth_, keptHeight_, 32, format_);
     if (!surface) {
         return nullptr;
     }
     std::size_t at = 0;
-    for (int y = 0; y < height_; ++y) {
+    for (int y = 0; y < keptHeight_; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-        std::fill(row, row + width_, margin_);
-        if (y < keptY_ || y >= keptY_ + keptHeight_) {
-            continue;
-        }
-        for (int x = keptX_; x < keptX_ + keptWidth_; ++x) {
+        for (int x = 0; x < keptWidth_; ++x) {
             row[x] = colours_[indices_[at++]];
         }
     }

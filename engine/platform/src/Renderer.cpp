@@ -66,6 +66,29 @@ bool isSoftware(SDL_Renderer* renderer)
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// Narrows a quad to the part of its picture that the uploaded copy holds, with the rectangle in the
+// copy's own pixels; false when the quad shows none of that part.
+bool narrowToPart(DrawCommand& command, const Rect& part)
+{
+    const Rect shown = command.textureRect;
+    const float left = std::max(shown.getMinX(), part.getMinX());
+    const float right = std::min(shown.getMaxX(), part.getMaxX());
+    const float top = std::max(shown.getMinY(), part.getMinY());
+    const float bottom = std::min(shown.getMaxY(), part.getMaxY());
+    if (right <= left || bottom <= top) {
+        return false;
+    }
+    const float pointsAcross = command.size.width / shown.size.width;
+    const float pointsDown = command.size.height / shown.size.height;
+    // Local y runs up and picture rows down: the quad's bottom edge shows the rectangle's last row.
+    command.transform = AffineTransform::identity()
+                            .translated((left - shown.getMinX()) * pointsAcross, (shown.getMaxY() - bottom) * pointsDown)
+                            .then(command.transform);
+    command.size = Size((right - left) * pointsAcross, (bottom - top) * pointsDown);
+    command.textureRect = Rect(left - part.getMinX(), top - part.getMinY(), right - left, bottom - top);
+    return true;
+}
+
 }  // namespace
 
 // A quad's corners in pixels, in the order of its local (0,0), (w,0), (w,h), (0,h), and the box
@@ -112,7 +135,7 @@ void Renderer::setGeometry(const ViewGeometry& geometry)
 
 void Renderer::draw(const DrawList& frame)
 {
-    uploads_->beginFrame();
+    uploads_->beginFrame(frame.time);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect viewport = roundedRect(geometry_.getViewport());
@@ -170,6 +193,21 @@ void Renderer::drawCommand(const DrawCommand& command)
     if (!texture || command.textureRect.size.isEmpty()) {
         return;
     }
+    const Rect part = picture->copiedPart();
+    if (part == Rect(0.0f, 0.0f, static_cast<float>(picture->pixelsWide()), static_cast<float>(picture->pixelsHigh()))) {
+        drawPicture(command, texture, toPixels, corners);
+        return;
+    }
+    DrawCommand narrowed = command;
+    if (narrowToPart(narrowed, part)) {
+        const AffineTransform narrowedToPixels = narrowed.transform.then(geometry_.designToPixelTransform());
+        drawPicture(narrowed, texture, narrowedToPixels, Corners(narrowed.size, narrowedToPixels));
+    }
+}
+
+void Renderer::drawPicture(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels,
+                           const Corners& corners)
+{
     if (!drawAsCopy(command, texture, toPixels)) {
         addToBatch(command, texture, corners);
     }

@@ -429,10 +429,19 @@ SDL_Surface* SdlTexture::pixelsToUpload(bool& borrowed) const
         return surface_;
     }
     if (compact_) {
-        return compact_->expand();
+        return compact_->expandKept();
     }
     // A file that could not be read again is not read again every frame.
     return fromFile_ && !unreadable_ ? decodeFileAgain() : nullptr;
+}
+
+Rect SdlTexture::copiedPart() const
+{
+    if (!compact_) {
+        return Rect(0.0f, 0.0f, static_cast<float>(width_), static_cast<float>(height_));
+    }
+    return Rect(static_cast<float>(compact_->keptX()), static_cast<float>(compact_->keptY()),
+                static_cast<float>(compact_->keptWidth()), static_cast<float>(compact_->keptHeight()));
 }
 
 void SdlTexture::releaseUpload() const

@@ -9,8 +9,8 @@ namespace engine {
 void UploadedPictures::releaseUnseen()
 {
     std::vector<const SdlTexture*> unseen;
-    for (const auto& [picture, frame] : lastDrawn_) {
-        if (frame_ - frame >= kFramesKeptUnseen) {
+    for (const auto& [picture, time] : lastDrawn_) {
+        if (now_ - time >= kSecondsKeptUnseen) {
             unseen.push_back(picture);
         }
     }

@@ -131,6 +131,7 @@ void Director::drawScene()
 void Director::buildDrawList(DrawList& list) const
 {
     list.clear();
+    list.time = totalTime_;
     if (running_) {
         running_->visit(list, AffineTransform::identity());
     }

@@ -21,7 +21,9 @@ namespace engine {
 // rotation), and on the software renderer a scaled quad that would cross the target's edge, goes
 // into batched RenderGeometry triangles. Commands that cannot show (alpha 0, no area, off screen,
 // wholly under an opaque quad) are skipped, and opaque quads are drawn without blending
-// (OcclusionCuller). Copies of pictures not drawn for half a second are let go (UploadedPictures).
+// (OcclusionCuller). A picture's copy may hold only the part inside its transparent margin
+// (SdlTexture::copiedPart); its quads are narrowed to that part. Copies of pictures not drawn for half a second of game time are let go
+// (UploadedPictures).
 // Platform-internal: owned by SdlView.
 class Renderer {
 public:
@@ -40,12 +42,14 @@ public:
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Off: every command is drawn, blended as it asks; the reference culled frames are held to.
     void setCulling(bool culling) { culling_ = culling; }
-    // The pictures this renderer holds a copy of: those drawn in the last half second.
+    // The pictures this renderer holds a copy of: those drawn in the last half second of game time.
     const UploadedPictures& uploadedPictures() const { return *uploads_; }
 
 private:
     struct Corners;
     void drawCommand(const DrawCommand& command);
+    void drawPicture(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels,
+                     const Corners& corners);
     void drawColorQuad(const DrawCommand& command, const AffineTransform& toPixels, const Corners& corners);
     bool drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels);
     void addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Rect.h"
 #include "engine/core/RefPtr.h"
 #include "engine/platform/CompactPixels.h"
 #include "engine/platform/DecodeBudget.h"
@@ -56,6 +57,10 @@ public:
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads) const;
     // Lets the renderer's copy go (UploadedPictures, for pictures off screen); the next draw uploads again.
     void releaseUpload() const;
+    // The part of the picture its uploaded copy holds, in picture pixels from the top left: all of
+    // it, or for a compact picture the part inside its margin, which shows nothing under normal or
+    // additive blending.
+    Rect copiedPart() const;
 
 private:
     SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, FirstDraw firstDraw,

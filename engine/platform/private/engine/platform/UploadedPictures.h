@@ -7,26 +7,28 @@ namespace engine {
 
 class SdlTexture;
 
-// The pictures one renderer holds an uploaded copy of, with the frame each was last drawn in, so
-// that the copies of pictures off screen for a while are let go: a software GL keeps every copy in
+// The pictures one renderer holds an uploaded copy of, with the game time each was last drawn at,
+// so that the copies of pictures off screen for a while are let go: a software GL keeps every copy in
 // the process. A picture uploads again from its compact pixels (or its file) when next drawn.
 // Owned by the Renderer; a picture holds it weakly, as the sign that its copy is still there.
 class UploadedPictures {
 public:
-    // A copy not drawn for this many frames (half a second) is released.
-    static constexpr unsigned long kFramesKeptUnseen = 30;
+    // A copy not drawn for this long, in seconds of game time, is released.
+    static constexpr double kSecondsKeptUnseen = 0.5;
 
-    void beginFrame() { ++frame_; }
-    void drawn(const SdlTexture* picture) { lastDrawn_[picture] = frame_; }
+    // The game time of the frame about to be drawn (DrawList::time).
+    void beginFrame(double time) { now_ = time; }
+    void drawn(const SdlTexture* picture) { lastDrawn_[picture] = now_; }
     // The picture no longer has a copy here (it died, or moved to another renderer).
     void forget(const SdlTexture* picture) { lastDrawn_.erase(picture); }
-    // Releases every copy not drawn in the last kFramesKeptUnseen frames.
+    // Releases every copy not drawn in the last kSecondsKeptUnseen; a frame from earlier in the game
+    // (a replayed one) releases nothing.
     void releaseUnseen();
     std::size_t size() const { return lastDrawn_.size(); }
 
 private:
-    unsigned long frame_ = 0;
-    std::unordered_map<const SdlTexture*, unsigned long> lastDrawn_;
+    double now_ = 0.0;
+    std::unordered_map<const SdlTexture*, double> lastDrawn_;
 };
 
 }  // namespace engine

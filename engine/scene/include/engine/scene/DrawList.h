@@ -45,6 +45,8 @@ struct DrawCommand {
 struct DrawList {
     Color4B clearColor{0, 0, 0, 255};
     std::vector<DrawCommand> commands;
+    // The game time the frame shows, in seconds: the renderer lets go of copies of pictures by it.
+    double time = 0.0;
 
     void clear() { commands.clear(); }
 };
