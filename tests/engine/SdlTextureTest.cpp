@@ -11,6 +11,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SdlTexture.h"
+#include "engine/platform/UploadedPictures.h"
 #include "engine/platform/ViewGeometry.h"
 
 using engine::RefPtr;
@@ -117,6 +118,41 @@ TEST(SdlTexture, APhotographFromAFileIsReadAgainWhenNeeded)
     EXPECT_EQ(target.draw(*later), drawn);
     Target other;
     EXPECT_EQ(other.draw(*soon), drawn);
+}
+
+// Where the view shows pictures smaller, a renderer keeps its copies at that size: they still draw
+// the whole picture; a change of scale lets every copy go, to come back at the new size.
+TEST(SdlTexture, ACopyAtTheViewsScaleIsSmallerAndDrawsTheWholePicture)
+{
+    FixturePictures pictures;
+    RefPtr<SdlTexture> texture = fromFile("halves.png");  // red left, blue right
+    ASSERT_TRUE(texture);
+    Target whole;
+    const std::vector<Uint32> full = whole.draw(*texture);
+    ASSERT_EQ(full.size(), 200u);
+
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    auto uploads = std::make_shared<engine::UploadedPictures>();
+    uploads->setScale(0.5f);
+    SDL_Texture* copy = texture->textureFor(renderer, uploads);
+    ASSERT_NE(copy, nullptr);
+    int width = 0;
+    int height = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &width, &height);
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(height, 5);
+    SDL_RenderCopy(renderer, copy, nullptr, nullptr);
+    SDL_RenderPresent(renderer);
+    const auto* pixels = static_cast<const Uint32*>(surface->pixels);
+    EXPECT_EQ(pixels[0] & 0xffffff, full[0] & 0xffffff);
+    EXPECT_EQ(pixels[19] & 0xffffff, full[19] & 0xffffff);
+    EXPECT_EQ(uploads->size(), 1u);
+    uploads->setScale(1.0f);
+    EXPECT_EQ(uploads->size(), 0u);
+    uploads.reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 // More colours than a compact copy holds: the pixels stay whole, as they came.

@@ -20,6 +20,8 @@ constexpr float kMinimumPixelArea = 1e-4f;
 constexpr float kOrthogonalTolerance = 1e-4f;
 constexpr float kAngleToleranceDegrees = 1e-3f;
 constexpr float kAxisTolerance = 1e-5f;
+// A view showing pictures at this share of their size or more keeps whole copies: too little to gain.
+constexpr float kLeastShrink = 0.95f;
 // The software renderer rotates through a temporary surface of the whole destination size, so a
 // rotated copy larger than this many frames goes through triangles instead.
 constexpr float kLargestRotatedCopyInFrames = 4.0f;
@@ -67,8 +69,8 @@ bool isSoftware(SDL_Renderer* renderer)
 }
 
 // Narrows a quad to the part of its picture that the uploaded copy holds, with the rectangle in the
-// copy's own pixels; false when the quad shows none of that part.
-bool narrowToPart(DrawCommand& command, const Rect& part)
+// copy's own pixels (a copy may be smaller than that part); false when the quad shows none of it.
+bool narrowToPart(DrawCommand& command, const Rect& part, SDL_Texture* copy)
 {
     const Rect shown = command.textureRect;
     const float left = std::max(shown.getMinX(), part.getMinX());
@@ -85,7 +87,13 @@ bool narrowToPart(DrawCommand& command, const Rect& part)
                             .translated((left - shown.getMinX()) * pointsAcross, (shown.getMaxY() - bottom) * pointsDown)
                             .then(command.transform);
     command.size = Size((right - left) * pointsAcross, (bottom - top) * pointsDown);
-    command.textureRect = Rect(left - part.getMinX(), top - part.getMinY(), right - left, bottom - top);
+    int copyWidth = 0;
+    int copyHeight = 0;
+    SDL_QueryTexture(copy, nullptr, nullptr, &copyWidth, &copyHeight);
+    const float copyAcross = static_cast<float>(copyWidth) / part.size.width;
+    const float copyDown = static_cast<float>(copyHeight) / part.size.height;
+    command.textureRect = Rect((left - part.getMinX()) * copyAcross, (top - part.getMinY()) * copyDown,
+                               (right - left) * copyAcross, (bottom - top) * copyDown);
     return true;
 }
 
@@ -131,6 +139,10 @@ Renderer::~Renderer()
 void Renderer::setGeometry(const ViewGeometry& geometry)
 {
     geometry_ = geometry;
+    // A GL renderer keeps its copies at the size the view shows pictures where that is smaller; the
+    // software renderer keeps them whole, so headless frames and screenshots keep every pixel.
+    const float scale = geometry.getScale();
+    uploads_->setScale(!software_ && scale < kLeastShrink ? scale : 1.0f);
 }
 
 void Renderer::draw(const DrawList& frame)
@@ -194,12 +206,14 @@ void Renderer::drawCommand(const DrawCommand& command)
         return;
     }
     const Rect part = picture->copiedPart();
-    if (part == Rect(0.0f, 0.0f, static_cast<float>(picture->pixelsWide()), static_cast<float>(picture->pixelsHigh()))) {
+    const float scale = uploads_->scale();
+    if (scale == 1.0f && part == Rect(0.0f, 0.0f, static_cast<float>(picture->pixelsWide()),
+                                      static_cast<float>(picture->pixelsHigh()))) {
         drawPicture(command, texture, toPixels, corners);
         return;
     }
     DrawCommand narrowed = command;
-    if (narrowToPart(narrowed, part)) {
+    if (narrowToPart(narrowed, part, texture)) {
         const AffineTransform narrowedToPixels = narrowed.transform.then(geometry_.designToPixelTransform());
         drawPicture(narrowed, texture, narrowedToPixels, Corners(narrowed.size, narrowedToPixels));
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/PictureShrinker.h"
 
 namespace engine {
 namespace {
@@ -193,24 +195,35 @@ bool hasNoTransparentPixel(const SDL_Surface* surface)
 }
 
 // The pixels as a static texture in the upload layout, converted band by band where they differ.
-SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* pixels)
+// The pixels as a static texture in the upload layout, at `scale` of their size where that is
+// smaller, converted or shrunk band by band where they differ from it.
+SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* pixels, float scale)
 {
-    SDL_Texture* texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
-    if (!texture || pixels->format->format == kPixelFormat) {
+    const int width = std::clamp(static_cast<int>(std::lround(static_cast<float>(pixels->w) * scale)), 1, pixels->w);
+    const int height = std::clamp(static_cast<int>(std::lround(static_cast<float>(pixels->h) * scale)), 1, pixels->h);
+    const bool shrink = width < pixels->w || height < pixels->h;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture || (!shrink && pixels->format->format == kPixelFormat)) {
         if (texture && SDL_UpdateTexture(texture, nullptr, pixels->pixels, pixels->pitch) != 0) {
             SDL_DestroyTexture(texture);
             return nullptr;
         }
         return texture;
     }
-    const int bandPitch = pixels->w * static_cast<int>(sizeof(Uint32));
-    std::vector<Uint32> band(static_cast<std::size_t>(pixels->w) * kUploadBandRows);
-    for (int top = 0; top < pixels->h; top += kUploadBandRows) {
-        const SDL_Rect rows{0, top, pixels->w, std::min(kUploadBandRows, pixels->h - top)};
+    const PictureShrinker shrinker(pixels, width, height);
+    const int bandPitch = width * static_cast<int>(sizeof(Uint32));
+    std::vector<Uint32> band(static_cast<std::size_t>(width) * kUploadBandRows);
+    for (int top = 0; top < height; top += kUploadBandRows) {
+        const SDL_Rect rows{0, top, width, std::min(kUploadBandRows, height - top)};
         const void* source = static_cast<const Uint8*>(pixels->pixels) + top * pixels->pitch;
-        if (SDL_ConvertPixels(rows.w, rows.h, pixels->format->format, source, pixels->pitch, kPixelFormat,
-                              band.data(), bandPitch) != 0 ||
-            SDL_UpdateTexture(texture, &rows, band.data(), bandPitch) != 0) {
+        if (shrink) {
+            shrinker.writeRows(rows.y, rows.h, band.data());
+        } else if (SDL_ConvertPixels(rows.w, rows.h, pixels->format->format, source, pixels->pitch, kPixelFormat,
+                                     band.data(), bandPitch) != 0) {
+            SDL_DestroyTexture(texture);
+            return nullptr;
+        }
+        if (SDL_UpdateTexture(texture, &rows, band.data(), bandPitch) != 0) {
             SDL_DestroyTexture(texture);
             return nullptr;
         }
@@ -402,7 +415,7 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
         if (!pixels) {
             return nullptr;
         }
-        uploaded_ = upload(renderer, pixels);
+        uploaded_ = upload(renderer, pixels, uploads->scale());
         if (!borrowed) {
             SDL_FreeSurface(pixels);
         }

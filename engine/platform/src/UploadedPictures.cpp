@@ -20,4 +20,15 @@ void UploadedPictures::releaseUnseen()
     }
 }
 
+void UploadedPictures::setScale(float scale)
+{
+    if (scale == scale_) {
+        return;
+    }
+    while (!lastDrawn_.empty()) {
+        lastDrawn_.begin()->first->releaseUpload();
+    }
+    scale_ = scale;
+}
+
 }  // namespace engine

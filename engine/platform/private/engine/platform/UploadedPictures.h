@@ -26,8 +26,14 @@ public:
     void releaseUnseen();
     std::size_t size() const { return lastDrawn_.size(); }
 
+    // Copies are made at this share of a picture's size (1, or below it where the view shows
+    // pictures smaller); a change lets every copy go, to come back at the new size.
+    void setScale(float scale);
+    float scale() const { return scale_; }
+
 private:
     double now_ = 0.0;
+    float scale_ = 1.0f;
     std::unordered_map<const SdlTexture*, double> lastDrawn_;
 };
 
