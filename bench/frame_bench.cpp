@@ -93,6 +93,8 @@ bool anyBurst(engine::Node* root)
 
 // ---------------------------------------------------------------- the recorded moments
 
+constexpr double kReplayFrame = 1.0 / 60.0;
+
 struct Moment {
     std::vector<engine::DrawList> frames;
     // The pictures the lists point at, held so they outlive any scene that let them go.
@@ -248,18 +250,23 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
         bare.load(bareFrames[name]);
     }
     std::map<std::string, MomentFigures> figures;
-    const auto engineDraws = [&](const Moment& moment, bool culling) {
+    // Replayed frames get a clock that runs on, as in play (each list keeps the time it was built
+    // at, and moments from far apart in the run would make the renderer drop copies mid-moment).
+    double replayClock = 0.0;
+    const auto engineDraws = [&](Moment& moment, bool culling) {
         surfaces.useEngine();
         surfaces.view->setCulling(culling);
         // The moment's frames once untimed first: the moments take turns, each long enough for the
         // renderer to let go of copies of pictures off screen, and a moment's frames may come from
         // several visits (each home menu loads its own pictures); in play a screen uploads once
         // and stays for seconds, and the bare loop keeps its copies throughout.
-        for (const engine::DrawList& frame : moment.frames) {
+        for (engine::DrawList& frame : moment.frames) {
+            frame.time = replayClock += kReplayFrame;
             surfaces.pump();
             surfaces.view->present(frame);
         }
         return timeFrames([&](std::size_t i) {
+            moment.frames[i].time = replayClock += kReplayFrame;
             surfaces.pump();
             surfaces.view->present(moment.frames[i]);
         }, moment.frames.size());

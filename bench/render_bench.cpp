@@ -52,7 +52,8 @@ std::vector<Placement> layout(int count)
     return placements;
 }
 
-engine::RefPtr<engine::SdlTexture> picture()
+// A disc on a transparent square, row by row from the top.
+std::vector<engine::Color4B> picturePixels()
 {
     std::vector<engine::Color4B> pixels(kPictureSide * kPictureSide);
     for (int y = 0; y < kPictureSide; ++y) {
@@ -62,7 +63,31 @@ engine::RefPtr<engine::SdlTexture> picture()
                                                   : engine::Color4B(0, 0, 0, 0);
         }
     }
-    return engine::SdlTexture::createFromPixels("bench-fish", kPictureSide, kPictureSide, pixels);
+    return pixels;
+}
+
+engine::RefPtr<engine::SdlTexture> picture()
+{
+    return engine::SdlTexture::createFromPixels("bench-fish", kPictureSide, kPictureSide, picturePixels());
+}
+
+// The same picture as a hand-written program uploads it: the whole square, straight from its pixels.
+SDL_Texture* barePicture(SDL_Renderer* renderer)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kPictureSide, kPictureSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::vector<engine::Color4B> pixels = picturePixels();
+    for (int y = 0; y < kPictureSide; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < kPictureSide; ++x) {
+            const engine::Color4B& pixel = pixels[static_cast<std::size_t>(y * kPictureSide + x)];
+            row[x] = SDL_MapRGBA(surface->format, pixel.r, pixel.g, pixel.b, pixel.a);
+        }
+    }
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, surface);
+    SDL_FreeSurface(surface);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 // The engine's scene of `count` sprites, drawn a frame at a time.
@@ -102,15 +127,13 @@ public:
     explicit BareFrames(int count)
         : target_(SDL_CreateRGBSurfaceWithFormat(0, kFrameWidth, kFrameHeight, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(target_)),
-          source_(picture()),
-          uploads_(std::make_shared<engine::UploadedPictures>()),
-          texture_(source_->textureFor(renderer_, uploads_)),
+          texture_(barePicture(renderer_)),
           placements_(layout(count))
     {
     }
     ~BareFrames()
     {
-        uploads_.reset();
+        SDL_DestroyTexture(texture_);
         SDL_DestroyRenderer(renderer_);
         SDL_FreeSurface(target_);
     }
@@ -135,8 +158,6 @@ public:
 private:
     SDL_Surface* target_;
     SDL_Renderer* renderer_;
-    engine::RefPtr<engine::SdlTexture> source_;
-    std::shared_ptr<engine::UploadedPictures> uploads_;
     SDL_Texture* texture_;
     std::vector<Placement> placements_;
 };
