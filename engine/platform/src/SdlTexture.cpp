@@ -321,6 +321,17 @@ SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::st
     return converted;
 }
 
+void SdlTexture::prepareDecoding()
+{
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    // SDL shares one description per pixel layout between all surfaces, made by whoever first asks
+    // for it. Made here, the layouts the decoders give and this file reads exist before any worker
+    // runs, so no worker reads one another worker is making; they are kept for the process.
+    static const SDL_PixelFormat* const kept[] = {SDL_AllocFormat(kPixelFormat), SDL_AllocFormat(kOpaqueFormat),
+                                                  SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)};
+    static_cast<void>(kept);
+}
+
 RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int width, int height,
                                                 const std::vector<Color4B>& pixels)
 {

@@ -1,7 +1,5 @@
 #include "engine/platform/TextureCache.h"
 
-#include <SDL_image.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -128,7 +126,7 @@ void TextureCache::prefetchImages(const std::vector<std::string>& names)
         return;
     }
     // The decoders' one-time set-up is not safe to race, so it happens here, once, before any worker decodes.
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    SdlTexture::prepareDecoding();
     for (const std::string& name : names) {
         if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
             continue;

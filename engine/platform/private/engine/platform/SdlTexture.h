@@ -41,6 +41,9 @@ public:
     static RefPtr<SdlTexture> createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
                                              std::string& failure, FirstDraw firstDraw = FirstDraw::Soon);
     // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
+    // The decoders' one-time set-up, on the thread that starts decode workers and before any of
+    // them decodes: it is not safe to race.
+    static void prepareDecoding();
     static RefPtr<SdlTexture> createFromPixels(const std::string& name, int width, int height,
                                                const std::vector<Color4B>& pixels);
     ~SdlTexture() override;
