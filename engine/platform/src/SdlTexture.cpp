@@ -194,7 +194,6 @@ bool hasNoTransparentPixel(const SDL_Surface* surface)
     return true;
 }
 
-// The pixels as a static texture in the upload layout, converted band by band where they differ.
 // The pixels as a static texture in the upload layout, at `scale` of their size where that is
 // smaller, converted or shrunk band by band where they differ from it.
 SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* pixels, float scale)
@@ -349,7 +348,6 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
             row[x] = SDL_MapRGBA(surface->format, pixel.r, pixel.g, pixel.b, pixel.a);
         }
     }
-    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_BLEND);
     return RefPtr<SdlTexture>(new SdlTexture(name, surface, false, FirstDraw::Soon, {}));
 }
 

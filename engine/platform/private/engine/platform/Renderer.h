@@ -22,9 +22,9 @@ namespace engine {
 // into batched RenderGeometry triangles. Commands that cannot show (alpha 0, no area, off screen,
 // wholly under an opaque quad) are skipped, and opaque quads are drawn without blending
 // (OcclusionCuller). A picture's copy may hold only the part inside its transparent margin
-// (SdlTexture::copiedPart); its quads are narrowed to that part. Copies of pictures not drawn for half a second of game time are let go
-// (UploadedPictures).
-// Platform-internal: owned by SdlView.
+// (SdlTexture::copiedPart), and on GL be made at the size the view shows pictures where that is
+// smaller; quads are narrowed to that part, in the copy's pixels. Copies of pictures not drawn for
+// half a second of game time are let go (UploadedPictures). Platform-internal: owned by SdlView.
 class Renderer {
 public:
     // Takes ownership of the SDL renderer.

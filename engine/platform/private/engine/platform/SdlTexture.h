@@ -19,10 +19,11 @@ struct SDL_Texture;
 
 namespace engine {
 
-// The platform's picture. Its decoded pixels (32-bit, straight alpha) are kept in memory, so a
-// texture loads with no window at all, and compact where they can be (CompactPixels: the game's
-// palette pictures at about a byte a pixel); the renderer uploads them lazily at first draw and lets
-// the copy go once the picture has been off screen a while (UploadedPictures). The encoded bytes are
+// The platform's picture. Its decoded pixels (32-bit straight alpha; 24-bit for a picture with no
+// alpha, a JPEG) are kept in memory, so a texture loads with no window at all, and compact where
+// they can be (CompactPixels: the game's palette pictures at about a byte a pixel); the renderer
+// uploads them lazily at first draw and lets the copy go once the picture has been off screen a
+// while (UploadedPictures). The encoded bytes are
 // never kept. A picture from a file that cannot be kept compact (a photograph) keeps nothing once a
 // renderer holds its copy, nor at all when it was decoded ahead of its use: it is read (through
 // FileSystem, by name) and decoded again when next needed. Pixels given as pixels, or decoded from
@@ -40,10 +41,10 @@ public:
     // The same for the bytes of the file FileSystem finds under `name`.
     static RefPtr<SdlTexture> createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
                                              std::string& failure, FirstDraw firstDraw = FirstDraw::Soon);
-    // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
     // The decoders' one-time set-up, on the thread that starts decode workers and before any of
     // them decodes: it is not safe to race.
     static void prepareDecoding();
+    // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
     static RefPtr<SdlTexture> createFromPixels(const std::string& name, int width, int height,
                                                const std::vector<Color4B>& pixels);
     ~SdlTexture() override;
