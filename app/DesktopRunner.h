@@ -64,7 +64,7 @@ private:
     Options options_;
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     DesktopLog log_;
-    AppShell app_;
+    AppShell app_{context_};
     engine::RefPtr<engine::SdlView> view_;
     std::ifstream scriptFile_;
     bool quit_ = false;

@@ -158,7 +158,7 @@ private:
         }
     }
 
-    AppShell app_;
+    AppShell app_{benchEngine()};
     int onePlayerBoards_;
 };
 

@@ -185,7 +185,7 @@ int main(int argc, char** argv)
     std::vector<double> ofBare;
     std::vector<Launch> threaded;
     std::vector<Launch> serial;
-    AppShell app;
+    AppShell app(bench::benchEngine());
     {
         bench::QuietGame quiet;
         launchBinary(binary);

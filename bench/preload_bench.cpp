@@ -97,7 +97,7 @@ int main(int argc, char** argv)
         {"threads (" + std::to_string(automatic) + "), rushed wait", automatic, false},
     };
 
-    AppShell app;
+    AppShell app(bench::benchEngine());
     std::vector<std::vector<Sample>> samples(variants.size());
     {
         bench::QuietGame quiet;

@@ -94,6 +94,7 @@ struct StoreMirror::Values {
     int presentStage = StoredKeys::kPresentStageDefault;
     int bestStage = StoredKeys::kBestStageDefault;
     bool isQuat = StoredKeys::kIsQuatDefault;
+    bool soundOn = StoredKeys::kSoundOnDefault;
 };
 
 StoreMirror::StoreMirror(std::string filePath, std::string storageKey)
@@ -143,6 +144,7 @@ StoreMirror::Values StoreMirror::readStore() const
     values.presentStage = store()->getIntegerForKey(StoredKeys::kPresentStage, StoredKeys::kPresentStageDefault);
     values.bestStage = store()->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
     values.isQuat = store()->getBoolForKey(StoredKeys::kIsQuat, StoredKeys::kIsQuatDefault);
+    values.soundOn = store()->getBoolForKey(StoredKeys::kSoundOn, StoredKeys::kSoundOnDefault);
     return values;
 }
 
@@ -169,6 +171,11 @@ void StoreMirror::mergeSharedCopy(const Values& ours, bool oursAreNewer)
     }
     if (ours.isQuat != theirs.isQuat) {
         store()->setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);
+    }
+    // Like the present stage: the switch pressed last, in whichever tab.
+    const bool soundOn = oursAreNewer || restored != 1 ? ours.soundOn : theirs.soundOn;
+    if (soundOn != theirs.soundOn) {
+        store()->setBoolForKey(StoredKeys::kSoundOn, soundOn);
     }
     store()->flush();
 }

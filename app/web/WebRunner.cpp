@@ -209,7 +209,7 @@ void WebRunner::followCanvasShape()
     if (!dynamic_cast<HomeScene*>(screen)) {
         return;
     }
-    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene(app_.game())) {
         director()->replaceScene(home);
     }
 }

@@ -61,7 +61,7 @@ private:
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
-    AppShell app_;
+    AppShell app_{context_};
     engine::RefPtr<engine::SdlView> view_;
     std::unique_ptr<CancelledTouches> cancels_;
     StoreMirror store_;

@@ -17,7 +17,6 @@
 #include "engine/scene/Sprite.h"
 #include "game/common/Celebration.h"
 #include "game/common/GC.h"
-#include "game/common/HomeRoute.h"
 #include "game/common/ImageManager.h"
 #include "game/common/LayerTags.h"
 #include "game/common/SoundManager.h"
@@ -48,7 +47,7 @@ constexpr double kSpinOffset = 40.0;
 
 }  // namespace
 
-BoardLayer::BoardLayer(const Rules& rules) : rules_(rules) {}
+BoardLayer::BoardLayer(const Rules& rules, GameContext& game) : rules_(rules), game_(game) {}
 
 bool BoardLayer::init()
 {
@@ -112,7 +111,7 @@ void BoardLayer::addPauseFurniture(const char* plusPicture)
     engine::RefPtr<PausePad> pad = PausePad::create();
     pad->setVisible(false);
     pad->setOnGo([this] { resumeOnClick(); });
-    pad->setOnHome(HomeRoute::goHome);
+    pad->setOnHome([&home = game_.home()] { home.goHome(); });
     addChild(pad, pad->getLocalZOrder(), LayerTags::kPausePad);
 
     engine::RefPtr<engine::ColorLayer> dimmer =

@@ -12,6 +12,7 @@
 #include "engine/scene/Layer.h"
 #include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
+#include "game/context/GameContext.h"
 #include "game/widgets/MultiScoreLabel.h"
 #include "game/widgets/StartNum.h"
 
@@ -105,8 +106,10 @@ protected:
     // How long the pause pad takes to shrink away.
     static constexpr float kPadLeaveSeconds = 0.5f;
 
-    explicit BoardLayer(const Rules& rules);
+    BoardLayer(const Rules& rules, GameContext& game);
     bool init() override;
+
+    GameContext& game() const { return game_; }
 
     // Takes the window size and starts a game at board 0 with the mode's seats.
     virtual void initData();
@@ -166,6 +169,7 @@ private:
     void addCreature(int player, const std::string& name, Placement placement, int id);
 
     Rules rules_;
+    GameContext& game_;
     std::vector<Seat> seats_;
     SeaSpriteList board_;
     engine::RefPtr<engine::Sprite> plusSprite_;

@@ -4,26 +4,18 @@
 
 #include "engine/core/Log.h"
 
-namespace {
-
-std::function<void()>& installedWay()
-{
-    static std::function<void()> way;
-    return way;
-}
-
-}  // namespace
-
 void HomeRoute::install(std::function<void()> goHome)
 {
-    installedWay() = std::move(goHome);
+    way_ = std::move(goHome);
 }
 
-void HomeRoute::goHome()
+void HomeRoute::goHome() const
 {
-    if (!installedWay()) {
+    if (!way_) {
         engine::Log::write("HomeRoute: no way home installed; the game stays");
         return;
     }
-    installedWay()();
+    // A copy: going home may install another way while this one runs.
+    const std::function<void()> way = way_;
+    way();
 }

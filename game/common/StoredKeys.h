@@ -16,4 +16,9 @@ inline constexpr int kBestStageDefault = 0;
 inline constexpr const char* kIsQuat = "isQuat";
 inline constexpr bool kIsQuatDefault = false;
 
+// The home menu's sound switch, so a player who switched the sound off is not greeted by music at
+// the next launch.
+inline constexpr const char* kSoundOn = "soundOn";
+inline constexpr bool kSoundOnDefault = true;
+
 }  // namespace StoredKeys

@@ -12,7 +12,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/FileSystem.h"
-#include "game/common/GC.h"
 
 namespace {
 
@@ -112,16 +111,11 @@ int readInteger(const char* text)
     return static_cast<int>(value);
 }
 
-engine::RefPtr<DataModel>& instanceSlot()
-{
-    static engine::RefPtr<DataModel> instance;
-    return instance;
-}
-
 // The root of a content file, or null (with a log line) when the file is missing or not XML.
-const tinyxml2::XMLElement* openContent(tinyxml2::XMLDocument& document, const char* fileName)
+const tinyxml2::XMLElement* openContent(const engine::FileSystem& files, tinyxml2::XMLDocument& document,
+                                        const char* fileName)
 {
-    const std::optional<std::string> text = engine::FileSystem::getInstance()->getStringFromFile(fileName);
+    const std::optional<std::string> text = files.getStringFromFile(fileName);
     if (!text) {
         engine::Log::write("DataModel: %s not found", fileName);
         return nullptr;
@@ -136,32 +130,16 @@ const tinyxml2::XMLElement* openContent(tinyxml2::XMLDocument& document, const c
 
 }  // namespace
 
-DataModel* DataModel::getInstance()
+engine::RefPtr<DataModel> DataModel::create(const engine::FileSystem& files, const engine::Size& windowSize)
 {
-    engine::RefPtr<DataModel>& instance = instanceSlot();
-    if (!instance) {
-        // Stored before start-up runs, so anything start-up reaches sees the one model.
-        instance = engine::RefPtr<DataModel>(new DataModel());
-        instance->startUp();
-    }
-    return instance.get();
+    engine::RefPtr<DataModel> model(new DataModel(windowSize));
+    model->loadFish(files);
+    model->loadStage(files);
+    engine::Log::info("line:%ld", static_cast<long>(model->lineNames_.size()));
+    return model;
 }
 
-void DataModel::destroyInstance()
-{
-    instanceSlot().reset();
-}
-
-void DataModel::startUp()
-{
-    singleStageCount_ = 0;
-    doubleStageCount_ = 1;
-    quatStageCount_ = 1;
-    windowSize_ = GC::winsize();
-    loadFish();
-    loadStage();
-    engine::Log::info("line:%ld", static_cast<long>(lineNames_.size()));
-}
+DataModel::DataModel(const engine::Size& windowSize) : windowSize_(windowSize) {}
 
 NameList DataModel::*DataModel::listFor(NameKind kind)
 {
@@ -179,10 +157,10 @@ const NameList& DataModel::getNames(NameKind kind) const
     return this->*listFor(kind);
 }
 
-void DataModel::loadFish()
+void DataModel::loadFish(const engine::FileSystem& files)
 {
     tinyxml2::XMLDocument document;
-    const tinyxml2::XMLElement* root = openContent(document, kFishFile);
+    const tinyxml2::XMLElement* root = openContent(files, document, kFishFile);
     if (!root) {
         return;
     }
@@ -214,7 +192,7 @@ void DataModel::addCreature(const std::string& name, const std::string& colour, 
     }
 }
 
-void DataModel::loadStage()
+void DataModel::loadStage(const engine::FileSystem& files)
 {
     struct Family {
         const char* prefix;
@@ -228,7 +206,7 @@ void DataModel::loadStage()
     };
 
     tinyxml2::XMLDocument document;
-    const tinyxml2::XMLElement* root = openContent(document, kStageFile);
+    const tinyxml2::XMLElement* root = openContent(files, document, kStageFile);
     if (!root) {
         return;
     }
@@ -342,7 +320,7 @@ PointSet DataModel::drawPoints(const std::vector<PointSet>& layouts, int count)
     if (!usable.empty()) {
         const PointSet& layout = *usable[engine::Random::below(static_cast<std::uint32_t>(usable.size()))];
         for (const engine::RefPtr<MyPoint>& point : layout) {
-            working.push_back(MyPoint::create(point->getX(), point->getY()));
+            working.push_back(MyPoint::create(point->getX(), point->getY(), point->getWindowSize()));
         }
     }
     PointSet result;

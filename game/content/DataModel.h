@@ -8,6 +8,10 @@
 #include "engine/core/Size.h"
 #include "game/content/MyPoint.h"
 
+namespace engine {
+class FileSystem;
+}  // namespace engine
+
 namespace tinyxml2 {
 class XMLElement;
 }  // namespace tinyxml2
@@ -16,7 +20,8 @@ class XMLElement;
 using NameList = std::vector<std::string>;
 
 // The content model: the creature catalogue from "fish.xml", sorted by colour and pattern, and the
-// board layouts from "stage.xml". Made and loaded by the first getInstance(); lives for the run.
+// board layouts from "stage.xml", laid out for one window size (the game context makes a new one
+// when the design size changes).
 class DataModel : public engine::Ref {
 public:
     // The name lists, in the order the model keeps (and shuffles) them.
@@ -29,13 +34,9 @@ public:
     // Categories a board may draw its names from (see setNames).
     static constexpr int kCategoryCount = 14;
 
-    static DataModel* getInstance();
-    // Drops the model so that the next getInstance() reads the content files again (tests only).
-    static void destroyInstance();
-
-    // Run by start-up, fish first: a missing or broken file leaves its lists empty.
-    void loadFish();
-    void loadStage();
+    // Reads both content files through `files`, with the layouts for a window of `windowSize`; a
+    // missing or broken file leaves its lists empty.
+    static engine::RefPtr<DataModel> create(const engine::FileSystem& files, const engine::Size& windowSize);
 
     // Shuffles every list, then returns a whole list: the catalogue one time in ten (always above
     // 20 names), else one colour or pattern category open to `count`; nothing below 3.
@@ -59,8 +60,10 @@ public:
     int getQuatStageCount() const { return quatStageCount_; }
 
 private:
-    DataModel() = default;
-    void startUp();
+    explicit DataModel(const engine::Size& windowSize);
+    // Fish first, then the layouts.
+    void loadFish(const engine::FileSystem& files);
+    void loadStage(const engine::FileSystem& files);
     static NameList DataModel::*listFor(NameKind kind);
     void addCreature(const std::string& name, const std::string& colour, const std::string& pattern);
     // The layout's points inside the window; `refused` counts those outside it.

@@ -1,7 +1,6 @@
 #include "game/frontend/HomeScene.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -16,7 +15,6 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/core/Log.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FadeTransition.h"
 #include "engine/scene/Menu.h"
@@ -30,7 +28,6 @@
 #include "game/common/ImageManager.h"
 #include "game/common/ResourceNames.h"
 #include "game/common/SoundManager.h"
-#include "game/common/StoredKeys.h"
 
 namespace {
 
@@ -78,14 +75,6 @@ const char* const kSoundOff = "home_sound_off.png";
 const char* const kParticles = "home_pao.plist";
 const char* const kMusic = "home.wav";
 
-// A mode's game set-up by player count minus one.
-constexpr std::array<void (GameScene::*)(), kBubbleCount> kModeSetups = {
-    &GameScene::setupSingleLayer,
-    &GameScene::setupDoubleLayer,
-    &GameScene::setupTripleLayer,
-    &GameScene::setupQuadrupleLayer,
-};
-
 struct PadDigit {
     int slot;  // 0 hundreds, 1 tens, 2 ones
     int digit;
@@ -120,22 +109,19 @@ std::string digitPicture(int digit)
     return name;
 }
 
-engine::KeyValueStore* store()
-{
-    return engine::KeyValueStore::getInstance();
-}
-
 }  // namespace
 
-engine::RefPtr<engine::Scene> HomeScene::createScene()
+engine::RefPtr<engine::Scene> HomeScene::createScene(GameContext& game)
 {
-    return engine::Scene::createWith(create());
+    return engine::Scene::createWith(create(game));
 }
 
-engine::RefPtr<HomeScene> HomeScene::create()
+engine::RefPtr<HomeScene> HomeScene::create(GameContext& game)
 {
-    return make(new HomeScene());
+    return make(new HomeScene(game));
 }
+
+HomeScene::HomeScene(GameContext& game) : game_(game) {}
 
 bool HomeScene::init()
 {
@@ -147,11 +133,12 @@ bool HomeScene::init()
     return true;
 }
 
+// The switch shows the setting, and what the player hears follows it, whichever way they came home.
 void HomeScene::initData()
 {
-    store()->setBoolForKey(StoredKeys::kIsQuat, false);
-    store()->flush();
-    soundOn_ = true;
+    game_.progress().storeFourPlayers(false);
+    soundOn_ = game_.sound().isOn();
+    game_.sound().applyToAudio();
 }
 
 void HomeScene::setupNodes()
@@ -201,8 +188,8 @@ void HomeScene::addLogo(float shift)
 
 void HomeScene::addBestPad(float shift)
 {
-    const int present = store()->getIntegerForKey(StoredKeys::kPresentStage, StoredKeys::kPresentStageDefault);
-    const int best = store()->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
+    const int present = game_.progress().presentStage();
+    const int best = game_.progress().bestStage();
     std::printf("%d,%d\n", present, best);
     std::fflush(stdout);
 
@@ -250,6 +237,7 @@ void HomeScene::addSoundSwitch()
     engine::RefPtr<engine::MenuItemToggle> toggle = engine::MenuItemToggle::create(
         [this](engine::Ref* sender) { btnCallback(sender); }, {imageItem(kSoundOn), imageItem(kSoundOff)});
     toggle->setTag(kSoundSwitchTag);
+    toggle->setSelectedIndex(soundOn_ ? 0 : 1);
     toggle->setPosition(0.0f, 0.0f);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create({toggle});
     menu->setAnchorPoint({0.0f, 0.0f});
@@ -314,25 +302,18 @@ void HomeScene::sendPadAway()
 void HomeScene::switchSound()
 {
     soundOn_ = !soundOn_;
-    if (soundOn_) {
-        SoundManager::setMusicVolume(1.0f);
-        SoundManager::setSoundVolume(1.0f);
-    } else {
-        SoundManager::setSoundVolume(0.0f);
-        SoundManager::setMusicVolume(0.0f);
-    }
+    game_.sound().switchTo(soundOn_);
 }
 
 void HomeScene::startMode(int players)
 {
-    store()->setBoolForKey(StoredKeys::kIsQuat, players == kBubbleCount);
-    store()->flush();
-    engine::RefPtr<GameScene> game = GameScene::create();
+    const auto mode = static_cast<GameMode>(players);
+    game_.chooseMode(mode);
+    engine::RefPtr<GameScene> game = GameScene::create(game_, mode);
     if (!game) {
         engine::Log::write("HomeScene: the game scene could not be built; staying home");
         return;
     }
-    (game.get()->*kModeSetups[players - 1])();
     engine::Director::getInstance()->replaceScene(
         engine::FadeTransition::create(kFadeSeconds, game, kFadeColor));
 }

@@ -6,16 +6,17 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "game/context/GameContext.h"
 #include "game/frontend/BallBtn.h"
 
 // The home menu between games: the last and best one-player stage, four mode bubbles, a sound
-// switch and drifting bubbles. A mode bubble press starts that mode's game after its leaving
-// animation, with a fade through near-black.
+// switch that shows the sound setting and drifting bubbles. A mode bubble press starts that mode's
+// game after its leaving animation, with a fade through near-black.
 class HomeScene : public engine::Layer {
 public:
     // A new scene whose only child is a new home layer; null when the layer cannot be built.
-    static engine::RefPtr<engine::Scene> createScene();
-    static engine::RefPtr<HomeScene> create();
+    static engine::RefPtr<engine::Scene> createScene(GameContext& game);
+    static engine::RefPtr<HomeScene> create(GameContext& game);
 
     // The single press handler of the mode bubbles (tags 0 to 3) and the sound switch (tag 4).
     void btnCallback(engine::Ref* sender);
@@ -35,7 +36,7 @@ public:
     static constexpr float kFadeSeconds = 1.0f;
 
 private:
-    HomeScene() = default;
+    explicit HomeScene(GameContext& game);
     bool init() override;
     void initData();
     void setupNodes();
@@ -53,6 +54,7 @@ private:
     void switchSound();
     void startMode(int players);
 
+    GameContext& game_;
     bool startPressed_ = false;
     bool soundOn_ = true;
 };

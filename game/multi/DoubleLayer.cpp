@@ -20,11 +20,14 @@ constexpr float kPadDrop = 1000.0f;
 
 }  // namespace
 
-DoubleLayer::DoubleLayer() : MultiLayer(Rules{kWonTwinScale, kPauseStopsEffects, kMaxPerHalf}) {}
-
-engine::RefPtr<DoubleLayer> DoubleLayer::create()
+DoubleLayer::DoubleLayer(GameContext& game, NewGame newGame)
+    : MultiLayer(Rules{kWonTwinScale, kPauseStopsEffects, kMaxPerHalf}, game, std::move(newGame))
 {
-    return make(new DoubleLayer());
+}
+
+engine::RefPtr<DoubleLayer> DoubleLayer::create(GameContext& game, NewGame newGame)
+{
+    return make(new DoubleLayer(game, std::move(newGame)));
 }
 
 std::vector<BoardLayer::SeatLayout> DoubleLayer::seatLayouts() const
@@ -90,11 +93,11 @@ void DoubleLayer::initSprites()
     const int n = boardSize();
     seat(kUpper)->names.clear();
     seat(kLower)->names.clear();
-    dealNames(DataModel::getInstance()->createNameWithNum(n), n, {kUpper, kLower});
+    dealNames(game().content().createNameWithNum(n), n, {kUpper, kLower});
 
     PointSet& lowerPoints = seat(kLower)->points;
     PointSet& upperPoints = seat(kUpper)->points;
-    lowerPoints = DataModel::getInstance()->createDoubleWithNum(n / 2);
+    lowerPoints = game().content().createDoubleWithNum(n / 2);
     upperPoints.clear();
     for (const engine::RefPtr<MyPoint>& point : lowerPoints) {
         upperPoints.push_back(point->doubleUp());
@@ -124,11 +127,6 @@ void DoubleLayer::createSprite(float)
 int DoubleLayer::playerAt(const engine::Vec2& p) const
 {
     return p.y > winSize().height / 2.0f ? kUpper : kLower;
-}
-
-engine::RefPtr<engine::Layer> DoubleLayer::freshGame() const
-{
-    return create();
 }
 
 std::string DoubleLayer::getTypeName() const

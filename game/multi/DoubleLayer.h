@@ -14,7 +14,7 @@ public:
     static constexpr int kUpper = 1;
     static constexpr int kLower = 2;
 
-    static engine::RefPtr<DoubleLayer> create();
+    static engine::RefPtr<DoubleLayer> create(GameContext& game, NewGame newGame);
 
     void initSprites() override;
     void createSprite(float elapsed) override;
@@ -26,9 +26,8 @@ protected:
     void setupBg() override;
     // A touch on the middle line counts for the lower half.
     int playerAt(const engine::Vec2& p) const override;
-    engine::RefPtr<engine::Layer> freshGame() const override;
     std::vector<SeatLayout> seatLayouts() const override;
 
 private:
-    DoubleLayer();
+    DoubleLayer(GameContext& game, NewGame newGame);
 };

@@ -55,8 +55,10 @@ constexpr std::uint32_t kSpinnerLimit = 8;
 
 }  // namespace
 
-MultiLayer::MultiLayer(const Rules& rules)
-    : BoardLayer(BoardLayer::Rules{kTargetIdCount, kSpinnerLimit, rules.twinWonScale}), rules_(rules)
+MultiLayer::MultiLayer(const Rules& rules, GameContext& game, NewGame newGame)
+    : BoardLayer(BoardLayer::Rules{kTargetIdCount, kSpinnerLimit, rules.twinWonScale}, game),
+      rules_(rules),
+      newGame_(std::move(newGame))
 {
 }
 
@@ -247,13 +249,13 @@ void MultiLayer::resetCallback()
 {
     // Leaving the scene would otherwise free this layer while its own button is still being handled.
     const engine::RefPtr<MultiLayer> keepAlive(this);
-    auto* host = dynamic_cast<Host*>(getParent());
-    if (!host) {
+    if (!newGame_ || !getParent()) {
         engine::Log::write("%s: no game scene to start a new game on", getTypeName().c_str());
         return;
     }
+    const NewGame newGame = newGame_;
     removeFromParent();
-    host->playLayer(freshGame());
+    newGame();
     engine::AudioEngine::getInstance()->stopAllEffects();
     SoundManager::playEffect(kPauseSound);
 }

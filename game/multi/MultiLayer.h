@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,14 +21,8 @@ class Sprite;
 // their regions, how they deal names and points, and a few rules, which they give here.
 class MultiLayer : public BoardLayer {
 public:
-    // The scene a game is played on: it takes a fresh layer and starts the game music.
-    class Host {
-    public:
-        virtual void playLayer(engine::RefPtr<engine::Layer> layer) = 0;
-
-    protected:
-        ~Host() = default;
-    };
+    // What the winner pad's button asks for once this layer has gone: a fresh game on the scene.
+    using NewGame = std::function<void()>;
 
     // The flying +1 at p.
     void add(const engine::Vec2& p);
@@ -36,7 +31,7 @@ public:
     // End-of-board check for one player: clears the board and, at 10 points, ends the game.
     void checkWin(int player);
 
-    // The winner pad's button: this layer goes and a fresh game starts on the same scene.
+    // The winner pad's button: this layer goes and its owner starts a fresh game.
     void resetCallback();
 
     // The player's counter; null when the player has no seat.
@@ -51,12 +46,10 @@ protected:
         int maxPerRegion;
     };
 
-    explicit MultiLayer(const Rules& rules);
+    MultiLayer(const Rules& rules, GameContext& game, NewGame newGame);
 
     // The player whose region holds p, or 0 when none does.
     virtual int playerAt(const engine::Vec2& p) const = 0;
-    // A fresh layer of this game, for a restart on the same scene.
-    virtual engine::RefPtr<engine::Layer> freshGame() const = 0;
 
     // Creatures on the next board: the same number in every region.
     int boardSize() const;
@@ -87,6 +80,7 @@ private:
     void showWinnerPad(const SeatLayout& layout);
 
     Rules rules_;
+    NewGame newGame_;
     // From a pause until its pad has shrunk away: a pause meanwhile would be hidden by that leave.
     bool pauseShown_ = false;
 };

@@ -4,10 +4,8 @@
 #include <span>
 
 #include "engine/core/Random.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/NodeProps.h"
 #include "game/content/DataModel.h"
-#include "game/common/StoredKeys.h"
 
 namespace {
 
@@ -74,17 +72,15 @@ PointSet mirrored(const PointSet& drawn, Mirror mirror)
 
 }  // namespace
 
-TripleLayer::TripleLayer() : MultiLayer(Rules{kWonTwinScale, kPauseStopsEffects, kMaxPerQuadrant}) {}
-
-engine::RefPtr<TripleLayer> TripleLayer::create()
+TripleLayer::TripleLayer(GameContext& game, bool fourPlayers, NewGame newGame)
+    : MultiLayer(Rules{kWonTwinScale, kPauseStopsEffects, kMaxPerQuadrant}, game, std::move(newGame)),
+      fourPlayers_(fourPlayers)
 {
-    return make(new TripleLayer());
 }
 
-void TripleLayer::initData()
+engine::RefPtr<TripleLayer> TripleLayer::create(GameContext& game, bool fourPlayers, NewGame newGame)
 {
-    fourPlayers_ = engine::KeyValueStore::getInstance()->getBoolForKey(StoredKeys::kIsQuat, StoredKeys::kIsQuatDefault);
-    MultiLayer::initData();
+    return make(new TripleLayer(game, fourPlayers, std::move(newGame)));
 }
 
 std::vector<BoardLayer::SeatLayout> TripleLayer::seatLayouts() const
@@ -199,10 +195,10 @@ void TripleLayer::initSprites()
     }
     const int n = boardSize();
     const std::vector<int> dealOrder = fourPlayers_ ? std::vector<int>{UL, DL, DR, UR} : std::vector<int>{UL, DL, DR};
-    dealNames(DataModel::getInstance()->createNameWithNum(n), n, dealOrder);
+    dealNames(game().content().createNameWithNum(n), n, dealOrder);
 
     for (const PointSource& source : fourPlayers_ ? kFourPlayerPoints : kThreePlayerPoints) {
-        seat(source.player)->points = mirrored(DataModel::getInstance()->createQuatWithNum(n / playerCount()), source.mirror);
+        seat(source.player)->points = mirrored(game().content().createQuatWithNum(n / playerCount()), source.mirror);
     }
 }
 
@@ -288,12 +284,6 @@ int TripleLayer::playerAt(const engine::Vec2& p) const
         return p.x < midX ? kUpLeft : (fourPlayers_ ? kUpRight : 0);
     }
     return p.x < midX ? kDownLeft : kDownRight;
-}
-
-engine::RefPtr<engine::Layer> TripleLayer::freshGame() const
-{
-    // The new layer reads the stored flag again, so four players stay four.
-    return create();
 }
 
 std::string TripleLayer::getTypeName() const

@@ -18,8 +18,7 @@ public:
     static constexpr int kDownRight = 3;
     static constexpr int kUpRight = 4;
 
-    // Three or four players, as the stored flag "isQuat" says when the layer is made.
-    static engine::RefPtr<TripleLayer> create();
+    static engine::RefPtr<TripleLayer> create(GameContext& game, bool fourPlayers, NewGame newGame);
 
     void initSprites() override;
     void createSprite(float elapsed) override;
@@ -32,18 +31,16 @@ public:
     void describeProps(engine::NodeProps& props) const override;
 
 protected:
-    void initData() override;
     void setupBg() override;
     // Points on a dividing line belong to no quadrant.
     int playerAt(const engine::Vec2& p) const override;
-    engine::RefPtr<engine::Layer> freshGame() const override;
     std::vector<SeatLayout> seatLayouts() const override;
 
 private:
-    TripleLayer();
+    TripleLayer(GameContext& game, bool fourPlayers, NewGame newGame);
     // Puts the decoy into a list in place of its last name.
     void replaceLastName(int player, const std::string& decoy);
     void dropLastName(int player);
 
-    bool fourPlayers_ = false;
+    bool fourPlayers_;
 };

@@ -2,12 +2,12 @@
 
 #include "engine/platform/AudioEngine.h"
 #include "engine/scene/Sprite.h"
-#include "game/multi/DoubleLayer.h"
-#include "game/multi/TripleLayer.h"
-#include "game/play/SingleLayer.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
 #include "game/common/SoundManager.h"
+#include "game/multi/DoubleLayer.h"
+#include "game/multi/TripleLayer.h"
+#include "game/play/SingleLayer.h"
 
 namespace {
 
@@ -18,50 +18,47 @@ constexpr const char* kGameMusic = "game.mp3";
 
 }  // namespace
 
-engine::RefPtr<GameScene> GameScene::create()
+engine::RefPtr<GameScene> GameScene::create(GameContext& game, GameMode mode)
 {
-    return make(new GameScene());
+    return make(new GameScene(game, mode));
 }
+
+GameScene::GameScene(GameContext& game, GameMode mode) : game_(game), mode_(mode) {}
 
 bool GameScene::init()
 {
     if (!engine::Scene::init()) {
         return false;
     }
-    setupLayerBg();
+    addBackground(kCommonBackground);
+    if (mode_ == GameMode::OnePlayer) {
+        addBackground(kSingleBackground);
+    }
+    playNewGame();
     return true;
 }
 
-void GameScene::setupLayerBg()
+void GameScene::playNewGame()
 {
-    addBackground(kCommonBackground);
-}
-
-void GameScene::setupSingleLayer()
-{
-    addBackground(kSingleBackground);
-    playLayer(SingleLayer::create());
-}
-
-void GameScene::setupDoubleLayer()
-{
-    playLayer(DoubleLayer::create());
-}
-
-void GameScene::setupTripleLayer()
-{
-    playLayer(TripleLayer::create());
-}
-
-void GameScene::playLayer(engine::RefPtr<engine::Layer> layer)
-{
-    addChild(std::move(layer));
+    if (engine::RefPtr<engine::Layer> layer = createLayer()) {
+        addChild(std::move(layer));
+    }
     startGameMusic();
 }
 
-void GameScene::setupQuadrupleLayer()
+engine::RefPtr<engine::Layer> GameScene::createLayer()
 {
-    setupTripleLayer();
+    const auto newGame = [this] { playNewGame(); };
+    switch (mode_) {
+    case GameMode::OnePlayer:
+        return SingleLayer::create(game_);
+    case GameMode::TwoPlayers:
+        return DoubleLayer::create(game_, newGame);
+    case GameMode::ThreePlayers:
+    case GameMode::FourPlayers:
+        return TripleLayer::create(game_, mode_ == GameMode::FourPlayers, newGame);
+    }
+    return nullptr;
 }
 
 // Backgrounds keep their own width and stretch with the window's height only.

@@ -5,25 +5,18 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "game/multi/MultiLayer.h"
+#include "game/context/GameContext.h"
+#include "game/context/GameMode.h"
 
-// The scene every game mode is played in: the game background and one game layer. The caller builds
-// it, calls one set-up operation and switches to it.
-class GameScene : public engine::Scene, public MultiLayer::Host {
+// The scene every game mode is played in: the game background and one game layer of its mode.
+// A multi-player game asks it for a fresh game on the same scene when its winner pad is pressed.
+class GameScene : public engine::Scene {
 public:
-    // Comes with the common background already added.
-    static engine::RefPtr<GameScene> create();
+    // The common background, the mode's own background (one player only), the mode's game layer
+    // and the game music; the caller switches to it.
+    static engine::RefPtr<GameScene> create(GameContext& game, GameMode mode);
 
-    void setupLayerBg();
-    // Each adds a fresh game layer and starts the game music; the multi-player ones may be called
-    // again once the previous layer has removed itself.
-    void setupSingleLayer();
-    void setupDoubleLayer();
-    void setupTripleLayer();
-    // The layer reads the stored four-player flag, so this builds the same layer as three players.
-    void setupQuadrupleLayer();
-    // Adds the game layer and starts the game music.
-    void playLayer(engine::RefPtr<engine::Layer> layer) override;
+    GameMode getMode() const { return mode_; }
 
     std::string getTypeName() const override;
 
@@ -31,7 +24,13 @@ protected:
     bool init() override;
 
 private:
-    GameScene() = default;
+    GameScene(GameContext& game, GameMode mode);
     void addBackground(const char* picture);
+    // A fresh game layer of the mode, on this scene, with the game music.
+    void playNewGame();
+    engine::RefPtr<engine::Layer> createLayer();
     static void startGameMusic();
+
+    GameContext& game_;
+    GameMode mode_;
 };

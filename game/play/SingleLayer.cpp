@@ -16,7 +16,6 @@
 #include "engine/scene/NodeProps.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/GC.h"
-#include "game/common/HomeRoute.h"
 #include "game/common/ImageManager.h"
 #include "game/common/LayerTags.h"
 #include "game/common/SoundManager.h"
@@ -63,11 +62,11 @@ constexpr const char* kTimeSound = "addtime.wav";
 
 }  // namespace
 
-SingleLayer::SingleLayer() : BoardLayer(Rules{kTargetIds, kSpinnerLimit, kTwinWonScale}) {}
+SingleLayer::SingleLayer(GameContext& game) : BoardLayer(Rules{kTargetIds, kSpinnerLimit, kTwinWonScale}, game) {}
 
-engine::RefPtr<SingleLayer> SingleLayer::create()
+engine::RefPtr<SingleLayer> SingleLayer::create(GameContext& game)
 {
-    return make(new SingleLayer());
+    return make(new SingleLayer(game));
 }
 
 int SingleLayer::pictureCountForStage(int stage)
@@ -100,7 +99,7 @@ std::vector<BoardLayer::SeatLayout> SingleLayer::seatLayouts() const
 void SingleLayer::setupBg()
 {
     engine::RefPtr<ScoreLabel> resultPad = ScoreLabel::create();
-    resultPad->setOnNext(HomeRoute::goHome);
+    resultPad->setOnNext([&home = game().home()] { home.goHome(); });
     addChild(resultPad, resultPad->getLocalZOrder(), LayerTags::kResultPad);
     addStartNum();
     armFirstBoard();
@@ -132,13 +131,13 @@ void SingleLayer::initSprites()
 {
     bonusTaken_ = false;
     const int count = pictureCountForStage(getStage());
-    NameList drawn = DataModel::getInstance()->createNameWithNum(count);
+    NameList drawn = game().content().createNameWithNum(count);
     if (static_cast<int>(drawn.size()) > count - 1) {
         drawn.resize(count - 1);
     }
     Seat& mine = *seat(kPlayer);
     mine.names = std::move(drawn);
-    mine.points = DataModel::getInstance()->createSingleWithNum(count);
+    mine.points = game().content().createSingleWithNum(count);
 }
 
 void SingleLayer::createSprite(float)
@@ -194,9 +193,8 @@ void SingleLayer::startTick()
 {
     engine::Log::info("start tick");
     engine::RefPtr<GameClock> gameClock = GameClock::create();
-    gameClock->setScoreSource([this] { return getStage(); });
     gameClock->setOnWarning([this] { tick5(); });
-    gameClock->setOnTimeUp([this](const GameClock::Result& result) { timeUp(result); });
+    gameClock->setOnTimeUp([this] { timeUp(); });
     gameClock->setTime(kGameSeconds);
     addChild(gameClock, gameClock->getLocalZOrder(), LayerTags::kClock);
     gameClock->start();
@@ -293,8 +291,9 @@ void SingleLayer::tick5()
     }
 }
 
-void SingleLayer::timeUp(const GameClock::Result& result)
+void SingleLayer::timeUp()
 {
+    const Progress::OnePlayerResult result = game().progress().recordOnePlayerGame(getStage());
     setTouchLocked(true);
     const engine::Size window = GC::winsize();
     addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZ,

@@ -19,7 +19,7 @@ public:
     static constexpr int kBonusId = 124;
 
     // Starts the countdown; the first board follows 2.7 s after the layer enters the scene.
-    static engine::RefPtr<SingleLayer> create();
+    static engine::RefPtr<SingleLayer> create(GameContext& game);
 
     // The number of pictures on a board after `stage` boards were cleared.
     static int pictureCountForStage(int stage);
@@ -30,8 +30,9 @@ public:
 
     // The clock's warning: one red flash.
     void tick5();
-    // The clock ran out: the board locks and dims, and the result pad drops in with the result.
-    void timeUp(const GameClock::Result& result);
+    // The clock ran out: the result is stored, the board locks and dims, and the result pad drops
+    // in with it.
+    void timeUp();
 
     // The flying +5 and -1 at a touch point, and the time they add or take.
     void addTime(float x, float y);
@@ -43,7 +44,7 @@ public:
     void describeProps(engine::NodeProps& props) const override;
 
 private:
-    SingleLayer();
+    explicit SingleLayer(GameContext& game);
     void initData() override;
     void setupBg() override;
     std::vector<SeatLayout> seatLayouts() const override;

@@ -5,7 +5,6 @@
 #include "engine/platform/SdlView.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
-#include "game/common/HomeRoute.h"
 #include "game/shell/SceneManager.h"
 
 namespace {
@@ -25,6 +24,8 @@ engine::GLView* ensureView(engine::Director* director)
 
 }  // namespace
 
+AppShell::AppShell(engine::EngineContext& engine) : game_(engine) {}
+
 bool AppShell::applicationDidFinishLaunching()
 {
     engine::Director* director = engine::Director::getInstance();
@@ -37,8 +38,8 @@ bool AppShell::applicationDidFinishLaunching()
     for (const char* folder : kSearchPaths) {
         engine::FileSystem::getInstance()->addSearchPath(folder);
     }
-    HomeRoute::install(&SceneManager::goHome);
-    director->runWithScene(SceneManager::sceneForName(SceneManager::kLogoScene));
+    game_.home().install([this] { SceneManager::goHome(game_); });
+    director->runWithScene(SceneManager::sceneForName(game_, SceneManager::kLogoScene));
     return true;
 }
 

@@ -2,11 +2,21 @@
 
 #include "engine/core/Color.h"
 #include "engine/runtime/Application.h"
+#include "game/context/GameContext.h"
+
+namespace engine {
+class EngineContext;
+}  // namespace engine
 
 // The game's application object: the engine calls it at launch and when the game goes to the
-// background and comes back. It holds no state of its own.
+// background and comes back. It owns the game context every scene is handed; the engine context
+// it is made for must outlive it.
 class AppShell : public engine::Application {
 public:
+    explicit AppShell(engine::EngineContext& engine);
+
+    GameContext& game() { return game_; }
+
     // The view (made here only when the host has none), the 800 x 1280 fixed-width design size and
     // the letterbox colour, 60 frames a second, the asset search paths, the games' way home and the
     // logo splash as the first scene.
@@ -27,4 +37,7 @@ public:
     // Every picture, sound and content file is found by bare name through these, in this order.
     static constexpr const char* kSearchPaths[] = {"res",      "res/fishes", "res/sound", "res/home",
                                                    "res/game", "res/number", "res/win",   "res/pause"};
+
+private:
+    GameContext game_;
 };

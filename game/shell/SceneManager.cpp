@@ -15,38 +15,38 @@ namespace {
 
 constexpr const char* kLeaveSound = "pause.wav";
 
-engine::RefPtr<engine::Scene> buildLogoScene()
+engine::RefPtr<engine::Scene> buildLogoScene(GameContext& game)
 {
-    return LogoScene::createScene([] { SceneManager::enter(SceneManager::kHomeScene); });
+    return LogoScene::createScene([&game] { SceneManager::enter(game, SceneManager::kHomeScene); });
 }
 
-engine::RefPtr<engine::Scene> buildHomeScene()
+engine::RefPtr<engine::Scene> buildHomeScene(GameContext& game)
 {
     engine::FileSystem::getInstance()->addSearchPath("res/home");
     for (int entry : HomePictureEntries) {
         ImageManager::loadTexture(ResourceNames[entry]);
     }
-    return HomeScene::createScene();
+    return HomeScene::createScene(game);
 }
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> SceneManager::sceneForName(int number)
+engine::RefPtr<engine::Scene> SceneManager::sceneForName(GameContext& game, int number)
 {
     switch (number) {
     case kLogoScene:
-        return buildLogoScene();
+        return buildLogoScene(game);
     case kHomeScene:
-        return buildHomeScene();
+        return buildHomeScene(game);
     default:
         engine::Log::write("SceneManager: no scene numbered %d", number);
         return nullptr;
     }
 }
 
-void SceneManager::enter(int number)
+void SceneManager::enter(GameContext& game, int number)
 {
-    engine::RefPtr<engine::Scene> scene = sceneForName(number);
+    engine::RefPtr<engine::Scene> scene = sceneForName(game, number);
     if (scene) {
         engine::Director::getInstance()->replaceScene(scene);
     }
@@ -54,9 +54,9 @@ void SceneManager::enter(int number)
 
 // The home menu's own factory, as a game has always built it on the way out: no folder added, no
 // pictures loaded first (the game kept them all in the cache).
-void SceneManager::goHome()
+void SceneManager::goHome(GameContext& game)
 {
-    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene()) {
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene(game)) {
         engine::Director::getInstance()->replaceScene(home);
     }
     engine::AudioEngine::getInstance()->stopAllEffects();

@@ -2,12 +2,14 @@
 
 #include "engine/core/RefPtr.h"
 
+class GameContext;
+
 namespace engine {
 class Scene;
 }  // namespace engine
 
 // Turns a scene number into a ready scene, and owns the way from a game back home. No state of
-// its own.
+// its own: the scenes it makes are handed the game context.
 class SceneManager {
 public:
     SceneManager() = delete;
@@ -18,9 +20,9 @@ public:
     // A new scene, not yet running. The splash moves on to the home scene once it has loaded. The
     // home scene first adds "res/home" to the search paths and loads its 13 pictures. An unknown
     // number gives null and a log line.
-    static engine::RefPtr<engine::Scene> sceneForName(int number);
+    static engine::RefPtr<engine::Scene> sceneForName(GameContext& game, int number);
     // Replaces the running scene at once, without a transition; an unknown number changes nothing.
-    static void enter(int number);
+    static void enter(GameContext& game, int number);
     // Leaves a game for a new home menu, at once: every effect stops, then "pause.wav" plays.
-    static void goHome();
+    static void goHome(GameContext& game);
 };

@@ -4,12 +4,10 @@
 #include <utility>
 
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/KeyValueStore.h"
 #include "engine/scene/NodeProps.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
 #include "game/common/SoundManager.h"
-#include "game/common/StoredKeys.h"
 #include "game/widgets/GameNum.h"
 
 namespace {
@@ -81,17 +79,12 @@ void GameClock::initData()
     addChild(hundredsNum_);
 }
 
-void GameClock::setScoreSource(std::function<int()> source)
-{
-    scoreSource_ = std::move(source);
-}
-
 void GameClock::setOnWarning(std::function<void()> handler)
 {
     onWarning_ = std::move(handler);
 }
 
-void GameClock::setOnTimeUp(std::function<void(const Result&)> handler)
+void GameClock::setOnTimeUp(std::function<void()> handler)
 {
     onTimeUp_ = std::move(handler);
 }
@@ -144,35 +137,12 @@ void GameClock::showTime()
 void GameClock::end()
 {
     unscheduleAllCallbacks();
-    if (!scoreSource_) {
+    if (!onTimeUp_) {
         return;
     }
-    const Result result = storeResult(scoreSource_());
-    if (onTimeUp_) {
-        onTimeUp_(result);
-    }
+    onTimeUp_();
     SoundManager::playEffect(kEndSound);
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
-}
-
-// One transaction: a game ending at the same moment on the same data folder cannot slip its write
-// between this read of the best and this write of a higher one, so the best never goes down.
-GameClock::Result GameClock::storeResult(int score)
-{
-    engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
-    int best = StoredKeys::kBestStageDefault;
-    store->transact([store, score, &best] {
-        best = store->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
-        store->setIntegerForKey(StoredKeys::kPresentStage, score);
-        if (score > best) {
-            store->setIntegerForKey(StoredKeys::kBestStage, score);
-        }
-    });
-    if (score <= best) {
-        return {score, best, false};
-    }
-    store->flush();
-    return {score, score, true};
 }
 
 std::string GameClock::getTypeName() const

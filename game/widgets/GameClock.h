@@ -10,27 +10,18 @@
 class GameNum;
 
 // The one-player clock: counts down in tenths, shows "SS.t" from digit pictures, warns its owner
-// over the last five seconds and, when time is up, ends the game: it stores the result, tells its
-// owner, plays the end sound and pauses the music. It never touches its parent; the owner reacts.
+// over the last five seconds and, when time is up, ends the game: it tells its owner (who stores
+// the result), plays the end sound and pauses the music. It never touches its parent; the owner
+// reacts.
 class GameClock : public engine::Sprite {
 public:
-    // What a game came to, as stored when its time ran out.
-    struct Result {
-        int score;
-        int best;
-        bool newBest;
-    };
-
     // Stopped at 0.0, digits empty until the first setTime.
     static engine::RefPtr<GameClock> create();
 
-    // Where the clock reads the score to store when time runs out; without one, time running out
-    // only stops the clock.
-    void setScoreSource(std::function<int()> source);
     // Each tick that lands on a whole second from 5 down to 1.
     void setOnWarning(std::function<void()> handler);
-    // Once, when time runs out, just after the result is stored.
-    void setOnTimeUp(std::function<void(const Result&)> handler);
+    // Once, when time runs out; without a handler, time running out only stops the clock.
+    void setOnTimeUp(std::function<void()> handler);
 
     // Adds (or with a negative value takes off) whole seconds and redraws at once.
     void setTime(int seconds);
@@ -59,8 +50,6 @@ protected:
 private:
     GameClock() = default;
     void initData();
-    // Writes the stored progress and returns it with the best to show.
-    static Result storeResult(int score);
 
     // Shown only from 100.0 s on, when three smaller digits share the room of two.
     engine::RefPtr<GameNum> hundredsNum_;
@@ -71,9 +60,8 @@ private:
     engine::Vec2 onesPos_;
     engine::Vec2 clockPos_;
     engine::Vec2 tenthsPos_;
-    std::function<int()> scoreSource_;
     std::function<void()> onWarning_;
-    std::function<void(const Result&)> onTimeUp_;
+    std::function<void()> onTimeUp_;
     int tenths_ = 0;
     float seconds_ = 0.0f;
     bool ended_ = false;

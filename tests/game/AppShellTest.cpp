@@ -54,7 +54,7 @@ TEST_P(AppShellLaunch, KeepsTheHostViewAndSetsUpTheDisplay)
     director()->setDisplayStats(true);
     director()->setAnimationInterval(0.5);
 
-    AppShell app;
+    AppShell app(context());
     EXPECT_TRUE(app.applicationDidFinishLaunching());
 
     EXPECT_EQ(director()->getOpenGLView(), view.get());
@@ -73,7 +73,7 @@ TEST_F(AppShellLaunch, ASquareWindowShowsTheGameInAColumnOnTheDeepSea)
     engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(1000, 1000);
     ASSERT_TRUE(view);
     director()->setOpenGLView(view);
-    AppShell app;
+    AppShell app(context());
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     stepFrames(1);
     director()->drawScene();

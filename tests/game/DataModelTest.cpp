@@ -18,6 +18,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "game/context/GameContext.h"
 
 namespace {
 
@@ -98,12 +99,12 @@ protected:
         engine::FileSystem::getInstance()->setResourceRoot(root_.string());
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
         engine::Random::seed(7);
-        DataModel::destroyInstance();
+        forgetModel();
     }
 
     void TearDown() override
     {
-        DataModel::destroyInstance();
+        forgetModel();
         context_.reset();
         fs::remove_all(root_);
     }
@@ -117,7 +118,7 @@ protected:
     {
         writeFile("fish.xml", fish);
         writeFile("stage.xml", stage);
-        return *DataModel::getInstance();
+        return *currentModel();
     }
 
     DataModel& loadStages(const std::string& stages) { return load("<fishes/>", "<stages>" + stages + "</stages>"); }
@@ -128,6 +129,11 @@ protected:
             engine::RefPtr<engine::GLView>(new FixedSizeView({800.0f, height})));
     }
 
+    // The game context's model: read at the first use and again after forgetModel() or a change of
+    // the design size.
+    DataModel* currentModel() { return &game_.content(); }
+    void forgetModel() { game_.forgetContent(); }
+
     int countLog(const std::string& line) const
     {
         return static_cast<int>(std::count(logLines_.begin(), logLines_.end(), line));
@@ -135,6 +141,7 @@ protected:
 
     // Layouts are judged against the window: the game's design size when no view is set.
     engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
+    GameContext game_{context_};
     fs::path root_;
     std::vector<std::string> logLines_;
 };
@@ -171,14 +178,29 @@ TEST_F(DataModelTest, LoadsOnceAndLogsTheLineCount)
 {
     DataModel* first = &load("<f>" + creature("a.png", "red", "line") + "</f>", "<s/>");
     writeFile("fish.xml", "<f/>");
-    EXPECT_EQ(DataModel::getInstance(), first);
+    EXPECT_EQ(currentModel(), first);
     EXPECT_EQ(first->getNames(NameKind::All).size(), 1u);
     EXPECT_EQ(countLog("line:1"), 1);
 }
 
+// A page that changed shape between two games: the next board's layout is for the new height.
+TEST_F(DataModelTest, ANewDesignSizeReadsTheLayoutsAgainForIt)
+{
+    useWindowHeight(1280.0f);
+    EXPECT_EQ(loadStages("<stage name=\"s90\"><p x=\"400\" y=\"1200\"/></stage>").getSingleStages()[0][0]->getY(),
+              1200.0f);
+    useWindowHeight(1734.0f);
+    const DataModel& taller = *currentModel();
+    EXPECT_EQ(taller.getWindowSize(), engine::Size(800.0f, 1734.0f));
+    EXPECT_FLOAT_EQ(taller.getSingleStages()[0][0]->getY(), 1734.0f / 1280.0f * 1200.0f);
+    useWindowHeight(960.0f);
+    EXPECT_FLOAT_EQ(currentModel()->getSingleStages()[0][0]->getY(), 960.0f / 1280.0f * (1200.0f - 25.0f));
+    EXPECT_EQ(countLog("line:0"), 3);
+}
+
 TEST_F(DataModelTest, MissingContentFilesLeaveEverythingEmpty)
 {
-    DataModel& model = *DataModel::getInstance();
+    DataModel& model = *currentModel();
     for (int kind = 0; kind < DataModel::kNameKindCount; ++kind) {
         EXPECT_TRUE(model.getNames(static_cast<NameKind>(kind)).empty());
     }
@@ -207,10 +229,10 @@ TEST_F(DataModelTest, BrokenContentFilesLeaveTheListsEmpty)
         deep,
     };
     for (const std::string& text : broken) {
-        DataModel::destroyInstance();
+        forgetModel();
         writeFile("fish.xml", text);
         writeFile("stage.xml", text);
-        const DataModel& model = *DataModel::getInstance();
+        const DataModel& model = *currentModel();
         EXPECT_TRUE(model.getNames(NameKind::All).empty()) << text.substr(0, 60);
         EXPECT_TRUE(model.getNames(NameKind::Red).empty());
         EXPECT_TRUE(model.getDoubleStages().empty());
@@ -254,7 +276,7 @@ TEST_F(DataModelTest, EachFamilyTakesOnlyItsNextNumber)
         {"unknown names", {"S90", "s9", "x90", " s90"}, {}, {}, {}, 0, 1, 1},
     };
     for (const NumberingCase& test : cases) {
-        DataModel::destroyInstance();
+        forgetModel();
         std::string stages;
         for (std::size_t i = 0; i < test.names.size(); ++i) {
             stages += layout(test.names[i], 2, static_cast<int>(i) * 10);
@@ -332,7 +354,7 @@ TEST_F(DataModelTest, PointsOutsideTheWindowAreRefusedAndBoardsUseTheRest)
     }
     EXPECT_TRUE(model.createDoubleWithNum(3).empty());
 
-    DataModel::destroyInstance();
+    forgetModel();
     logLines_.clear();
     loadStages(layout("s90", 3));
     EXPECT_EQ(logLines_, (std::vector<std::string>{"line:0"}));
@@ -342,13 +364,13 @@ TEST_F(DataModelTest, PointsOutsideTheWindowAreRefusedAndBoardsUseTheRest)
 TEST_F(DataModelTest, ShippedLayoutsFitEveryScreen)
 {
     for (const float height : {960.0f, 1099.0f, 1100.0f, 1280.0f, 1422.0f, 1734.0f, 1800.0f}) {
-        DataModel::destroyInstance();
+        forgetModel();
         logLines_.clear();
         useWindowHeight(height);
         engine::FileSystem::getInstance()->reset();
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
         engine::FileSystem::getInstance()->addSearchPath("res");
-        const DataModel& model = *DataModel::getInstance();
+        const DataModel& model = *currentModel();
         EXPECT_GT(model.getSingleStageCount(), 0) << height;
         EXPECT_FALSE(model.getSingleStages().at(0).empty()) << height;
         for (const std::string& line : logLines_) {
@@ -367,7 +389,7 @@ TEST_F(DataModelTest, ShortWindowsShiftLayoutsDownBeforeScaling)
         {960.0f, static_cast<float>(960.0 / 1280.0 * 615.0)},
     };
     for (const auto& [height, y] : heights) {
-        DataModel::destroyInstance();
+        forgetModel();
         useWindowHeight(height);
         const DataModel& model = loadStages("<stage name=\"s51\"><p x=\"400\" y=\"640\"/></stage>");
         ASSERT_EQ(model.getDoubleStages().size(), 1u);
@@ -589,8 +611,8 @@ TEST(ShippedContent, FillsEveryBoardOfEveryMode)
         files->addSearchPath(folder);
     }
     engine::Random::seed(2024);
-    DataModel::destroyInstance();
-    DataModel& model = *DataModel::getInstance();
+    engine::RefPtr<DataModel> shipped = DataModel::create(*files, context.getDesignSize());
+    DataModel& model = *shipped;
 
     for (const std::string& name : model.getNames(NameKind::All)) {
         EXPECT_TRUE(files->isFileExist(name)) << name;
@@ -634,7 +656,6 @@ TEST(ShippedContent, FillsEveryBoardOfEveryMode)
             }
         }
     }
-    DataModel::destroyInstance();
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         MultiLayerFixture::SetUp();
-        duel_ = startGame<DoubleLayer>();
+        duel_ = startGame<DoubleLayer>(GameMode::TwoPlayers);
         ASSERT_NE(duel_, nullptr);
     }
 
@@ -346,7 +346,7 @@ protected:
 TEST_F(DoubleLayerEmptyCatalogueTest, BoardsStayEmptyAndPlayGoesOn)
 {
     useCatalogue("<fishes/>");
-    DoubleLayer* duel = startGame<DoubleLayer>();
+    DoubleLayer* duel = startGame<DoubleLayer>(GameMode::TwoPlayers);
     step(2.75);
     EXPECT_TRUE(board().empty());
     EXPECT_TRUE(duel->isTouchEnabled());

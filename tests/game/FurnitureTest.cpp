@@ -148,10 +148,9 @@ protected:
 
     float height() const { return GetParam().designHeight; }
 
-    void startGame(void (GameScene::*setup)())
+    void startGame(GameMode mode)
     {
-        scene_ = GameScene::create();
-        (scene_.get()->*setup)();
+        scene_ = GameScene::create(gameContext(), mode);
         runScene(scene_);
         step(kCountdownSeconds);
         settle();
@@ -232,9 +231,9 @@ protected:
         settle();
     }
 
-    void playMultiPlayer(void (GameScene::*setup)(), const std::vector<Row>& table)
+    void playMultiPlayer(GameMode mode, const std::vector<Row>& table)
     {
-        startGame(setup);
+        startGame(mode);
         expectInPlace(table, Moment::kPlaying);
         pauseAndCheck(table, {400.0f, height() / 2.0f});
         winEverySeat();
@@ -377,7 +376,7 @@ const std::vector<Row> kFourPlayers = {
 
 TEST_P(Furniture, OnePlayerStandsWhereItWasReviewed)
 {
-    startGame(&GameScene::setupSingleLayer);
+    startGame(GameMode::OnePlayer);
     expectInPlace(kOnePlayer, Moment::kPlaying);
     pauseAndCheck(kOnePlayer, {89.0f, height() - 1280.0f + 1201.0f});
     for (double waited = 0.0; waited <= kOnePlayerGameSeconds; waited += 1.0) {
@@ -393,19 +392,17 @@ TEST_P(Furniture, OnePlayerStandsWhereItWasReviewed)
 
 TEST_P(Furniture, DuelStandsWhereItWasReviewed)
 {
-    playMultiPlayer(&GameScene::setupDoubleLayer, kDuel);
+    playMultiPlayer(GameMode::TwoPlayers, kDuel);
 }
 
 TEST_P(Furniture, ThreePlayersStandWhereTheyWereReviewed)
 {
-    store()->setBoolForKey(StoredKeys::kIsQuat, false);
-    playMultiPlayer(&GameScene::setupTripleLayer, kThreePlayers);
+    playMultiPlayer(GameMode::ThreePlayers, kThreePlayers);
 }
 
 TEST_P(Furniture, FourPlayersStandWhereTheyWereReviewed)
 {
-    store()->setBoolForKey(StoredKeys::kIsQuat, true);
-    playMultiPlayer(&GameScene::setupQuadrupleLayer, kFourPlayers);
+    playMultiPlayer(GameMode::FourPlayers, kFourPlayers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, Furniture, ::testing::Values(kNineBySixteen, kTwentyByNine),

@@ -11,22 +11,23 @@
 #include "SingleLayerFixture.h"
 #include "engine/scene/Layer.h"
 #include "game/common/StoredKeys.h"
+#include "game/context/Progress.h"
 #include "game/widgets/GameNum.h"
 #include "game/widgets/ScoreLabel.h"
 
 namespace {
 
-// Stands in for the game layer: gives the clock its score, counts what the clock tells it and, as
-// the layer does, locks its board and shows the reported result on its result pad.
+// Stands in for the game layer: counts what the clock tells it and, as the layer does, stores the
+// result when time is up, locks its board and shows the result on its result pad.
 class ClockHost : public engine::Layer {
 public:
     static engine::RefPtr<ClockHost> create() { return make(new ClockHost()); }
 
-    void listenTo(GameClock& clock, ScoreLabel& pad)
+    void listenTo(GameClock& clock, ScoreLabel& pad, Progress& progress)
     {
-        clock.setScoreSource([this] { return stage; });
         clock.setOnWarning([this, &clock] { flashesAt.push_back(clock.getTenths()); });
-        clock.setOnTimeUp([this, &pad](const GameClock::Result& result) {
+        clock.setOnTimeUp([this, &pad, &progress] {
+            const Progress::OnePlayerResult result = progress.recordOnePlayerGame(stage);
             touchEnabled = false;
             results.push_back(result);
             pad.showResult(result.score, result.best, result.newBest);
@@ -34,7 +35,7 @@ public:
     }
 
     std::vector<int> flashesAt;
-    std::vector<GameClock::Result> results;
+    std::vector<Progress::OnePlayerResult> results;
     std::optional<bool> touchEnabled;
     int stage = 0;
 
@@ -54,7 +55,7 @@ protected:
         host_->addChild(pad, pad->getLocalZOrder(), 123);
         clock_ = GameClock::create();
         host_->addChild(clock_, clock_->getLocalZOrder(), 0);
-        host_->listenTo(*clock_, *pad);
+        host_->listenTo(*clock_, *pad, gameContext().progress());
         runScene(scene);
     }
 
@@ -219,10 +220,10 @@ TEST_F(GameClockTest, EndReportsTheResultOnceAndLeavesItsParentToTheOwner)
     EXPECT_EQ(clock_->getTenths(), 0);
 }
 
-// A clock nobody gave a score has nothing to store: running out only stops it.
-TEST_F(GameClockTest, WithoutAScoreSourceRunningOutOnlyStops)
+// A clock nobody listens to has nobody to tell: running out only stops it.
+TEST_F(GameClockTest, WithoutAnOwnerRunningOutOnlyStops)
 {
-    clock_->setScoreSource(nullptr);
+    clock_->setOnTimeUp(nullptr);
     clock_->setTime(1);
     ticks(12);
 

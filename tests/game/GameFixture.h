@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,31 +11,32 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
-#include "game/common/HomeRoute.h"
-#include "game/content/DataModel.h"
+#include "game/context/GameContext.h"
 #include "game/shell/AppShell.h"
 #include "game/shell/SceneManager.h"
 #include "support/EngineHarness.h"
 
 // A fresh engine (the harness's context) on the shipped res/ tree, found through the game's own
-// search paths: seeded, silent recording audio, an empty texture cache, an empty in-memory store, a
-// content model that reads its files again and the app's way home.
+// search paths: seeded, silent recording audio, an empty texture cache, an empty in-memory store,
+// and a fresh game context with the app's way home.
 class GameFixture : public support::EngineHarness {
 protected:
     void SetUp() override
     {
         support::EngineHarness::SetUp();
         useResourceRoot(TIDEPOOL_SOURCE_DIR);
-        DataModel::destroyInstance();
-        HomeRoute::install(&SceneManager::goHome);
+        gameContext_.emplace(context());
+        gameContext_->home().install([this] { SceneManager::goHome(*gameContext_); });
     }
 
+    // The scenes go with the engine first: the game context must outlive them.
     void TearDown() override
     {
-        HomeRoute::install(nullptr);
         support::EngineHarness::TearDown();
-        DataModel::destroyInstance();
+        gameContext_.reset();
     }
+
+    GameContext& gameContext() { return *gameContext_; }
 
     // The game's search paths under another resource root.
     static void useResourceRoot(const std::string& root)
@@ -64,4 +66,7 @@ protected:
         return std::count(calls.begin(), calls.end(), call);
     }
     static void forgetAudio() { engine::AudioEngine::getInstance()->clearRecordedCalls(); }
+
+private:
+    std::optional<GameContext> gameContext_;
 };

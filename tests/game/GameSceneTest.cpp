@@ -11,6 +11,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/StoredKeys.h"
+#include "game/multi/TripleLayer.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ using GameSceneTest = SingleLayerFixture;
 TEST_F(GameSceneTest, OnePlayerSceneHasBothBackgroundsStretchedToTheWindowHeightThenTheLayer)
 {
     setDesignSize(800.0f, 1600.0f);
-    engine::RefPtr<GameScene> scene = GameScene::create();
-    scene->setupSingleLayer();
+    engine::RefPtr<GameScene> scene = GameScene::create(gameContext(), GameMode::OnePlayer);
 
     const std::vector<engine::RefPtr<engine::Node>> children = scene->getChildren();
     ASSERT_EQ(children.size(), 3u);
@@ -36,28 +36,31 @@ TEST_F(GameSceneTest, OnePlayerSceneHasBothBackgroundsStretchedToTheWindowHeight
     EXPECT_NE(dynamic_cast<SingleLayer*>(children[2].get()), nullptr);
 }
 
-using Setup = void (GameScene::*)();
-
 struct SetupCase {
     const char* name;
-    Setup setup;
+    GameMode mode;
     bool onePlayer;
     const char* layer;
+    bool fourPlayers;
 };
 
 class GameSceneSetupTest : public GameSceneTest, public ::testing::WithParamInterface<SetupCase> {};
 
-TEST_P(GameSceneSetupTest, EverySetupAddsOneLayerAndSwapsTheMusicForTheGameMusic)
+TEST_P(GameSceneSetupTest, EveryModeAddsOneLayerAndSwapsTheMusicForTheGameMusic)
 {
     engine::AudioEngine::getInstance()->playBackgroundMusic("home.wav", true);
-    engine::RefPtr<GameScene> scene = GameScene::create();
-    ASSERT_EQ(scene->getChildrenCount(), 1u);
-    (scene.get()->*GetParam().setup)();
+    // The stored flag says the opposite: the mode the scene is made with decides.
+    store()->setBoolForKey(StoredKeys::kIsQuat, !GetParam().fourPlayers);
+    engine::RefPtr<GameScene> scene = GameScene::create(gameContext(), GetParam().mode);
 
+    EXPECT_EQ(scene->getMode(), GetParam().mode);
     EXPECT_EQ(scene->getChildrenCount(), GetParam().onePlayer ? 3u : 2u);
     EXPECT_EQ(dynamic_cast<engine::Sprite*>(scene->getChildren().front().get())->getImageName(), "game_bg2.jpg");
     EXPECT_EQ(scene->getChildren().back()->getTypeName(), GetParam().layer);
     EXPECT_EQ(findAll<engine::Layer>(scene.get()).size(), 2u) << "every game layer holds its pause dimmer";
+    if (auto* corners = find<TripleLayer>(scene.get())) {
+        EXPECT_EQ(corners->isFourPlayers(), GetParam().fourPlayers);
+    }
     const std::vector<std::string> calls = audioCalls();
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
@@ -65,12 +68,10 @@ TEST_P(GameSceneSetupTest, EverySetupAddsOneLayerAndSwapsTheMusicForTheGameMusic
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GameSceneSetupTest,
-                         ::testing::Values(SetupCase{"Single", &GameScene::setupSingleLayer, true, "SingleLayer"},
-                                           SetupCase{"Double", &GameScene::setupDoubleLayer, false, "DoubleLayer"},
-                                           SetupCase{"Triple", &GameScene::setupTripleLayer, false, "TripleLayer"},
-                                           // Four players differ only by the stored flag the layer reads.
-                                           SetupCase{"Quadruple", &GameScene::setupQuadrupleLayer, false,
-                                                     "TripleLayer"}),
+                         ::testing::Values(SetupCase{"Single", GameMode::OnePlayer, true, "SingleLayer", false},
+                                           SetupCase{"Double", GameMode::TwoPlayers, false, "DoubleLayer", false},
+                                           SetupCase{"Triple", GameMode::ThreePlayers, false, "TripleLayer", false},
+                                           SetupCase{"Quadruple", GameMode::FourPlayers, false, "TripleLayer", true}),
                          [](const ::testing::TestParamInfo<SetupCase>& info) { return info.param.name; });
 
 // The whole one-player game on the shipped pictures and sounds, from the countdown to the result.

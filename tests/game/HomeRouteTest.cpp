@@ -17,11 +17,11 @@ class HomeRouteTest : public GameFixture {};
 
 TEST_F(HomeRouteTest, WithNoWayInstalledTheGameStaysAndSaysSo)
 {
-    HomeRoute::install(nullptr);
+    HomeRoute route;
     runScene(engine::Scene::create());
     engine::Scene* game = runningScene();
 
-    HomeRoute::goHome();
+    route.goHome();
     stepFrames(2);
 
     EXPECT_EQ(runningScene(), game);
@@ -32,16 +32,15 @@ TEST_F(HomeRouteTest, WithNoWayInstalledTheGameStaysAndSaysSo)
 // The app's launch is what gives every game its way home.
 TEST_F(HomeRouteTest, TheAppsLaunchInstallsTheWayToANewHomeMenu)
 {
-    HomeRoute::install(nullptr);
     engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(800, 1280);
     ASSERT_TRUE(view);
     director()->setOpenGLView(view);
-    AppShell app;
+    AppShell app(context());
     ASSERT_TRUE(app.applicationDidFinishLaunching());
     stepFrames(1);
     forgetAudio();
 
-    HomeRoute::goHome();
+    app.game().home().goHome();
     stepFrames(1);
 
     EXPECT_NE(find<HomeScene>(), nullptr);

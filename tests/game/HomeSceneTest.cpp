@@ -31,7 +31,7 @@ protected:
     std::string showHome()
     {
         testing::internal::CaptureStdout();
-        engine::RefPtr<engine::Scene> scene = HomeScene::createScene();
+        engine::RefPtr<engine::Scene> scene = HomeScene::createScene(gameContext());
         const std::string printed = testing::internal::GetCapturedStdout();
         runScene(scene);
         return printed;
@@ -266,9 +266,6 @@ TEST_F(HomeSceneTest, FadeEndUnloadsTheHomePictures)
 
 TEST_F(HomeSceneTest, SoundSwitchTurnsBothVolumesOffThenOn)
 {
-    // As after a game played with the sound off: a new menu shows sound on and keeps the volumes.
-    engine::AudioEngine::getInstance()->setEffectsVolume(0.0f);
-    engine::AudioEngine::getInstance()->setBackgroundMusicVolume(0.0f);
     showHome();
     auto* toggle = find<engine::MenuItemToggle>();
     EXPECT_EQ(toggle->getSelectedIndex(), 0u);
@@ -290,6 +287,29 @@ TEST_F(HomeSceneTest, SoundSwitchTurnsBothVolumesOffThenOn)
     }
     EXPECT_EQ(volumes, (std::vector<std::string>{"volume effects 0.00", "volume music 0.00", "volume music 1.00",
                                                  "volume effects 1.00"}));
+}
+
+// Every new menu shows what the player hears: the setting switched off in an earlier menu (or an
+// earlier launch) shows the off picture and keeps both volumes at 0; the next press turns it on.
+TEST_F(HomeSceneTest, ANewMenuShowsTheSoundSettingAndSilencesWhenItIsOff)
+{
+    showHome();
+    tap(kSoundSwitch.x, kSoundSwitch.y);
+    engine::AudioEngine::getInstance()->setEffectsVolume(1.0f);
+    engine::AudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
+
+    showHome();
+    stepFrames(1);
+    EXPECT_FALSE(home()->isSoundOn());
+    EXPECT_EQ(find<engine::MenuItemToggle>()->getSelectedIndex(), 1u);
+    EXPECT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.0f);
+    EXPECT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.0f);
+    EXPECT_FALSE(store()->getBoolForKey(StoredKeys::kSoundOn, true));
+
+    tap(kSoundSwitch.x, kSoundSwitch.y);
+    EXPECT_TRUE(home()->isSoundOn());
+    EXPECT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 1.0f);
+    EXPECT_TRUE(store()->getBoolForKey(StoredKeys::kSoundOn, false));
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ protected:
     void showSplash()
     {
         testing::internal::CaptureStdout();
-        runScene(SceneManager::sceneForName(SceneManager::kLogoScene));
+        runScene(SceneManager::sceneForName(gameContext(), SceneManager::kLogoScene));
     }
     // Ends the capture of the home menu's printed line.
     static std::string printed() { return testing::internal::GetCapturedStdout(); }

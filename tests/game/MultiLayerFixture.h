@@ -49,20 +49,16 @@ protected:
         files->reset();
         files->setResourceRoot(catalogueDir_.string());
         files->addSearchPath("res");
-        DataModel::destroyInstance();
+        gameContext().forgetContent();
     }
 
-    static void setFourPlayers(bool four)
-    {
-        store()->setBoolForKey(StoredKeys::kIsQuat, four);
-    }
-
-    // Runs a game scene holding a new game layer; the scene is where the layer's restart lands.
+    // Runs a game scene of the mode; the scene is where the layer's restart lands. The game music's
+    // start is forgotten: the tests hear what the game does.
     template <typename T>
-    T* startGame()
+    T* startGame(GameMode mode)
     {
-        scene_ = GameScene::create();
-        scene_->addChild(T::create());
+        scene_ = GameScene::create(gameContext(), mode);
+        forgetAudio();
         runScene(scene_);
         return layer<T>();
     }

@@ -27,10 +27,9 @@ protected:
     {
         MultiLayerFixture::SetUp();
         if (GetParam() == Mode::TwoPlayers) {
-            startGame<DoubleLayer>();
+            startGame<DoubleLayer>(GameMode::TwoPlayers);
         } else {
-            setFourPlayers(GetParam() == Mode::FourPlayers);
-            startGame<TripleLayer>();
+            startGame<TripleLayer>(GetParam() == Mode::FourPlayers ? GameMode::FourPlayers : GameMode::ThreePlayers);
         }
         ASSERT_TRUE(waitForBoard());
     }

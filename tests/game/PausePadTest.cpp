@@ -21,7 +21,7 @@ protected:
         scene_ = engine::Scene::create();
         pad_ = PausePad::create();
         pad_->setVisible(false);
-        pad_->setOnHome(HomeRoute::goHome);
+        pad_->setOnHome([this] { gameContext().home().goHome(); });
         scene_->addChild(pad_);
         runScene(scene_);
         stepFrames(1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
+#include "game/context/GameContext.h"
 #include "game/frontend/HomeScene.h"
 #include "game/common/ResourceNames.h"
 #include "support/EngineHarness.h"
@@ -27,20 +29,27 @@ protected:
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::AudioEngine::getInstance()->useRecordingBackend();
         engine::KeyValueStore::getInstance()->close();
+        game_.emplace(context());
     }
 
     void TearDown() override
     {
         EngineHarness::TearDown();
+        game_.reset();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::FileSystem::getInstance()->reset();
     }
+
+    GameContext& gameContext() { return *game_; }
 
     static long homeFolders()
     {
         const auto& paths = engine::FileSystem::getInstance()->getSearchPaths();
         return std::count(paths.begin(), paths.end(), "res/home");
     }
+
+private:
+    std::optional<GameContext> game_;
 };
 
 TEST_F(SceneManagerTest, UnknownNumberKeepsTheRunningScene)
@@ -48,8 +57,8 @@ TEST_F(SceneManagerTest, UnknownNumberKeepsTheRunningScene)
     runScene(engine::Scene::create());
     engine::Scene* running = runningScene();
 
-    EXPECT_FALSE(SceneManager::sceneForName(7));
-    SceneManager::enter(-1);
+    EXPECT_FALSE(SceneManager::sceneForName(gameContext(), 7));
+    SceneManager::enter(gameContext(), -1);
     stepFrames(2);
 
     EXPECT_EQ(runningScene(), running);
@@ -61,8 +70,8 @@ TEST_F(SceneManagerTest, UnknownNumberKeepsTheRunningScene)
 TEST_F(SceneManagerTest, HomeSceneAddsItsFolderAndLoadsItsPicturesEachTime)
 {
     testing::internal::CaptureStdout();
-    engine::RefPtr<engine::Scene> first = SceneManager::sceneForName(SceneManager::kHomeScene);
-    engine::RefPtr<engine::Scene> second = SceneManager::sceneForName(SceneManager::kHomeScene);
+    engine::RefPtr<engine::Scene> first = SceneManager::sceneForName(gameContext(), SceneManager::kHomeScene);
+    engine::RefPtr<engine::Scene> second = SceneManager::sceneForName(gameContext(), SceneManager::kHomeScene);
     testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(homeFolders(), 2);
@@ -78,7 +87,7 @@ TEST_F(SceneManagerTest, HomePicturesAreAskedForInTheirFixedOrder)
 {
     engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
     testing::internal::CaptureStdout();
-    SceneManager::sceneForName(SceneManager::kHomeScene);
+    SceneManager::sceneForName(gameContext(), SceneManager::kHomeScene);
     testing::internal::GetCapturedStdout();
 
     const std::string missing = "TextureCache: missing picture ";
@@ -101,7 +110,7 @@ TEST_F(SceneManagerTest, EnterReplacesTheRunningSceneWithoutATransition)
 {
     runScene(engine::Scene::create());
     testing::internal::CaptureStdout();
-    SceneManager::enter(SceneManager::kHomeScene);
+    SceneManager::enter(gameContext(), SceneManager::kHomeScene);
     stepFrames(1);
     testing::internal::GetCapturedStdout();
 

@@ -25,9 +25,7 @@ protected:
     // A game scene with the one-player layer, running.
     SingleLayer& startGame()
     {
-        engine::RefPtr<GameScene> scene = GameScene::create();
-        scene->setupSingleLayer();
-        runScene(scene);
+        runScene(GameScene::create(gameContext(), GameMode::OnePlayer));
         return game();
     }
 

@@ -503,9 +503,7 @@ TEST_F(SingleLayerTest, TouchStormsOnThePausePadNeverLeaveTheGameStuckPaused)
     for (int storm = 0; storm < 20; ++storm) {
         if (!find<SingleLayer>()) {
             // Home's own entrance may still run; the game scene follows it.
-            engine::RefPtr<GameScene> scene = GameScene::create();
-            scene->setupSingleLayer();
-            runScene(scene);
+            runScene(GameScene::create(gameContext(), GameMode::OnePlayer));
         }
         for (int frame = 0; frame < 300 && !find<SingleLayer>(); ++frame) {
             stepFrames(1);

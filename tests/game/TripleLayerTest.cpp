@@ -19,8 +19,7 @@ class TripleLayerTest : public MultiLayerFixture {
 protected:
     TripleLayer* start(bool fourPlayers)
     {
-        setFourPlayers(fourPlayers);
-        game_ = startGame<TripleLayer>();
+        game_ = startGame<TripleLayer>(fourPlayers ? GameMode::FourPlayers : GameMode::ThreePlayers);
         return game_;
     }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <random>
 #include <regex>
 #include <string>
@@ -22,7 +23,6 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "game/board/SeaSprite.h"
-#include "game/content/DataModel.h"
 #include "game/multi/MultiLayer.h"
 #include "game/play/GameScene.h"
 #include "game/play/SingleLayer.h"
@@ -174,7 +174,7 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        DataModel::destroyInstance();
+        app_.reset();
         fs::remove_all(root_);
     }
 
@@ -215,9 +215,9 @@ protected:
         engine::FileSystem::getInstance()->setResourceRoot(root_.string());
         engine::AudioEngine::getInstance()->useMixerBackend();
         engine::KeyValueStore::getInstance()->open((root_ / "data").string());
-        DataModel::destroyInstance();
+        app_.emplace(context_);
         engine::Random::seed(11);
-        app_.applicationDidFinishLaunching();
+        app_->applicationDidFinishLaunching();
     }
 
     static int creaturesOnScreen() { return countIn<SeaSprite>(engine::Director::getInstance()->getRunningScene()); }
@@ -257,7 +257,7 @@ protected:
     }
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
-    AppShell app_;
+    std::optional<AppShell> app_;
     fs::path root_;
     std::vector<std::string> damaged_;
     std::vector<std::string> log_;
@@ -272,7 +272,7 @@ TEST_P(BrokenFiles, EveryModeStillPlaysAndEachFileIsNamedOnce)
         SCOPED_TRACE(std::to_string(players) + " players");
         log_.clear();
         launch();
-        Autoplayer player(app_, 100 + players);
+        Autoplayer player(*app_, 100 + players);
         ASSERT_TRUE(player.reachHome()) << player.failure();
         EXPECT_TRUE(player.tryMode(players, kSecondsPerMode)) << player.failure();
         if (std::string(GetParam().group->name) == "stage.xml") {

@@ -20,7 +20,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "game/content/DataModel.h"
 #include "game/shell/AppShell.h"
 #include "reliability/Autoplayer.h"
 #include "support/FakeView.h"
@@ -51,7 +50,6 @@ protected:
         engine::Log::setSink([this](const std::string&) { ++logLines_; });
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
         engine::KeyValueStore::getInstance()->open(dataDir_.string());
-        DataModel::destroyInstance();
         seed_ = fromEnvironment("SOAK_SEED", kDefaultSeed);
         engine::Random::seed(seed_);
         app_.applicationDidFinishLaunching();
@@ -60,12 +58,11 @@ protected:
     void TearDown() override
     {
         context_.reset();
-        DataModel::destroyInstance();
         std::filesystem::remove_all(dataDir_);
     }
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
-    AppShell app_;
+    AppShell app_{context_};
     std::filesystem::path dataDir_;
     std::uint64_t seed_ = 0;
     long logLines_ = 0;

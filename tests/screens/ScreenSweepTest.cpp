@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -85,13 +86,15 @@ protected:
         view_ = engine::SdlView::createHeadless(GetParam().width, GetParam().height);
         ASSERT_TRUE(view_);
         director()->setOpenGLView(view_);
-        ASSERT_TRUE(app_.applicationDidFinishLaunching());
+        app_.emplace(context());
+        ASSERT_TRUE(app_->applicationDidFinishLaunching());
         screen_ = director()->getWinSize();
     }
 
     void TearDown() override
     {
         director()->reset();
+        app_.reset();
         view_.reset();
         BoardFixture::TearDown();
     }
@@ -258,11 +261,9 @@ protected:
         tap(centre.x, centre.y);
     }
 
-    void startGame(void (GameScene::*setup)())
+    void startGame(GameMode mode)
     {
-        engine::RefPtr<GameScene> scene = GameScene::create();
-        (scene.get()->*setup)();
-        runScene(scene);
+        runScene(GameScene::create(app_->game(), mode));
         stepFrames(1);
     }
 
@@ -315,9 +316,9 @@ protected:
         return furniture;
     }
 
-    void playMultiPlayerMode(void (GameScene::*setup)(), int seats, const std::string& what)
+    void playMultiPlayerMode(GameMode mode, int seats, const std::string& what)
     {
-        startGame(setup);
+        startGame(mode);
         MultiLayer& game = *find<MultiLayer>();
         ASSERT_TRUE(waitForBoard());
         const std::vector<const engine::Node*> furniture = multiFurniture(game, seats);
@@ -332,7 +333,7 @@ protected:
         winEverySeat(game, seats, what);
     }
 
-    AppShell app_;
+    std::optional<AppShell> app_;
     engine::RefPtr<engine::SdlView> view_;
     engine::Size screen_;
 };
@@ -367,7 +368,7 @@ TEST_P(ScreenSweep, SplashAndHomeDrawWholeWithTheirPiecesOnScreen)
 
 TEST_P(ScreenSweep, OnePlayerBoardsPausePadAndResultPadFitTheScreen)
 {
-    startGame(&GameScene::setupSingleLayer);
+    startGame(GameMode::OnePlayer);
     SingleLayer& game = *find<SingleLayer>();
     ScoreLabel& result = *dynamic_cast<ScoreLabel*>(game.getChildByTag(LayerTags::kResultPad));
     ASSERT_TRUE(waitForBoard());
@@ -398,19 +399,17 @@ TEST_P(ScreenSweep, OnePlayerBoardsPausePadAndResultPadFitTheScreen)
 
 TEST_P(ScreenSweep, DuelBoardsPausePadAndBothWinnerPadsFitTheScreen)
 {
-    playMultiPlayerMode(&GameScene::setupDoubleLayer, 2, "duel");
+    playMultiPlayerMode(GameMode::TwoPlayers, 2, "duel");
 }
 
 TEST_P(ScreenSweep, ThreePlayerBoardsPausePadAndCornerWinnerPadsFitTheScreen)
 {
-    store()->setBoolForKey(StoredKeys::kIsQuat, false);
-    playMultiPlayerMode(&GameScene::setupTripleLayer, 3, "three-players");
+    playMultiPlayerMode(GameMode::ThreePlayers, 3, "three-players");
 }
 
 TEST_P(ScreenSweep, FourPlayerBoardsPausePadAndCornerWinnerPadsFitTheScreen)
 {
-    store()->setBoolForKey(StoredKeys::kIsQuat, true);
-    playMultiPlayerMode(&GameScene::setupQuadrupleLayer, 4, "four-players");
+    playMultiPlayerMode(GameMode::FourPlayers, 4, "four-players");
 }
 
 // Phones from 9:16 to 20:9 and their browsers' CSS sizes, tablets at 3:4, the tallest playable

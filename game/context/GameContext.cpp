@@ -1,0 +1,29 @@
+#include "game/context/GameContext.h"
+
+#include "engine/platform/EngineContext.h"
+#include "engine/runtime/Director.h"
+
+GameContext::GameContext(engine::EngineContext& engine)
+    : engine_(engine), progress_(engine.store()), sound_(engine.store(), engine.audio())
+{
+}
+
+DataModel& GameContext::content()
+{
+    const engine::Size designSize = engine_.director().getWinSize();
+    if (!content_ || content_->getWindowSize() != designSize) {
+        content_ = DataModel::create(engine_.files(), designSize);
+    }
+    return *content_;
+}
+
+void GameContext::forgetContent()
+{
+    content_ = nullptr;
+}
+
+void GameContext::chooseMode(GameMode mode)
+{
+    mode_ = mode;
+    progress_.storeFourPlayers(mode == GameMode::FourPlayers);
+}

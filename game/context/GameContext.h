@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/core/RefPtr.h"
+#include "game/common/HomeRoute.h"
+#include "game/content/DataModel.h"
+#include "game/context/GameMode.h"
+#include "game/context/Progress.h"
+#include "game/context/SoundSetting.h"
+
+namespace engine {
+class EngineContext;
+}  // namespace engine
+
+// What the game keeps from one scene to the next, for one engine: the content model for the
+// current design size, the stored progress, the sound setting, the way home and the mode being
+// played. The app's top owns one and hands it to the scenes it makes; scenes hand it to their
+// layers. It must outlive them.
+class GameContext {
+public:
+    explicit GameContext(engine::EngineContext& engine);
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+    engine::EngineContext& engine() { return engine_; }
+
+    // The content model for the design size the director has now: read from the content files at
+    // its first use and again whenever the design size changed since (a page that changed shape).
+    DataModel& content();
+    // The content files are read again at the next use (a test that changed the resource tree).
+    void forgetContent();
+
+    Progress& progress() { return progress_; }
+    SoundSetting& sound() { return sound_; }
+    HomeRoute& home() { return home_; }
+
+    GameMode mode() const { return mode_; }
+    // The mode about to start; "isQuat" is stored for it as it always was.
+    void chooseMode(GameMode mode);
+
+private:
+    engine::EngineContext& engine_;
+    engine::RefPtr<DataModel> content_;
+    Progress progress_;
+    SoundSetting sound_;
+    HomeRoute home_;
+    GameMode mode_ = GameMode::OnePlayer;
+};
