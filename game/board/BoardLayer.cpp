@@ -64,6 +64,9 @@ void BoardLayer::initData()
     winSize_ = GC::winsize();
     targetId_ = 0;
     stage_ = 0;
+    phase_ = BoardPhase::Countdown;
+    resumeTo_ = BoardPhase::Countdown;
+    followTouchSwitch();
     seats_.clear();
     for (const SeatLayout& layout : seatLayouts()) {
         seats_.push_back(Seat{layout, nullptr, nullptr, {}, {}});
@@ -103,7 +106,13 @@ void BoardLayer::addPauseButton(const std::string& picture, const engine::Vec2& 
 void BoardLayer::armFirstBoard()
 {
     initSprites();
-    scheduleOnce([this](float elapsed) { createSprite(elapsed); }, kFirstBoardDelay, kFirstBoardTimer);
+    scheduleOnce([this](float elapsed) { showFirstBoard(elapsed); }, kFirstBoardDelay, kFirstBoardTimer);
+}
+
+void BoardLayer::showFirstBoard(float elapsed)
+{
+    createSprite(elapsed);
+    boardShown();
 }
 
 void BoardLayer::addPauseFurniture(const char* plusPicture)
@@ -175,13 +184,44 @@ void BoardLayer::setupSprites()
 {
     initSprites();
     createSprite(1.0f);
-    advancing_ = false;
-    unlockBoard();
+    boardShown();
 }
 
-void BoardLayer::unlockBoard()
+void BoardLayer::boardShown()
 {
-    touchLocked_ = keepsBoardLocked();
+    moveTo(BoardPhase::Playing);
+}
+
+void BoardLayer::moveTo(BoardPhase next)
+{
+    if (phase_ == BoardPhase::Over) {
+        return;
+    }
+    if (phase_ == BoardPhase::Paused || phase_ == BoardPhase::Resuming) {
+        resumeTo_ = next;
+    } else {
+        phase_ = next;
+    }
+    followTouchSwitch();
+}
+
+void BoardLayer::endGame()
+{
+    phase_ = BoardPhase::Over;
+    followTouchSwitch();
+}
+
+BoardPhase BoardLayer::heldPhase() const
+{
+    return phase_ == BoardPhase::Paused || phase_ == BoardPhase::Resuming ? resumeTo_ : phase_;
+}
+
+// A pause leaves the switch as it was: the board refuses touches by its phase meanwhile.
+void BoardLayer::followTouchSwitch()
+{
+    if (rules_.touchesOnlyInPlay) {
+        setTouchEnabled(heldPhase() == BoardPhase::Playing);
+    }
 }
 
 void BoardLayer::clearSprites()
@@ -192,9 +232,9 @@ void BoardLayer::clearSprites()
     board_.clear();
 }
 
-bool BoardLayer::takesTouches()
+bool BoardLayer::takesTouches() const
 {
-    return !touchLocked_;
+    return !isTouchLocked();
 }
 
 void BoardLayer::onTouchesEnded(const std::vector<engine::Touch>& touches)
@@ -224,10 +264,10 @@ void BoardLayer::judgeTouch(SeaSprite& creature, const engine::Vec2& p)
 
 void BoardLayer::nextStage(int player)
 {
-    if (advancing_) {
+    if (isAdvancing()) {
         return;
     }
-    advancing_ = true;
+    moveTo(BoardPhase::Advancing);
     celebrate(player);
     ++stage_;
     for (Seat& each : seats_) {
@@ -272,6 +312,12 @@ void BoardLayer::particle(int player)
     addChild(effect, LayerTags::kCelebrationZ);
 }
 
+bool BoardLayer::canPause() const
+{
+    const PausePad* pad = pausePad();
+    return rules_.pausableIn.contains(phase_) && (!pad || !pad->isVisible());
+}
+
 void BoardLayer::pauseCallback()
 {
     if (!canPause()) {
@@ -280,7 +326,8 @@ void BoardLayer::pauseCallback()
     if (PausePad* pad = pausePad()) {
         pad->appear();
     }
-    touchLocked_ = true;
+    resumeTo_ = phase_;
+    phase_ = BoardPhase::Paused;
     holdPlay();
     SoundManager::playEffect(kPauseSound);
     getChildByTag(LayerTags::kDimmer)->setVisible(true);
@@ -290,10 +337,10 @@ void BoardLayer::resumeOnClick()
 {
     PausePad* pad = pausePad();
     // A second press during the pulse would resume twice and could hide the next pause's pad.
-    if (!pad || !pad->getTouchEnable() || resuming_) {
+    if (!pad || phase_ != BoardPhase::Paused || (rules_.goWaitsForThePad && !pad->getTouchEnable())) {
         return;
     }
-    resuming_ = true;
+    phase_ = BoardPhase::Resuming;
     Steps steps{
         engine::ScaleTo::create(kGoPulseSeconds, kGoPulseScale),
         engine::ScaleTo::create(kGoReleaseSeconds, 1.0f),
@@ -306,8 +353,11 @@ void BoardLayer::resumeOnClick()
 
 void BoardLayer::resumeCallback()
 {
-    touchLocked_ = false;
-    resuming_ = false;
+    if (phase_ != BoardPhase::Paused && phase_ != BoardPhase::Resuming) {
+        return;
+    }
+    phase_ = resumeTo_;
+    followTouchSwitch();
     releasePlay();
     SoundManager::playEffect(kPauseSound);
     getChildByTag(LayerTags::kDimmer)->setVisible(false);
@@ -318,6 +368,7 @@ void BoardLayer::describeProps(engine::NodeProps& props) const
     engine::Layer::describeProps(props);
     props.set("stage", stage_);
     props.set("targetId", targetId_);
-    props.set("touchLocked", touchLocked_);
-    props.set("advancing", advancing_);
+    props.set("touchLocked", isTouchLocked());
+    props.set("advancing", isAdvancing());
+    props.set("phase", std::string(nameOf(phase_)));
 }

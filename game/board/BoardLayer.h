@@ -10,6 +10,7 @@
 #include "engine/core/Size.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Layer.h"
+#include "game/board/BoardPhase.h"
 #include "game/board/SeaSprite.h"
 #include "game/content/DataModel.h"
 #include "game/context/GameContext.h"
@@ -26,8 +27,9 @@ class PausePad;
 // countdown, its names and points still to place, and where its won twins fly. Every board has one
 // twin number; a touch is judged against every creature under it; a won board sends the twins to
 // the winner's seat and the next board follows; the pause button shows the pause pad over a dimmer
-// and its go button resumes. The modes say how they deal a board, what a touch and a win do, and
-// what holds while the game is paused.
+// and its go button resumes, once per pause. Where the cycle stands is one phase (BoardPhase). The
+// modes say how they deal a board, what a touch and a win do, what holds while the game is paused,
+// and, as data, in which phases the board refuses touches or may be paused.
 class BoardLayer : public engine::Layer {
 public:
     // How a creature takes its picture and one point of its seat's region.
@@ -68,7 +70,7 @@ public:
     virtual void initSprites() = 0;
     // Builds the board from the names and points; the argument is the timer's and is ignored.
     virtual void createSprite(float elapsed) = 0;
-    // The next board, taking touches unless the mode holds the board locked.
+    // The next board; it is in play unless the game is paused or over.
     void setupSprites();
     // Takes every creature of the board off the layer.
     void clearSprites();
@@ -78,8 +80,10 @@ public:
     void particle(int player);
 
     void pauseCallback();
-    // The pause pad's go button: a pulse, then the mode's way back to play. One resume per pause.
+    // The pause pad's go button: a pulse, then the mode's way back to play. One go counts per
+    // pause; modes whose rules say so refuse it until the pad has grown.
     void resumeOnClick();
+    // The game runs again in the phase the pause held it in.
     void resumeCallback();
 
     // Judges the first touch of the event against every creature of the board under it.
@@ -87,8 +91,11 @@ public:
 
     int getStage() const { return stage_; }
     int getTargetId() const { return targetId_; }
-    bool isAdvancing() const { return advancing_; }
-    bool isTouchLocked() const { return touchLocked_; }
+    BoardPhase getPhase() const { return phase_; }
+    // Whether a won board's change is pending, paused or not.
+    bool isAdvancing() const { return heldPhase() == BoardPhase::Advancing; }
+    // Whether the board refuses touches in this phase.
+    bool isTouchLocked() const { return rules_.lockedIn.contains(phase_); }
     const SeaSpriteList& getBoard() const { return board_; }
 
     void describeProps(engine::NodeProps& props) const override;
@@ -101,6 +108,15 @@ protected:
         std::uint32_t spinnerLimit;
         // The won twins' scale when they reach the winner's seat.
         float twinWonScale;
+        // The phases in which the board refuses touches.
+        BoardPhases lockedIn;
+        // The phases in which the pause button pauses.
+        BoardPhases pausableIn;
+        // Whether the layer takes touches only while a board is in play, or all the time (and
+        // judges them by phase).
+        bool touchesOnlyInPlay;
+        // Whether go waits until the pause pad has grown.
+        bool goWaitsForThePad;
     };
     using Steps = std::vector<engine::RefPtr<engine::FiniteTimeAction>>;
     // How long the pause pad takes to shrink away.
@@ -121,17 +137,15 @@ protected:
     virtual void twinTouched(const engine::Vec2& p) = 0;
     virtual void wrongTouched(const engine::Vec2& p) = 0;
     // Whether this event's touches are judged at all.
-    virtual bool takesTouches();
-    // Whether a fresh board stays locked.
-    virtual bool keepsBoardLocked() const { return false; }
+    virtual bool takesTouches() const;
 
     // What a won board does before and after the stage counts.
     virtual void celebrate(int player) = 0;
     virtual void followWithNextBoard() = 0;
 
-    // The pause: whether it may come now, what stops with it and starts again after it, and what
-    // the go button's pulse is followed by.
-    virtual bool canPause() const = 0;
+    // The pause: whether it may come now (in a pausable phase, with the pad gone), what stops with
+    // it and starts again after it, and what the go button's pulse is followed by.
+    virtual bool canPause() const;
     virtual void holdPlay() = 0;
     virtual void releasePlay() = 0;
     virtual Steps afterGoPulse(PausePad& pad) = 0;
@@ -162,11 +176,19 @@ protected:
     void spinSomeCreatures();
     // The won twins stop, come to the top and fly to the spot, then `arrived` runs if given.
     void sendTwinsTo(const engine::Vec2& spot, const std::function<void()>& arrived);
-    void setTouchLocked(bool locked) { touchLocked_ = locked; }
-    void unlockBoard();
+    // Time ran out, or a player won: the phase stays over.
+    void endGame();
 
 private:
     void addCreature(int player, const std::string& name, Placement placement, int id);
+    void showFirstBoard(float elapsed);
+    // The board just built is in play, or will be once the pause ends.
+    void boardShown();
+    // The game's own phase moves on; while a pause holds the game the move waits for its end.
+    void moveTo(BoardPhase next);
+    // The phase the game is in, or is held in by a pause.
+    BoardPhase heldPhase() const;
+    void followTouchSwitch();
 
     Rules rules_;
     GameContext& game_;
@@ -177,8 +199,7 @@ private:
     engine::Size winSize_;
     int targetId_ = 0;
     int stage_ = 0;
-    bool advancing_ = false;
-    bool touchLocked_ = false;
-    // From a press of go until the game runs again.
-    bool resuming_ = false;
+    BoardPhase phase_ = BoardPhase::Countdown;
+    // The phase a pause interrupted, and to which its end returns.
+    BoardPhase resumeTo_ = BoardPhase::Countdown;
 };

@@ -121,7 +121,6 @@ void DoubleLayer::createSprite(float)
         }
     }
     spinSomeCreatures();
-    setTouchEnabled(true);
 }
 
 int DoubleLayer::playerAt(const engine::Vec2& p) const

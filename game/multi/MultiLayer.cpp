@@ -53,10 +53,16 @@ constexpr std::uint32_t kTargetIdCount = 124;
 // Up to seven creatures spin.
 constexpr std::uint32_t kSpinnerLimit = 8;
 
+// The layer takes touches only while a board is in play, so only the pause locks the board; a game
+// may be paused at any time but while the pad is up or on its way out, and go counts at once.
+constexpr BoardPhases kLockedIn{BoardPhase::Paused, BoardPhase::Resuming};
+constexpr BoardPhases kPausableIn{BoardPhase::Countdown, BoardPhase::Playing, BoardPhase::Advancing, BoardPhase::Over};
+
 }  // namespace
 
 MultiLayer::MultiLayer(const Rules& rules, GameContext& game, NewGame newGame)
-    : BoardLayer(BoardLayer::Rules{kTargetIdCount, kSpinnerLimit, rules.twinWonScale}, game),
+    : BoardLayer(BoardLayer::Rules{kTargetIdCount, kSpinnerLimit, rules.twinWonScale, kLockedIn, kPausableIn, true, false},
+                 game),
       rules_(rules),
       newGame_(std::move(newGame))
 {
@@ -176,7 +182,6 @@ void MultiLayer::followWithNextBoard()
     });
     nextBoard->setTag(LayerTags::kNextBoardAction);
     runAction(nextBoard);
-    setTouchEnabled(false);
 }
 
 void MultiLayer::add(const engine::Vec2& p)
@@ -222,6 +227,7 @@ void MultiLayer::checkWin(int player)
         return;
     }
     stopActionByTag(LayerTags::kNextBoardAction);
+    endGame();
     showWinnerPad(owner->layout);
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     if (owner->layout.winStopsMusic) {
@@ -260,15 +266,9 @@ void MultiLayer::resetCallback()
     SoundManager::playEffect(kPauseSound);
 }
 
-bool MultiLayer::canPause() const
-{
-    return !pauseShown_;
-}
-
 // Only the layer's own actions and timer stop; creatures, texts and effects play on.
 void MultiLayer::holdPlay()
 {
-    pauseShown_ = true;
     for (Seat& each : seats()) {
         each.startNum->pause();
     }
@@ -287,13 +287,9 @@ void MultiLayer::releasePlay()
         each.startNum->resume();
     }
     resume();
-    runAction(engine::Sequence::create({
-        engine::DelayTime::create(kPadLeaveSeconds),
-        engine::CallFunc::create([this] { pauseShown_ = false; }),
-    }));
 }
 
-// The game runs again at once; the pad shrinks away meanwhile.
+// The game runs again at once; the pad shrinks away meanwhile, and no pause comes before it has.
 BoardLayer::Steps MultiLayer::afterGoPulse(PausePad&)
 {
     return {engine::CallFunc::create([this] { resumeCallback(); })};

@@ -70,7 +70,6 @@ protected:
     void wrongTouched(const engine::Vec2& p) override;
     void celebrate(int player) override;
     void followWithNextBoard() override;
-    bool canPause() const override;
     void holdPlay() override;
     void releasePlay() override;
     Steps afterGoPulse(PausePad& pad) override;
@@ -81,6 +80,4 @@ private:
 
     Rules rules_;
     NewGame newGame_;
-    // From a pause until its pad has shrunk away: a pause meanwhile would be hidden by that leave.
-    bool pauseShown_ = false;
 };

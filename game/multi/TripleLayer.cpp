@@ -236,7 +236,6 @@ void TripleLayer::createSprite(float)
         }
     }
     spinSomeCreatures();
-    setTouchEnabled(true);
 }
 
 void TripleLayer::setRandom(int players)

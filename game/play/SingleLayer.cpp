@@ -60,9 +60,17 @@ constexpr float kTextFadeSeconds = 0.1f;
 
 constexpr const char* kTimeSound = "addtime.wav";
 
+
+// A wrong touch while the next board is on its way still costs a second; go waits for the whole pad.
+constexpr BoardPhases kLockedIn{BoardPhase::Countdown, BoardPhase::Paused, BoardPhase::Resuming, BoardPhase::Over};
+constexpr BoardPhases kPausableIn{BoardPhase::Playing, BoardPhase::Advancing};
+
 }  // namespace
 
-SingleLayer::SingleLayer(GameContext& game) : BoardLayer(Rules{kTargetIds, kSpinnerLimit, kTwinWonScale}, game) {}
+SingleLayer::SingleLayer(GameContext& game)
+    : BoardLayer(Rules{kTargetIds, kSpinnerLimit, kTwinWonScale, kLockedIn, kPausableIn, false, true}, game)
+{
+}
 
 engine::RefPtr<SingleLayer> SingleLayer::create(GameContext& game)
 {
@@ -78,12 +86,6 @@ int SingleLayer::pictureCountForStage(int stage)
         return 8;
     }
     return (stage + 2) / 2 + 2;
-}
-
-void SingleLayer::initData()
-{
-    BoardLayer::initData();
-    setTouchLocked(true);
 }
 
 // The one seat is the whole screen; its twins fly to the middle.
@@ -146,7 +148,6 @@ void SingleLayer::createSprite(float)
         startTick();
     }
     drawTargetId();
-    unlockBoard();
     if (isBonusBoard()) {
         setTargetId(kBonusId);
     }
@@ -216,16 +217,10 @@ void SingleLayer::followWithNextBoard()
     }));
 }
 
-bool SingleLayer::takesTouches()
+bool SingleLayer::takesTouches() const
 {
     const GameClock* gameClock = clock();
-    if (!gameClock) {
-        return false;
-    }
-    if (gameClock->getTime() <= 0.0f) {
-        setTouchLocked(true);
-    }
-    return !isTouchLocked();
+    return gameClock && gameClock->getTime() > 0.0f && BoardLayer::takesTouches();
 }
 
 void SingleLayer::judgeTouch(SeaSprite& creature, const engine::Vec2& p)
@@ -294,7 +289,7 @@ void SingleLayer::tick5()
 void SingleLayer::timeUp()
 {
     const Progress::OnePlayerResult result = game().progress().recordOnePlayerGame(getStage());
-    setTouchLocked(true);
+    endGame();
     const engine::Size window = GC::winsize();
     addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZ,
              LayerTags::kDimmer);
@@ -305,12 +300,11 @@ void SingleLayer::timeUp()
 
 bool SingleLayer::canPause() const
 {
-    return !isTouchLocked() && !isTimeUp();
+    return BoardLayer::canPause() && !isTimeUp();
 }
 
 void SingleLayer::holdPlay()
 {
-    paused_ = true;
     if (GameClock* gameClock = clock()) {
         gameClock->pause();
     }
@@ -318,7 +312,6 @@ void SingleLayer::holdPlay()
 
 void SingleLayer::releasePlay()
 {
-    paused_ = false;
     if (GameClock* gameClock = clock()) {
         gameClock->resume();
     }
@@ -333,11 +326,6 @@ BoardLayer::Steps SingleLayer::afterGoPulse(PausePad& pad)
         engine::DelayTime::create(kPadLeaveSeconds),
         engine::CallFunc::create([this] { resumeCallback(); }),
     };
-}
-
-bool SingleLayer::keepsBoardLocked() const
-{
-    return paused_ || isTimeUp();
 }
 
 GameClock* SingleLayer::clock() const

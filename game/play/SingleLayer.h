@@ -45,7 +45,6 @@ public:
 
 private:
     explicit SingleLayer(GameContext& game);
-    void initData() override;
     void setupBg() override;
     std::vector<SeatLayout> seatLayouts() const override;
     void addStartNum();
@@ -62,9 +61,7 @@ private:
     void twinTouched(const engine::Vec2& p) override;
     void wrongTouched(const engine::Vec2& p) override;
     // Touches count only once the clock runs, and never after its time is up.
-    bool takesTouches() override;
-    // Board touches count again unless the game is paused or its time is up.
-    bool keepsBoardLocked() const override;
+    bool takesTouches() const override;
     void celebrate(int player) override;
     void followWithNextBoard() override;
     bool canPause() const override;
@@ -73,5 +70,4 @@ private:
     Steps afterGoPulse(PausePad& pad) override;
 
     bool bonusTaken_ = false;
-    bool paused_ = false;
 };

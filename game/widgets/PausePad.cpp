@@ -72,8 +72,10 @@ void PausePad::appear()
     }));
 }
 
+// A pad still growing (a go pressed at once) stops growing and shrinks away from where it is.
 void PausePad::disAppear()
 {
+    stopAllActions();
     touchEnable_ = false;
     runAction(engine::Sequence::create({
         engine::EaseBounceIn::create(engine::ScaleTo::create(kBounceSeconds, 0.0f)),

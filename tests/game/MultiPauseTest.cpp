@@ -113,6 +113,33 @@ TEST_P(MultiPauseTest, GoPressedTwiceLeavesTheNextPauseItsPad)
     }
 }
 
+// Unlike the one-player pad, a multi-player pad takes go while it still grows: the game runs again
+// after the button's pulse, the pad shrinks from where it got to, and the go counts once.
+TEST_P(MultiPauseTest, GoWhileThePadGrowsResumesAtOnceAndCountsOnce)
+{
+    for (const int framesAfterPause : {2, 6, 12, 20}) {
+        pressPauseButton();
+        stepFrames(framesAfterPause);
+        ASSERT_TRUE(paused());
+        ASSERT_FALSE(pausePad().getTouchEnable()) << "the pad still grows";
+        forgetAudio();
+        pressGoButton();
+        step(0.15);
+        EXPECT_FALSE(paused()) << framesAfterPause;
+        EXPECT_FALSE(game().isTouchLocked()) << framesAfterPause;
+        EXPECT_NE(game().getPhase(), BoardPhase::Paused);
+
+        // The pad on its way out is still there to be pressed: that go finds no pause to end.
+        pressGoButton();
+        step(0.6);
+        EXPECT_EQ(audioCount("effect pause.wav"), 1) << framesAfterPause;
+        EXPECT_FALSE(pausePad().isVisible()) << framesAfterPause;
+        EXPECT_FALSE(pausePad().getTouchEnable()) << "a pad grown after it was sent away takes no buttons";
+        pauseAndGo();
+        step(0.6);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, MultiPauseTest,
                          ::testing::Values(Mode::TwoPlayers, Mode::ThreePlayers, Mode::FourPlayers), nameOf);
 
