@@ -63,12 +63,14 @@ int DesktopRunner::run()
     if (std::string problem = checkInput(); !problem.empty()) {
         return refuse(problem, kExitBadInput);
     }
-    app_.initGLContextAttrs();
-    if (std::string problem = createView(); !problem.empty()) {
+    chooseAudio();
+    if (!app_.launch(*director(), [this] { return createView(); })) {
+        const std::string problem = view_ ? "the game could not start" : viewProblem();
+        if (view_) {
+            shutDown();
+        }
         return refuse(problem, kExitCannotStart);
     }
-    chooseAudio();
-    app_.applicationDidFinishLaunching();
     lastFrame_ = Clock::now();
     int status = options_.scriptPath.empty() ? 0 : runScript();
     if (status == 0 && !options_.headless) {
@@ -152,7 +154,7 @@ void DesktopRunner::startDeferredServices()
     }
 }
 
-std::string DesktopRunner::createView()
+engine::RefPtr<engine::GLView> DesktopRunner::createView()
 {
     if (options_.headless) {
         Options::WindowSize frame = options_.window.value_or(kHeadlessFrame);
@@ -162,12 +164,13 @@ std::string DesktopRunner::createView()
         view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height);
     }
     engine::DisplayInfo::releaseVideo();
-    if (!view_) {
-        return options_.headless ? "cannot make the off-screen frame"
-                                 : "cannot open a window (no display?); --headless --script FILE runs without one";
-    }
-    director()->setOpenGLView(view_);
-    return "";
+    return view_;
+}
+
+std::string DesktopRunner::viewProblem() const
+{
+    return options_.headless ? "cannot make the off-screen frame"
+                             : "cannot open a window (no display?); --headless --script FILE runs without one";
 }
 
 // Everything the command line names is checked before a window opens.

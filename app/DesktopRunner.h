@@ -13,6 +13,7 @@
 #include "game/shell/AppShell.h"
 
 namespace engine {
+class GLView;
 class SdlView;
 }  // namespace engine
 
@@ -49,7 +50,9 @@ private:
     std::string prepareDataFolder();
     void startLog();
     std::string setUpServices();
-    std::string createView();
+    // The frame or window, kept as view_; null when it cannot be made.
+    engine::RefPtr<engine::GLView> createView();
+    std::string viewProblem() const;
     void chooseAudio();
     // The store and the mixer, once the first frame is on screen.
     void startDeferredServices();

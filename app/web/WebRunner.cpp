@@ -17,10 +17,6 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "game/frontend/HomeScene.h"
-#include "game/frontend/LogoScene.h"
 
 namespace {
 
@@ -36,25 +32,6 @@ constexpr float kSameShapePoints = 2.0f;
 engine::Director* director()
 {
     return engine::Director::getInstance();
-}
-
-// The running screen's layer when it is one whose layout may follow a new canvas shape: the logo,
-// or the home menu before a bubble is pressed.
-engine::Node* reshapeableScreen()
-{
-    engine::Scene* scene = director()->getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    const std::vector<engine::RefPtr<engine::Node>> children = scene->getChildren();
-    if (children.empty()) {
-        return nullptr;
-    }
-    engine::Node* screen = children.front().get();
-    // A pressed bubble has its game on the way (the first touch's full screen resizes the page
-    // just then): that game starts at the size it was chosen in.
-    auto* home = dynamic_cast<HomeScene*>(screen);
-    return (home && !home->isStartPressed()) || dynamic_cast<LogoScene*>(screen) ? screen : nullptr;
 }
 
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
@@ -91,9 +68,24 @@ bool WebRunner::start()
     store_.restore();
     engine::KeyValueStore::getInstance()->open(kDataFolder);
 
-    app_.initGLContextAttrs();
+    if (!app_.launch(*director(), [this] { return createCanvasView(); })) {
+        engine::Log::write("WebRunner: the canvas cannot show the game");
+        return false;
+    }
+    lastFrameMs_ = emscripten_get_now();
+    if (options_.virtualTime) {
+        advanceFrames(0);
+    } else {
+        emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
+    }
+    return true;
+}
+
+// The page sized the canvas to the screen in portrait; its shape gives the design height. The sound
+// device and the idle decoding start with the view, before the game launches.
+engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
+{
     askForOpaqueColourOnly();
-    // The page sized the canvas to the screen in portrait; its shape gives the design height.
     double width = 0.0;
     double height = 0.0;
     if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width < 1.0 ||
@@ -104,10 +96,8 @@ bool WebRunner::start()
     }
     view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, static_cast<int>(width), static_cast<int>(height));
     if (!view_) {
-        engine::Log::write("WebRunner: the canvas cannot show the game");
-        return false;
+        return nullptr;
     }
-    director()->setOpenGLView(view_);
     cancels_ = std::make_unique<CancelledTouches>(view_);
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
@@ -115,14 +105,7 @@ bool WebRunner::start()
     engine::AudioEngine::getInstance()->useMixerBackend();
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
-    app_.applicationDidFinishLaunching();
-    lastFrameMs_ = emscripten_get_now();
-    if (options_.virtualTime) {
-        advanceFrames(0);
-    } else {
-        emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
-    }
-    return true;
+    return view_;
 }
 
 void WebRunner::advanceFrames(int count)
@@ -200,17 +183,8 @@ void WebRunner::followCanvasShape()
         std::abs(design.width * frame.height / frame.width - design.height) < kSameShapePoints) {
         return;
     }
-    engine::Node* screen = reshapeableScreen();
-    if (!screen) {
-        return;
-    }
-    view_->setDesignResolutionSize(AppShell::kDesignWidth, AppShell::kDesignHeight,
-                                   engine::GLView::ResolutionPolicy::FixedWidth);
-    if (!dynamic_cast<HomeScene*>(screen)) {
-        return;
-    }
-    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene(app_.game())) {
-        director()->replaceScene(home);
+    if (app_.canTakeNewShape()) {
+        app_.takeNewShape();
     }
 }
 
@@ -227,9 +201,7 @@ void WebRunner::endFrame()
 // needs. A canvas resized (and so cleared) or reshaped is drawn again.
 bool WebRunner::needsDrawing()
 {
-    engine::Scene* scene = director()->getRunningScene();
-    const bool splash = scene && !scene->getChildren().empty() &&
-                        dynamic_cast<LogoScene*>(scene->getChildren().front().get()) != nullptr;
+    const bool splash = app_.game().screen() == GameContext::Screen::Logo;
     const engine::Size frame = view_->getFrameSize();
     const engine::Size design = view_->getDesignResolutionSize();
     if (splash && frame == splashFrame_ && design == splashDesign_ &&

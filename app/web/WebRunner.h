@@ -12,6 +12,7 @@
 #include "game/shell/AppShell.h"
 
 namespace engine {
+class GLView;
 class SdlView;
 }  // namespace engine
 
@@ -50,6 +51,9 @@ public:
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
 private:
+    // The canvas as the game's view, with cancelled touches taken from the page; null (nothing
+    // launched) when the canvas cannot be one.
+    engine::RefPtr<engine::GLView> createCanvasView();
     static void browserFrame(void* runner);
     void runBrowserFrame();
     void takeEvents();

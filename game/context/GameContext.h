@@ -17,6 +17,10 @@ class EngineContext;
 // layers. It must outlive them.
 class GameContext {
 public:
+    // The screen on show, as the scenes report it when they enter: what may follow a page that
+    // changes shape (the logo, and the home menu until a bubble is pressed).
+    enum class Screen { None, Logo, Home, HomeLeaving, Game };
+
     explicit GameContext(engine::EngineContext& engine);
     GameContext(const GameContext&) = delete;
     GameContext& operator=(const GameContext&) = delete;
@@ -37,6 +41,9 @@ public:
     // The mode about to start; "isQuat" is stored for it as it always was.
     void chooseMode(GameMode mode);
 
+    Screen screen() const { return screen_; }
+    void showing(Screen screen) { screen_ = screen; }
+
 private:
     engine::EngineContext& engine_;
     engine::RefPtr<DataModel> content_;
@@ -44,4 +51,5 @@ private:
     SoundSetting sound_;
     HomeRoute home_;
     GameMode mode_ = GameMode::OnePlayer;
+    Screen screen_ = Screen::None;
 };

@@ -270,6 +270,7 @@ void HomeScene::pressBubble(int tag)
         return;
     }
     startPressed_ = true;
+    game_.showing(GameContext::Screen::HomeLeaving);
     if (auto* bubble = dynamic_cast<BallBtn*>(getChildByTag(tag))) {
         bubble->onClick();
     }
@@ -321,6 +322,7 @@ void HomeScene::startMode(int players)
 void HomeScene::onEnter()
 {
     Layer::onEnter();
+    game_.showing(GameContext::Screen::Home);
     SoundManager::playBackgroundMusic(kMusic, true);
     ImageManager::description();
     engine::Log::info("Home Scene onEnter");

@@ -38,6 +38,12 @@ bool GameScene::init()
     return true;
 }
 
+void GameScene::onEnter()
+{
+    engine::Scene::onEnter();
+    game_.showing(GameContext::Screen::Game);
+}
+
 void GameScene::playNewGame()
 {
     if (engine::RefPtr<engine::Layer> layer = createLayer()) {

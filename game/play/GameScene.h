@@ -20,6 +20,8 @@ public:
 
     std::string getTypeName() const override;
 
+    void onEnter() override;
+
 protected:
     bool init() override;
 

@@ -5,6 +5,7 @@
 #include "engine/platform/SdlView.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
+#include "game/frontend/HomeScene.h"
 #include "game/shell/SceneManager.h"
 
 namespace {
@@ -39,6 +40,7 @@ bool AppShell::applicationDidFinishLaunching()
         engine::FileSystem::getInstance()->addSearchPath(folder);
     }
     game_.home().install([this] { SceneManager::goHome(game_); });
+    game_.showing(GameContext::Screen::Logo);
     director->runWithScene(SceneManager::sceneForName(game_, SceneManager::kLogoScene));
     return true;
 }
@@ -53,6 +55,25 @@ void AppShell::applicationWillEnterForeground()
 {
     engine::Director::getInstance()->startAnimation();
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+}
+
+bool AppShell::canTakeNewShape() const
+{
+    return game_.screen() == GameContext::Screen::Logo || game_.screen() == GameContext::Screen::Home;
+}
+
+void AppShell::takeNewShape()
+{
+    engine::Director* director = engine::Director::getInstance();
+    if (engine::GLView* view = director->getOpenGLView()) {
+        view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::GLView::ResolutionPolicy::FixedWidth);
+    }
+    if (game_.screen() != GameContext::Screen::Home) {
+        return;
+    }
+    if (engine::RefPtr<engine::Scene> home = HomeScene::createScene(game_)) {
+        director->replaceScene(home);
+    }
 }
 
 void AppShell::initGLContextAttrs()

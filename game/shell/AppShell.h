@@ -28,6 +28,12 @@ public:
     // RGBA 8-8-8-8, depth 24, stencil 8, before any view exists.
     void initGLContextAttrs() override;
 
+    // Whether the screen on show may take a new shape of the view (a browser page's): the logo, and
+    // the home menu until a bubble is pressed. A game keeps its size until it returns home.
+    bool canTakeNewShape() const;
+    // The design size follows the view's new shape; a home menu on show is built again for it.
+    void takeNewShape();
+
     static constexpr float kDesignWidth = 800.0f;
     static constexpr float kDesignHeight = 1280.0f;
     static constexpr const char* kWindowTitle = "TidePoolPair";

@@ -11,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "support/EngineHarness.h"
 #include "support/FakeTexture.h"
+#include "support/FakeView.h"
 
 using namespace engine;
 
@@ -274,27 +275,39 @@ TEST_F(DirectorTest, ResetTearsEverythingDown)
     EXPECT_EQ(director()->getFrameCount(), 0u);
 }
 
+// Records the hooks and, inside makeView, whether the attributes came first.
 class ProbeApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override
     {
         calls.push_back("launched");
-        return true;
+        return launches;
     }
     void initGLContextAttrs() override { calls.push_back("attributes"); }
     std::vector<std::string> calls;
+    bool launches = true;
 };
 
-TEST(Application, TheOneCreatedIsTheInstanceAndLaunchSetsAttributesFirst)
+TEST_F(DirectorTest, LaunchSetsTheAttributesThenTheRunnersViewThenRunsTheLaunchHook)
 {
-    EXPECT_EQ(Application::getInstance(), nullptr);
-    {
-        ProbeApplication application;
-        EXPECT_EQ(Application::getInstance(), &application);
-        EXPECT_TRUE(application.launch());
-        EXPECT_EQ(application.calls, (std::vector<std::string>{"attributes", "launched"}));
-    }
-    EXPECT_EQ(Application::getInstance(), nullptr);
+    ProbeApplication application;
+    const RefPtr<GLView> view = makeRef<support::FakeView>(Size(800.0f, 1600.0f));
+    EXPECT_TRUE(application.launch(*director(), [&] {
+        application.calls.push_back("view");
+        return view;
+    }));
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"attributes", "view", "launched"}));
+    EXPECT_EQ(director()->getOpenGLView(), view.get());
+
+    application.launches = false;
+    EXPECT_FALSE(application.launch(*director(), [&] { return view; }));
+}
+
+TEST_F(DirectorTest, LaunchWithoutAViewLaunchesNothing)
+{
+    ProbeApplication application;
+    EXPECT_FALSE(application.launch(*director(), [] { return RefPtr<GLView>(); }));
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"attributes"}));
 }
 
 }  // namespace

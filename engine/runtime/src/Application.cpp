@@ -1,42 +1,17 @@
 #include "engine/runtime/Application.h"
 
-#include "engine/core/Log.h"
+#include "engine/runtime/Director.h"
 
 namespace engine {
-namespace {
 
-Application*& current()
-{
-    static Application* application = nullptr;
-    return application;
-}
-
-}  // namespace
-
-Application::Application()
-{
-    if (current() != nullptr) {
-        Log::write("Application: a second application object; the first one stays the instance");
-        return;
-    }
-    current() = this;
-}
-
-Application::~Application()
-{
-    if (current() == this) {
-        current() = nullptr;
-    }
-}
-
-Application* Application::getInstance()
-{
-    return current();
-}
-
-bool Application::launch()
+bool Application::launch(Director& director, const std::function<RefPtr<GLView>()>& makeView)
 {
     initGLContextAttrs();
+    RefPtr<GLView> view = makeView();
+    if (!view) {
+        return false;
+    }
+    director.setOpenGLView(std::move(view));
     return applicationDidFinishLaunching();
 }
 

@@ -109,15 +109,6 @@ void Director::stepFrame(float dt)
     applyPendingScene();
 }
 
-void Director::mainLoop()
-{
-    if (!animating_) {
-        return;
-    }
-    stepFrame(static_cast<float>(animationInterval_));
-    drawScene();
-}
-
 void Director::drawScene()
 {
     if (!view_) {

@@ -1,17 +1,21 @@
 #pragma once
 
+#include <functional>
+
+#include "engine/core/RefPtr.h"
+#include "engine/runtime/GLView.h"
+
 namespace engine {
 
-// The game's application object: the shell creates exactly one and calls its hooks.
+class Director;
+
+// The game's application object: the runner creates one and calls its hooks.
 class Application {
 public:
-    Application();
-    virtual ~Application();
+    Application() = default;
+    virtual ~Application() = default;
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
-
-    // The one created, or null.
-    static Application* getInstance();
 
     // Called once after start-up; false means the game could not start.
     virtual bool applicationDidFinishLaunching() = 0;
@@ -20,8 +24,10 @@ public:
     // Called before any view exists, to hand the GL context attributes to GLView.
     virtual void initGLContextAttrs() {}
 
-    // Runs initGLContextAttrs and then applicationDidFinishLaunching.
-    bool launch();
+    // The launch every runner goes through: the context attributes, then the runner's view (made by
+    // makeView and given to the director), then applicationDidFinishLaunching. False, with nothing
+    // launched, when makeView gives no view; false too when the launch hook fails.
+    bool launch(Director& director, const std::function<RefPtr<GLView>()>& makeView);
 };
 
 }  // namespace engine

@@ -51,8 +51,6 @@ public:
 
     // Does nothing while the animation is stopped (the game is frozen, touches stay queued).
     void stepFrame(float dt);
-    // Steps one frame of the animation interval and draws it.
-    void mainLoop();
     void drawScene();
     void buildDrawList(DrawList& list) const;
     void startAnimation() { animating_ = true; }
