@@ -41,11 +41,6 @@ Options::WindowSize defaultWindowSize()
     return {width, height};
 }
 
-engine::Director* director()
-{
-    return engine::Director::getInstance();
-}
-
 int refuse(const std::string& problem, int status)
 {
     std::cerr << "tidepoolpair: " << problem << "\n";
@@ -64,7 +59,7 @@ int DesktopRunner::run()
         return refuse(problem, kExitBadInput);
     }
     chooseAudio();
-    if (!app_.launch(*director(), [this] { return createView(); })) {
+    if (!app_.launch(context_.director(), [this] { return createView(); })) {
         const std::string problem = view_ ? "the game could not start" : viewProblem();
         if (view_) {
             shutDown();
@@ -220,7 +215,7 @@ int DesktopRunner::runScript()
 void DesktopRunner::playUntilClosed()
 {
     while (!quit_) {
-        if (!director()->isAnimating()) {
+        if (!context_.director().isAnimating()) {
             view_->waitForEvents(kIdleWaitMilliseconds);
         }
         runWindowedFrame();
@@ -241,8 +236,8 @@ void DesktopRunner::runFrame()
         return;
     }
     // In the background the frame loop stands still, and so does virtual time.
-    if (director()->isAnimating()) {
-        director()->stepFrame(static_cast<float>(kHeadlessFrameTime));
+    if (context_.director().isAnimating()) {
+        context_.director().stepFrame(static_cast<float>(kHeadlessFrameTime));
     }
 }
 
@@ -264,15 +259,15 @@ void DesktopRunner::runWindowedFrame()
         return;
     }
     // In the background nothing steps or draws; the loop only keeps looking at window events.
-    if (!director()->isAnimating()) {
+    if (!context_.director().isAnimating()) {
         engine::AudioEngine::getInstance()->pauseIfSilent();
         lastFrame_ = frameStart;
         return;
     }
     double elapsed = std::chrono::duration<double>(frameStart - lastFrame_).count();
     lastFrame_ = frameStart;
-    director()->stepFrame(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
-    director()->drawScene();
+    context_.director().stepFrame(static_cast<float>(std::min(elapsed, kMaxFrameTime)));
+    context_.director().drawScene();
     drewAFrame_ = true;
 }
 
@@ -280,7 +275,7 @@ void DesktopRunner::runWindowedFrame()
 // game at its frame interval instead of spinning.
 void DesktopRunner::waitForNextFrame(Clock::time_point frameStart)
 {
-    auto interval = std::chrono::duration<double>(director()->getAnimationInterval());
+    auto interval = std::chrono::duration<double>(context_.director().getAnimationInterval());
     std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(interval));
 }
 
@@ -303,7 +298,7 @@ void DesktopRunner::takeLifecycleEvents()
 
 bool DesktopRunner::screenshot(const std::string& pngPath)
 {
-    director()->drawScene();
+    context_.director().drawScene();
     return view_->screenshot(pngPath);
 }
 

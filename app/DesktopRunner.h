@@ -36,6 +36,7 @@ public:
     void enterBackground() override;
     void enterForeground() override;
     bool shouldQuit() const override { return quit_; }
+    engine::Director& director() override { return context_.director(); }
 
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
     // A stall (a debugger, a slow disk) must not jump the game forward by seconds.

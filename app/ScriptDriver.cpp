@@ -8,15 +8,6 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/TouchDispatcher.h"
 
-namespace {
-
-engine::TouchDispatcher* touches()
-{
-    return engine::Director::getInstance()->getTouchDispatcher();
-}
-
-}  // namespace
-
 ScriptDriver::ScriptDriver(ScriptHost& host, std::ostream& dumpOutput) : host_(host), dumpOutput_(dumpOutput) {}
 
 ScriptDriver::Outcome ScriptDriver::run(std::istream& input)
@@ -51,13 +42,13 @@ std::string ScriptDriver::execute(const ScriptCommand& command)
         tap(command);
         break;
     case Kind::Down:
-        touches()->queueTouchBegan(command.touchId, command.point);
+        host_.director().getTouchDispatcher()->queueTouchBegan(command.touchId, command.point);
         break;
     case Kind::Move:
-        touches()->queueTouchMoved(command.touchId, command.point);
+        host_.director().getTouchDispatcher()->queueTouchMoved(command.touchId, command.point);
         break;
     case Kind::Up:
-        touches()->queueTouchEnded(command.touchId, command.point);
+        host_.director().getTouchDispatcher()->queueTouchEnded(command.touchId, command.point);
         break;
     case Kind::Dump:
         return dump(command.path);
@@ -80,15 +71,15 @@ std::string ScriptDriver::execute(const ScriptCommand& command)
 // next line runs.
 void ScriptDriver::tap(const ScriptCommand& command)
 {
-    touches()->queueTouchBegan(0, command.point);
+    host_.director().getTouchDispatcher()->queueTouchBegan(0, command.point);
     host_.advanceFrames(1);
-    touches()->queueTouchEnded(0, command.point);
+    host_.director().getTouchDispatcher()->queueTouchEnded(0, command.point);
     host_.advanceFrames(1);
 }
 
 std::string ScriptDriver::dump(const std::string& path)
 {
-    std::string line = TreeDump::describeRunningGame() + "\n";
+    std::string line = TreeDump::describeRunningGame(host_.director()) + "\n";
     if (path == "-") {
         // Flushed at once: the program reading the other end waits for this line.
         dumpOutput_ << line << std::flush;

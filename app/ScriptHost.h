@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace engine {
+class Director;
+}  // namespace engine
+
 // What a script drives: the runner that owns the frame loop and the view.
 class ScriptHost {
 public:
@@ -16,4 +20,6 @@ public:
     virtual void enterForeground() = 0;
     // The window was closed: the script stops.
     virtual bool shouldQuit() const = 0;
+    // The engine the script's touches go to and its dumps read.
+    virtual engine::Director& director() = 0;
 };

@@ -83,9 +83,9 @@ void writeTransitionScenes(JsonWriter& json, const engine::Node& node)
 
 }  // namespace
 
-std::string TreeDump::describeRunningGame()
+std::string TreeDump::describeRunningGame(const engine::Director& game)
 {
-    engine::Director* director = engine::Director::getInstance();
+    const engine::Director* director = &game;
     JsonWriter json;
     json.beginObject();
     json.key("time");

@@ -3,6 +3,7 @@
 #include <string>
 
 namespace engine {
+class Director;
 class Node;
 }  // namespace engine
 
@@ -18,6 +19,6 @@ public:
     TreeDump() = delete;
 
     // The Director's time, frame count, window size and running scene (null when none); no newline.
-    static std::string describeRunningGame();
+    static std::string describeRunningGame(const engine::Director& director);
     static void writeNode(JsonWriter& json, const engine::Node& node);
 };

@@ -5,6 +5,7 @@
 // Each benchmark decides what a frame is (step, draw, record) by overriding frame().
 #include "engine/core/Rect.h"
 #include "engine/core/Vec2.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/Node.h"
@@ -50,7 +51,7 @@ protected:
     // Called for every twin tapped.
     virtual void twinTapped() {}
 
-    static engine::Director* director() { return engine::Director::getInstance(); }
+    static engine::Director* director() { return (&engine::EngineContext::current().director()); }
 
     void launch() { app_.applicationDidFinishLaunching(); }
 

@@ -26,6 +26,7 @@
 #include "GamePlayer.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -46,7 +47,7 @@ using bench::findNode;
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return (&engine::EngineContext::current().director());
 }
 
 constexpr float kFrame = 1.0f / 60.0f;

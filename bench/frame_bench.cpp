@@ -37,6 +37,7 @@
 #include "VisibleQuads.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/OcclusionCuller.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
@@ -58,7 +59,7 @@ using bench::findNode;
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return (&engine::EngineContext::current().director());
 }
 
 constexpr float kFrame = 1.0f / 60.0f;

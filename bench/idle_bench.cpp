@@ -20,6 +20,7 @@
 #include "BenchSupport.h"
 #include "GamePlayer.h"
 #include "VisibleQuads.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 
@@ -111,11 +112,11 @@ bool recordHomeMenu(const std::string& path)
     {
         bench::QuietGame quiet;
         bench::useSourceTree();
-        engine::Director::getInstance()->setOpenGLView(engine::SdlView::createHeadless(width, height));
+        engine::EngineContext::current().director().setOpenGLView(engine::SdlView::createHeadless(width, height));
         HomeMenuRecorder recorder;
         frames = recorder.record(kSeconds);
-        const bool home = bench::findNode<HomeScene>(engine::Director::getInstance()->getRunningScene()) != nullptr;
-        engine::Director::getInstance()->reset();
+        const bool home = bench::findNode<HomeScene>(engine::EngineContext::current().director().getRunningScene()) != nullptr;
+        engine::EngineContext::current().director().reset();
         engine::TextureCache::getInstance()->removeAllTextures();
         if (!home) {
             return false;

@@ -24,6 +24,7 @@
 #include "BenchSupport.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeWorkers.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -90,7 +91,7 @@ double launchBare(const std::string& bare)
 
 bool onSplash()
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::EngineContext::current().director().getRunningScene();
     return scene && !scene->getChildren().empty() && scene->getChildren().front()->getTypeName() == "LogoScene";
 }
 
@@ -98,7 +99,7 @@ bool onSplash()
 Launch launchHere(AppShell& app, unsigned threads)
 {
     engine::DecodeWorkers::getInstance()->setThreadCount(threads);
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director = (&engine::EngineContext::current().director());
     director->reset();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::AudioEngine::getInstance()->end();

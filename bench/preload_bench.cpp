@@ -18,6 +18,7 @@
 #include "BenchSupport.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeWorkers.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -40,26 +41,26 @@ struct Sample {
 
 bool onSplash()
 {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Scene* scene = engine::EngineContext::current().director().getRunningScene();
     return scene && !scene->getChildren().empty() && scene->getChildren().front()->getTypeName() == "LogoScene";
 }
 
 void freshEngine(unsigned threads)
 {
     engine::DecodeWorkers::getInstance()->setThreadCount(threads);
-    engine::Director::getInstance()->reset();
+    engine::EngineContext::current().director().reset();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::AudioEngine::getInstance()->end();
     engine::AudioEngine::getInstance()->useMixerBackend();
     bench::useSourceTree();
-    engine::Director::getInstance()->setOpenGLView(engine::SdlView::createHeadless(800, 1280));
+    engine::EngineContext::current().director().setOpenGLView(engine::SdlView::createHeadless(800, 1280));
 }
 
 // One launch up to the home menu's first frame; times the frame in which the splash loads.
 Sample launchOnce(AppShell& app, const Variant& variant)
 {
     freshEngine(variant.threads);
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director = (&engine::EngineContext::current().director());
     app.applicationDidFinishLaunching();
     director->drawScene();
     const auto interval = std::chrono::duration_cast<bench::Clock::duration>(std::chrono::duration<double>(kFrame));
@@ -110,7 +111,7 @@ int main(int argc, char** argv)
                 samples[v].push_back(launchOnce(app, variants[v]));
             }
         }
-        engine::Director::getInstance()->reset();
+        engine::EngineContext::current().director().reset();
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::AudioEngine::getInstance()->end();
     }

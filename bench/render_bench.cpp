@@ -15,6 +15,7 @@
 
 #include "BenchSupport.h"
 
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlTexture.h"
 #include "engine/platform/SdlView.h"
 #include "engine/runtime/Director.h"
@@ -95,7 +96,7 @@ class EngineFrames {
 public:
     explicit EngineFrames(int count) : texture_(picture())
     {
-        engine::Director* director = engine::Director::getInstance();
+        engine::Director* director = (&engine::EngineContext::current().director());
         director->reset();
         view_ = engine::SdlView::createHeadless(kFrameWidth, kFrameHeight);
         director->setOpenGLView(view_);
@@ -110,11 +111,11 @@ public:
         }
         director->runWithScene(scene);
     }
-    ~EngineFrames() { engine::Director::getInstance()->reset(); }
+    ~EngineFrames() { engine::EngineContext::current().director().reset(); }
     EngineFrames(const EngineFrames&) = delete;
     EngineFrames& operator=(const EngineFrames&) = delete;
 
-    void draw() { engine::Director::getInstance()->drawScene(); }
+    void draw() { engine::EngineContext::current().director().drawScene(); }
 
 private:
     engine::RefPtr<engine::SdlTexture> texture_;

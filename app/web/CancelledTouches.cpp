@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/Director.h"
 #include "engine/scene/TouchDispatcher.h"
 
 namespace {
@@ -13,14 +12,15 @@ constexpr const char* kCanvas = "#canvas";
 
 }  // namespace
 
-CancelledTouches::CancelledTouches(engine::RefPtr<engine::SdlView> view) : view_(std::move(view))
+CancelledTouches::CancelledTouches(engine::RefPtr<engine::SdlView> view, engine::TouchDispatcher& touches)
+    : view_(std::move(view)), touches_(touches)
 {
     emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, &CancelledTouches::onTouchCancel);
 }
 
 void CancelledTouches::forward(engine::SdlView::TouchPhase phase, int id, const engine::Vec2& designPoint)
 {
-    engine::TouchDispatcher* touches = engine::Director::getInstance()->getTouchDispatcher();
+    engine::TouchDispatcher* touches = &touches_;
     using Phase = engine::SdlView::TouchPhase;
     switch (phase) {
     case Phase::Began:

@@ -8,6 +8,10 @@
 #include "engine/core/Vec2.h"
 #include "engine/platform/SdlView.h"
 
+namespace engine {
+class TouchDispatcher;
+}  // namespace engine
+
 // SDL's browser port reports a touch the browser takes back (touchcancel: the back gesture, an
 // overlay) as a finger lifted, which the game would judge as a tap. This listens to touchcancel on
 // the canvas itself, notes where each cancelled finger was, and stands as the view's touch sink:
@@ -16,7 +20,8 @@ class CancelledTouches {
 public:
     // Listens on the canvas for as long as the page lives (the browser has no way to drop one
     // listener of several), so this object must too.
-    explicit CancelledTouches(engine::RefPtr<engine::SdlView> view);
+    // Touches go to `touches`, which must outlive this too.
+    CancelledTouches(engine::RefPtr<engine::SdlView> view, engine::TouchDispatcher& touches);
     CancelledTouches(const CancelledTouches&) = delete;
     CancelledTouches& operator=(const CancelledTouches&) = delete;
 
@@ -34,5 +39,6 @@ private:
     bool takeCancelAt(const engine::Vec2& designPoint);
 
     engine::RefPtr<engine::SdlView> view_;
+    engine::TouchDispatcher& touches_;
     std::vector<engine::Vec2> cancelled_;
 };

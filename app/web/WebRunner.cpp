@@ -29,11 +29,6 @@ constexpr int kFallbackHeight = 800;
 // A design height this near the frame's shape is the same shape (rounding of CSS pixels).
 constexpr float kSameShapePoints = 2.0f;
 
-engine::Director* director()
-{
-    return engine::Director::getInstance();
-}
-
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
 // every buffer of a WebGL canvas and blends it with the page each frame: on a phone's screen that
 // costs frames, so the canvas gets colour only.
@@ -68,7 +63,7 @@ bool WebRunner::start()
     store_.restore();
     engine::KeyValueStore::getInstance()->open(kDataFolder);
 
-    if (!app_.launch(*director(), [this] { return createCanvasView(); })) {
+    if (!app_.launch(context_.director(), [this] { return createCanvasView(); })) {
         engine::Log::write("WebRunner: the canvas cannot show the game");
         return false;
     }
@@ -98,7 +93,7 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
     if (!view_) {
         return nullptr;
     }
-    cancels_ = std::make_unique<CancelledTouches>(view_);
+    cancels_ = std::make_unique<CancelledTouches>(view_, *context_.director().getTouchDispatcher());
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
     });
@@ -111,8 +106,8 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
 void WebRunner::advanceFrames(int count)
 {
     takeEvents();
-    for (int frame = 0; frame < count && director()->isAnimating(); ++frame) {
-        director()->stepFrame(static_cast<float>(kVirtualFrameTime));
+    for (int frame = 0; frame < count && context_.director().isAnimating(); ++frame) {
+        context_.director().stepFrame(static_cast<float>(kVirtualFrameTime));
     }
     endFrame();
 }
@@ -134,7 +129,7 @@ void WebRunner::setBackground(bool background)
 
 std::string WebRunner::dump() const
 {
-    return TreeDump::describeRunningGame();
+    return TreeDump::describeRunningGame(context_.director());
 }
 
 void WebRunner::browserFrame(void* runner)
@@ -148,10 +143,10 @@ void WebRunner::runBrowserFrame()
     const double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
     lastFrameMs_ = now;
     takeEvents();
-    if (!director()->isAnimating()) {
+    if (!context_.director().isAnimating()) {
         return;
     }
-    director()->stepFrame(static_cast<float>(elapsed));
+    context_.director().stepFrame(static_cast<float>(elapsed));
     endFrame();
     decodeAheadUntil(now + kIdleDecodeMs);
 }
@@ -191,7 +186,7 @@ void WebRunner::followCanvasShape()
 void WebRunner::endFrame()
 {
     if (needsDrawing()) {
-        director()->drawScene();
+        context_.director().drawScene();
     }
     store_.saveIfChanged();
 }

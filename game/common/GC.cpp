@@ -1,13 +1,14 @@
 #include "game/common/GC.h"
 
+#include "engine/platform/EngineContext.h"
 #include "engine/runtime/Director.h"
 
 engine::Size GC::winsize()
 {
-    return engine::Director::getInstance()->getWinSize();
+    return engine::EngineContext::current().director().getWinSize();
 }
 
 engine::Size GC::visible_size()
 {
-    return engine::Director::getInstance()->getVisibleSize();
+    return engine::EngineContext::current().director().getVisibleSize();
 }

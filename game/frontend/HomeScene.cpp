@@ -15,6 +15,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/core/Log.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/FadeTransition.h"
 #include "engine/scene/Menu.h"
@@ -22,12 +23,12 @@
 #include "engine/scene/MenuItemToggle.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
-#include "game/frontend/BallBtn.h"
-#include "game/play/GameScene.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
 #include "game/common/ResourceNames.h"
 #include "game/common/SoundManager.h"
+#include "game/frontend/BallBtn.h"
+#include "game/play/GameScene.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ void HomeScene::startMode(int players)
         engine::Log::write("HomeScene: the game scene could not be built; staying home");
         return;
     }
-    engine::Director::getInstance()->replaceScene(
+    game_.engine().director().replaceScene(
         engine::FadeTransition::create(kFadeSeconds, game, kFadeColor));
 }
 

@@ -1,6 +1,7 @@
 #include "game/shell/AppShell.h"
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SdlView.h"
 #include "engine/runtime/Director.h"
@@ -29,7 +30,7 @@ AppShell::AppShell(engine::EngineContext& engine) : game_(engine) {}
 
 bool AppShell::applicationDidFinishLaunching()
 {
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director = &game_.engine().director();
     if (engine::GLView* view = ensureView(director)) {
         view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::GLView::ResolutionPolicy::FixedWidth);
         view->setLetterboxColor(kLetterboxColor);
@@ -47,13 +48,13 @@ bool AppShell::applicationDidFinishLaunching()
 
 void AppShell::applicationDidEnterBackground()
 {
-    engine::Director::getInstance()->stopAnimation();
+    game_.engine().director().stopAnimation();
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void AppShell::applicationWillEnterForeground()
 {
-    engine::Director::getInstance()->startAnimation();
+    game_.engine().director().startAnimation();
     engine::AudioEngine::getInstance()->resumeBackgroundMusic();
 }
 
@@ -64,7 +65,7 @@ bool AppShell::canTakeNewShape() const
 
 void AppShell::takeNewShape()
 {
-    engine::Director* director = engine::Director::getInstance();
+    engine::Director* director = &game_.engine().director();
     if (engine::GLView* view = director->getOpenGLView()) {
         view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::GLView::ResolutionPolicy::FixedWidth);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Scene.h"
@@ -48,7 +49,7 @@ void SceneManager::enter(GameContext& game, int number)
 {
     engine::RefPtr<engine::Scene> scene = sceneForName(game, number);
     if (scene) {
-        engine::Director::getInstance()->replaceScene(scene);
+        game.engine().director().replaceScene(scene);
     }
 }
 
@@ -57,7 +58,7 @@ void SceneManager::enter(GameContext& game, int number)
 void SceneManager::goHome(GameContext& game)
 {
     if (engine::RefPtr<engine::Scene> home = HomeScene::createScene(game)) {
-        engine::Director::getInstance()->replaceScene(home);
+        game.engine().director().replaceScene(home);
     }
     engine::AudioEngine::getInstance()->stopAllEffects();
     SoundManager::playEffect(kLeaveSound);

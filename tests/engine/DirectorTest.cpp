@@ -5,6 +5,7 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/Sequence.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/FadeTransition.h"
 #include "engine/runtime/SceneTransition.h"
@@ -49,7 +50,7 @@ private:
     JournalScene(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
     void note(const std::string& call)
     {
-        journal_.push_back(std::to_string(Director::getInstance()->getFrameCount()) + " " + name_ + " " + call);
+        journal_.push_back(std::to_string(EngineContext::current().director().getFrameCount()) + " " + name_ + " " + call);
     }
 
     std::string name_;

@@ -29,8 +29,8 @@ TEST(EngineContext, WithoutAViewScenesTakeTheGivenDesignSize)
         EngineContext context(size);
         EXPECT_EQ(Scene::create()->getContentSize(), size);
         EXPECT_EQ(Layer::create()->getContentSize(), size);
-        EXPECT_EQ(Director::getInstance()->getWinSize(), size);
-        Director::getInstance()->setOpenGLView(makeRef<support::FakeView>(Size(800.0f, 1422.2f)));
+        EXPECT_EQ(EngineContext::current().director().getWinSize(), size);
+        EngineContext::current().director().setOpenGLView(makeRef<support::FakeView>(Size(800.0f, 1422.2f)));
         EXPECT_EQ(Scene::create()->getContentSize(), Size(800.0f, 1422.2f));
     }
 }
@@ -48,10 +48,10 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     TextureCache::getInstance()->addImage("halves.png");
     AudioEngine::getInstance()->setEffectsVolume(0.5f);
     RefPtr<Scene> scene = Scene::create();
-    Director::getInstance()->runWithScene(scene);
+    EngineContext::current().director().runWithScene(scene);
     scene->runAction(MoveBy::create(1.0f, {1.0f, 0.0f}));
     scene->schedule([](float) {}, 0.1f, "tick");
-    Director::getInstance()->stepFrame(0.5f);
+    EngineContext::current().director().stepFrame(0.5f);
     AudioEngine::getInstance()->stopAllEffects();
     ASSERT_EQ(TextureCache::getInstance()->count(), 1u);
     ASSERT_FALSE(AudioEngine::getInstance()->recordedCalls().empty());
@@ -60,9 +60,9 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     context.reset();
     lines.clear();
 
-    EXPECT_EQ(Director::getInstance()->getRunningScene(), nullptr);
-    EXPECT_EQ(Director::getInstance()->getTotalTime(), 0.0);
-    EXPECT_EQ(Director::getInstance()->getScheduler()->timerCount(), 0u);
+    EXPECT_EQ(EngineContext::current().director().getRunningScene(), nullptr);
+    EXPECT_EQ(EngineContext::current().director().getTotalTime(), 0.0);
+    EXPECT_EQ(EngineContext::current().director().getScheduler()->timerCount(), 0u);
     EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(Random::currentSeed());
     EXPECT_TRUE(FileSystem::getInstance()->getSearchPaths().empty());
@@ -77,8 +77,8 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
 TEST(EngineContext, AudioIsRecordedOnTheDirectorsClock)
 {
     EngineContext context(Size(800.0f, 1280.0f));
-    Director::getInstance()->runWithScene(Scene::create());
-    Director::getInstance()->stepFrame(0.25f);
+    EngineContext::current().director().runWithScene(Scene::create());
+    EngineContext::current().director().stepFrame(0.25f);
     AudioEngine::getInstance()->stopAllEffects();
     ASSERT_FALSE(AudioEngine::getInstance()->recordedCalls().empty());
     EXPECT_EQ(AudioEngine::getInstance()->recordedCalls().front(), "0.25 stopEffects");

@@ -72,7 +72,7 @@ protected:
     }
 
     EngineContext context{Size(800.0f, 1280.0f)};
-    Director* director = Director::getInstance();
+    Director* director = (&EngineContext::current().director());
     RefPtr<Scene> scene;
 };
 

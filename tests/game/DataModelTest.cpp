@@ -125,7 +125,7 @@ protected:
 
     void useWindowHeight(float height)
     {
-        engine::Director::getInstance()->setOpenGLView(
+        engine::EngineContext::current().director().setOpenGLView(
             engine::RefPtr<engine::GLView>(new FixedSizeView({800.0f, height})));
     }
 

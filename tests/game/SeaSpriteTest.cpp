@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -55,31 +57,27 @@ class SeaSpriteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::Director::getInstance()->reset();
-        engine::FileSystem::getInstance()->reset();
+        context_.emplace(kWindow);
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
         engine::FileSystem::getInstance()->addSearchPath("content");
-        engine::AudioEngine::getInstance()->useRecordingBackend();
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
         engine::Random::seed(11);
         scene_ = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene_);
+        context_->director().runWithScene(scene_);
         step(kFrame);
     }
 
+    // A fresh engine for the next test: the context puts every service back.
     void TearDown() override
     {
-        engine::Director::getInstance()->reset();
-        engine::Random::unseed();
-        engine::Log::setSink({});
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
+        scene_.reset();
+        context_.reset();
     }
 
     void step(float seconds)
     {
         for (float done = 0.0f; done + kFrame / 2.0f < seconds; done += kFrame) {
-            engine::Director::getInstance()->stepFrame(kFrame);
+            context_->director().stepFrame(kFrame);
         }
     }
 
@@ -98,6 +96,7 @@ protected:
         }));
     }
 
+    std::optional<engine::EngineContext> context_;
     engine::RefPtr<engine::Scene> scene_;
     std::vector<std::string> logLines_;
 };

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
@@ -49,7 +50,7 @@ constexpr int kLeaveAfterTheEndOneIn = 3;
 
 engine::Director* director()
 {
-    return engine::Director::getInstance();
+    return (&engine::EngineContext::current().director());
 }
 
 engine::TouchDispatcher* touches()

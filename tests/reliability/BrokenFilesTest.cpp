@@ -211,7 +211,7 @@ protected:
     {
         context_.reset();
         keepLog();
-        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
+        engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::FileSystem::getInstance()->setResourceRoot(root_.string());
         engine::AudioEngine::getInstance()->useMixerBackend();
         engine::KeyValueStore::getInstance()->open((root_ / "data").string());
@@ -220,7 +220,7 @@ protected:
         app_->applicationDidFinishLaunching();
     }
 
-    static int creaturesOnScreen() { return countIn<SeaSprite>(engine::Director::getInstance()->getRunningScene()); }
+    static int creaturesOnScreen() { return countIn<SeaSprite>(engine::EngineContext::current().director().getRunningScene()); }
 
     template <typename T>
     static int countIn(const engine::Node* node)

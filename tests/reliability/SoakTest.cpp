@@ -46,7 +46,7 @@ protected:
         char folder[] = "/tmp/tidepool-soak-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         dataDir_ = folder;
-        engine::Director::getInstance()->setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
+        engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::Log::setSink([this](const std::string&) { ++logLines_; });
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
         engine::KeyValueStore::getInstance()->open(dataDir_.string());

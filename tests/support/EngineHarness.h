@@ -44,7 +44,7 @@ protected:
         context_.reset();
     }
 
-    static engine::Director* director() { return engine::Director::getInstance(); }
+    static engine::Director* director() { return &engine::EngineContext::current().director(); }
     engine::EngineContext& context() { return *context_; }
 
     // Scenes and layers created afterwards take this size.

@@ -31,13 +31,26 @@ void handLargeBlocksBack()
 #endif
 }
 
+EngineContext*& alive()
+{
+    static EngineContext* context = nullptr;
+    return context;
+}
+
 }  // namespace
 
 EngineContext::EngineContext(const Size& designSize)
-    : designSize_(designSize), particles_(std::make_unique<ParticleLoader>())
+    : designSize_(designSize), particles_(std::make_unique<ParticleLoader>()), director_(std::make_unique<Director>())
 {
+    previous_ = alive();
+    alive() = this;
     handLargeBlocksBack();
     reset();
+}
+
+EngineContext& EngineContext::current()
+{
+    return *alive();
 }
 
 EngineContext::~EngineContext()
@@ -49,6 +62,9 @@ EngineContext::~EngineContext()
     }
     services.setFallbackDesignSize(Size());
     audio().setClock({});
+    if (alive() == this) {
+        alive() = previous_;
+    }
 }
 
 void EngineContext::reset()
@@ -78,12 +94,7 @@ void EngineContext::handOver()
     SceneServices& services = SceneServices::get();
     services.setFallbackDesignSize(designSize_);
     services.setParticleFiles(particles_.get());
-    audio().setClock([] { return Director::getInstance()->getTotalTime(); });
-}
-
-Director& EngineContext::director()
-{
-    return *Director::getInstance();
+    audio().setClock([this] { return director_->getTotalTime(); });
 }
 
 FileSystem& EngineContext::files()

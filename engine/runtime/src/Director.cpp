@@ -13,11 +13,10 @@ SceneServices& services()
 
 }  // namespace
 
-Director* Director::getInstance()
+// The scenes go first: their cleanup may still reach the scheduler and the actions.
+Director::~Director()
 {
-    // Never destroyed: nodes that outlive main's scope still reach it from their destructors.
-    static Director* director = new Director();
-    return director;
+    reset();
 }
 
 // The view reads its own design size for every layout and sends its touches to the dispatcher.

@@ -13,15 +13,16 @@ class KeyValueStore;
 class ParticleLoader;
 class TextureCache;
 
-// One engine for one runner (the desktop app, the browser page, a test fixture): it hands the
-// platform's services to the layers below (particle files to the scene layer, the director's clock
-// to the audio), gives scenes made without a view the game's design size, and puts every service
-// back to a fresh engine in one place. One context at a time; the game keeps reaching the services
-// through their getInstance() names.
+// One engine for one runner (the desktop app, the browser page, a test fixture): it owns the
+// director and hands the platform's services to the layers below (particle files to the scene
+// layer, the director's clock to the audio), gives scenes made without a view the game's design
+// size, and puts every service back to a fresh engine in one place. Runners, the game context and
+// what they make reach the services through the context they are handed; code that is handed none
+// (the game's static media helpers) reaches the one running context through current().
 class EngineContext {
 public:
     explicit EngineContext(const Size& designSize);
-    // A fresh engine again, with nothing handed to the layers below.
+    // Its own services go, and what it handed the layers below is taken back.
     ~EngineContext();
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
@@ -32,7 +33,11 @@ public:
     // default window attributes; every particle fault may be logged once again.
     void reset();
 
-    Director& director();
+    // The context made last of those alive (a test may make one inside another's life).
+    static EngineContext& current();
+
+    Director& director() { return *director_; }
+    const Director& director() const { return *director_; }
     FileSystem& files();
     TextureCache& textures();
     AudioEngine& audio();
@@ -45,6 +50,9 @@ private:
 
     Size designSize_;
     std::unique_ptr<ParticleLoader> particles_;
+    // Last, so it goes first: its scenes hold what the other services made.
+    std::unique_ptr<Director> director_;
+    EngineContext* previous_ = nullptr;
 };
 
 }  // namespace engine

@@ -26,9 +26,13 @@ namespace engine {
 // one its entrance is finished; through a SceneTransition (a FadeTransition) the last two happen
 // when the transition is finished. Timers, actions and touch routing are the scene layer's own
 // (SceneServices); the Director steps them.
+// One per engine context, which owns it.
 class Director {
 public:
-    static Director* getInstance();
+    Director() = default;
+    ~Director();
+    Director(const Director&) = delete;
+    Director& operator=(const Director&) = delete;
 
     void setOpenGLView(RefPtr<GLView> view);
     GLView* getOpenGLView() const { return view_.get(); }
@@ -70,7 +74,6 @@ public:
     void reset();
 
 private:
-    Director() = default;
     void applyPendingScene();
     void switchTo(RefPtr<Scene> next);
     void endTransition();
