@@ -129,7 +129,7 @@ void DesktopRunner::startLog()
 // sound device opens once the first frame is on screen: the splash plays nothing in it.
 void DesktopRunner::chooseAudio()
 {
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &context_.audio();
     if (options_.headless || !options_.audioLogPath.empty()) {
         audio->useRecordingBackend(options_.audioLogPath);
     } else {
@@ -145,7 +145,7 @@ void DesktopRunner::startDeferredServices()
     }
     if (mixerPending_) {
         mixerPending_ = false;
-        engine::AudioEngine::getInstance()->useMixerBackend();
+        context_.audio().useMixerBackend();
     }
 }
 
@@ -260,7 +260,7 @@ void DesktopRunner::runWindowedFrame()
     }
     // In the background nothing steps or draws; the loop only keeps looking at window events.
     if (!context_.director().isAnimating()) {
-        engine::AudioEngine::getInstance()->pauseIfSilent();
+        context_.audio().pauseIfSilent();
         lastFrame_ = frameStart;
         return;
     }
@@ -305,12 +305,12 @@ bool DesktopRunner::screenshot(const std::string& pngPath)
 void DesktopRunner::enterBackground()
 {
     app_.applicationDidEnterBackground();
-    engine::AudioEngine::getInstance()->setBackgrounded(true);
+    context_.audio().setBackgrounded(true);
 }
 
 void DesktopRunner::enterForeground()
 {
-    engine::AudioEngine::getInstance()->setBackgrounded(false);
+    context_.audio().setBackgrounded(false);
     app_.applicationWillEnterForeground();
 }
 

@@ -200,7 +200,7 @@ int main(int argc, char** argv)
         bench::QuietGame quiet;
         bench::useSourceTree();
         engine::Random::seed(7);
-        engine::AudioEngine::getInstance()->useMixerBackend();
+        engine::EngineContext::current().audio().useMixerBackend();
         int width = 0;
         int height = 0;
         bench::defaultWindowSize(width, height);
@@ -221,7 +221,7 @@ int main(int argc, char** argv)
         director()->reset();
         engine::TextureCache::getInstance()->removeAllTextures();
         view->end();
-        engine::AudioEngine::getInstance()->end();
+        engine::EngineContext::current().audio().end();
     }
     const double peak = peakResidentBytes();
     std::printf("footprint: a full run of play, every mode, %s renderer\n", windowed ? "OpenGL (window)" : "software");

@@ -102,7 +102,7 @@ Launch launchHere(AppShell& app, unsigned threads)
     engine::Director* director = (&engine::EngineContext::current().director());
     director->reset();
     engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::getInstance()->end();
+    engine::EngineContext::current().audio().end();
     bench::useSourceTree();
     const bench::Clock::time_point start = bench::Clock::now();
     int width = 0;
@@ -113,7 +113,7 @@ Launch launchHere(AppShell& app, unsigned threads)
         return {};
     }
     director->setOpenGLView(view);
-    engine::AudioEngine::getInstance()->useMixerBackend();
+    engine::EngineContext::current().audio().useMixerBackend();
     app.applicationDidFinishLaunching();
     const auto interval = std::chrono::duration_cast<bench::Clock::duration>(
         std::chrono::duration<double>(director->getAnimationInterval()));
@@ -137,7 +137,7 @@ Launch launchHere(AppShell& app, unsigned threads)
     }
     director->reset();
     engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::getInstance()->end();
+    engine::EngineContext::current().audio().end();
     director->setOpenGLView(nullptr);
     view->end();
     return launch;

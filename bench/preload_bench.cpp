@@ -50,8 +50,8 @@ void freshEngine(unsigned threads)
     engine::DecodeWorkers::getInstance()->setThreadCount(threads);
     engine::EngineContext::current().director().reset();
     engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::getInstance()->end();
-    engine::AudioEngine::getInstance()->useMixerBackend();
+    engine::EngineContext::current().audio().end();
+    engine::EngineContext::current().audio().useMixerBackend();
     bench::useSourceTree();
     engine::EngineContext::current().director().setOpenGLView(engine::SdlView::createHeadless(800, 1280));
 }
@@ -113,7 +113,7 @@ int main(int argc, char** argv)
         }
         engine::EngineContext::current().director().reset();
         engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->end();
+        engine::EngineContext::current().audio().end();
     }
 
     std::printf("preload: the splash's loading frame, median of %d launches (%d usable cores)\n", runs,

@@ -97,7 +97,7 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
     });
-    engine::AudioEngine::getInstance()->useMixerBackend();
+    context_.audio().useMixerBackend();
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
     return view_;

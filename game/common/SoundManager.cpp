@@ -1,6 +1,7 @@
 #include "game/common/SoundManager.h"
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 
 namespace {
 
@@ -12,30 +13,30 @@ constexpr float kEffectGain = 1.0f;
 
 void SoundManager::playBackgroundMusic(const std::string& name, bool loop)
 {
-    engine::AudioEngine::getInstance()->playBackgroundMusic(name, loop);
+    engine::EngineContext::current().audio().playBackgroundMusic(name, loop);
 }
 
 void SoundManager::playEffect(const std::string& name)
 {
-    engine::AudioEngine::getInstance()->playEffect(name, false, kEffectPitch, kEffectPan, kEffectGain);
+    engine::EngineContext::current().audio().playEffect(name, false, kEffectPitch, kEffectPan, kEffectGain);
 }
 
 void SoundManager::setSoundVolume(float volume)
 {
-    engine::AudioEngine::getInstance()->setEffectsVolume(volume);
+    engine::EngineContext::current().audio().setEffectsVolume(volume);
 }
 
 void SoundManager::setMusicVolume(float volume)
 {
-    engine::AudioEngine::getInstance()->setBackgroundMusicVolume(volume);
+    engine::EngineContext::current().audio().setBackgroundMusicVolume(volume);
 }
 
 void SoundManager::preloadEffect(const std::string& name)
 {
-    engine::AudioEngine::getInstance()->preloadEffect(name);
+    engine::EngineContext::current().audio().preloadEffect(name);
 }
 
 void SoundManager::preloadBackgroundMusic(const std::string& name)
 {
-    engine::AudioEngine::getInstance()->preloadBackgroundMusic(name);
+    engine::EngineContext::current().audio().preloadBackgroundMusic(name);
 }

@@ -10,6 +10,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/GC.h"
@@ -113,7 +114,7 @@ void LogoScene::prefetchPreloads()
         addNames(pictures, range);
     }
     engine::TextureCache::getInstance()->prefetchImages(pictures);
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     for (int entry : kEffects) {
         audio->prefetchEffect(ResourceNames[entry]);
     }

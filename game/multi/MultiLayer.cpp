@@ -14,6 +14,7 @@
 #include "engine/actions/Spawn.h"
 #include "engine/core/Log.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/ImageManager.h"
@@ -229,7 +230,7 @@ void MultiLayer::checkWin(int player)
     stopActionByTag(LayerTags::kNextBoardAction);
     endGame();
     showWinnerPad(owner->layout);
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &game().engine().audio();
     if (owner->layout.winStopsMusic) {
         audio->stopBackgroundMusic();
     }
@@ -262,7 +263,7 @@ void MultiLayer::resetCallback()
     const NewGame newGame = newGame_;
     removeFromParent();
     newGame();
-    engine::AudioEngine::getInstance()->stopAllEffects();
+    game().engine().audio().stopAllEffects();
     SoundManager::playEffect(kPauseSound);
 }
 
@@ -274,7 +275,7 @@ void MultiLayer::holdPlay()
     }
     pause();
     if (rules_.pauseStopsEffects) {
-        engine::AudioEngine::getInstance()->stopAllEffects();
+        game().engine().audio().stopAllEffects();
     }
 }
 

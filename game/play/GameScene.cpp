@@ -1,6 +1,7 @@
 #include "game/play/GameScene.h"
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/scene/Sprite.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
@@ -80,7 +81,7 @@ void GameScene::addBackground(const char* picture)
 
 void GameScene::startGameMusic()
 {
-    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    game_.engine().audio().pauseBackgroundMusic();
     SoundManager::playBackgroundMusic(kGameMusic, true);
 }
 

@@ -31,7 +31,7 @@ private:
     // A fresh game layer of the mode, on this scene, with the game music.
     void playNewGame();
     engine::RefPtr<engine::Layer> createLayer();
-    static void startGameMusic();
+    void startGameMusic();
 
     GameContext& game_;
     GameMode mode_;

@@ -49,13 +49,13 @@ bool AppShell::applicationDidFinishLaunching()
 void AppShell::applicationDidEnterBackground()
 {
     game_.engine().director().stopAnimation();
-    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    game_.engine().audio().pauseBackgroundMusic();
 }
 
 void AppShell::applicationWillEnterForeground()
 {
     game_.engine().director().startAnimation();
-    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
+    game_.engine().audio().resumeBackgroundMusic();
 }
 
 bool AppShell::canTakeNewShape() const

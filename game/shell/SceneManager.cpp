@@ -60,6 +60,6 @@ void SceneManager::goHome(GameContext& game)
     if (engine::RefPtr<engine::Scene> home = HomeScene::createScene(game)) {
         game.engine().director().replaceScene(home);
     }
-    engine::AudioEngine::getInstance()->stopAllEffects();
+    game.engine().audio().stopAllEffects();
     SoundManager::playEffect(kLeaveSound);
 }

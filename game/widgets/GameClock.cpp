@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/scene/NodeProps.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
@@ -142,7 +143,7 @@ void GameClock::end()
     }
     onTimeUp_();
     SoundManager::playEffect(kEndSound);
-    engine::AudioEngine::getInstance()->pauseBackgroundMusic();
+    engine::EngineContext::current().audio().pauseBackgroundMusic();
 }
 
 std::string GameClock::getTypeName() const

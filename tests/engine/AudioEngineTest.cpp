@@ -33,7 +33,7 @@ protected:
     std::vector<std::string> lines() const { return audio->recordedCalls(); }
 
     engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
-    AudioEngine* audio = AudioEngine::getInstance();
+    AudioEngine* audio = &context.audio();
     double now = 0.0;
 };
 

@@ -186,7 +186,7 @@ TEST_P(DecodeWorkersTest, APrefetchedNameThatNowLeadsElsewhereIsLoadedAgain)
 TEST_P(DecodeWorkersTest, PrefetchedSoundsPlayAndBrokenOnesLogOnceAsBefore)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     LogCapture log;
     for (const char* name : {"tone.wav", "tone.mp3", "tone_ima.wav", "broken.wav", "nowhere.wav"}) {
@@ -216,7 +216,7 @@ TEST_P(DecodeWorkersTest, PrefetchedSoundsPlayAndBrokenOnesLogOnceAsBefore)
 TEST_P(DecodeWorkersTest, EndingTheMixerWithPrefetchesPendingIsClean)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->prefetchEffect("tone.wav");
     audio->prefetchBackgroundMusic("tone.mp3");
@@ -227,7 +227,7 @@ TEST_P(DecodeWorkersTest, EndingTheMixerWithPrefetchesPendingIsClean)
 // A silent backend records a preload when it happens, never the prefetch before it.
 TEST_P(DecodeWorkersTest, TheRecordingBackendRecordsNoPrefetch)
 {
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     audio->useRecordingBackend();
     audio->setClock([] { return 0.5; });
     audio->prefetchEffect("tone.wav");

@@ -46,15 +46,15 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     FileSystem::getInstance()->addSearchPath("pictures");
     KeyValueStore::getInstance()->setIntegerForKey("best", 12);
     TextureCache::getInstance()->addImage("halves.png");
-    AudioEngine::getInstance()->setEffectsVolume(0.5f);
+    EngineContext::current().audio().setEffectsVolume(0.5f);
     RefPtr<Scene> scene = Scene::create();
     EngineContext::current().director().runWithScene(scene);
     scene->runAction(MoveBy::create(1.0f, {1.0f, 0.0f}));
     scene->schedule([](float) {}, 0.1f, "tick");
     EngineContext::current().director().stepFrame(0.5f);
-    AudioEngine::getInstance()->stopAllEffects();
+    EngineContext::current().audio().stopAllEffects();
     ASSERT_EQ(TextureCache::getInstance()->count(), 1u);
-    ASSERT_FALSE(AudioEngine::getInstance()->recordedCalls().empty());
+    ASSERT_FALSE(EngineContext::current().audio().recordedCalls().empty());
     ASSERT_EQ(scene->getNumberOfRunningActions(), 1u);
 
     context.reset();
@@ -68,8 +68,8 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     EXPECT_TRUE(FileSystem::getInstance()->getSearchPaths().empty());
     EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("best", 0), 0);
     EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
-    EXPECT_TRUE(AudioEngine::getInstance()->recordedCalls().empty());
-    EXPECT_EQ(AudioEngine::getInstance()->getEffectsVolume(), 1.0f);
+    EXPECT_TRUE(EngineContext::current().audio().recordedCalls().empty());
+    EXPECT_EQ(EngineContext::current().audio().getEffectsVolume(), 1.0f);
     EXPECT_TRUE(lines.empty()) << "the run's log sink outlived the reset";
 }
 
@@ -79,9 +79,9 @@ TEST(EngineContext, AudioIsRecordedOnTheDirectorsClock)
     EngineContext context(Size(800.0f, 1280.0f));
     EngineContext::current().director().runWithScene(Scene::create());
     EngineContext::current().director().stepFrame(0.25f);
-    AudioEngine::getInstance()->stopAllEffects();
-    ASSERT_FALSE(AudioEngine::getInstance()->recordedCalls().empty());
-    EXPECT_EQ(AudioEngine::getInstance()->recordedCalls().front(), "0.25 stopEffects");
+    EngineContext::current().audio().stopAllEffects();
+    ASSERT_FALSE(EngineContext::current().audio().recordedCalls().empty());
+    EXPECT_EQ(EngineContext::current().audio().recordedCalls().front(), "0.25 stopEffects");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "PlatformTestSupport.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/WavHeader.h"
 #include "support/HostileFiles.h"
@@ -55,7 +56,8 @@ protected:
         ASSERT_TRUE(audio->useMixerBackend());
     }
 
-    AudioEngine* audio = AudioEngine::getInstance();
+    engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
+    AudioEngine* audio = &context_.audio();
     std::filesystem::path root_;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
@@ -33,7 +34,7 @@ protected:
         engine::FileSystem::getInstance()->reset();
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
         engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
+        engine::EngineContext::current().audio().useRecordingBackend();
     }
 
     void TearDown() override

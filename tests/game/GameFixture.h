@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
@@ -54,7 +55,7 @@ protected:
     // The recorded audio calls without their times.
     static std::vector<std::string> audioCalls()
     {
-        std::vector<std::string> calls = engine::AudioEngine::getInstance()->recordedCalls();
+        std::vector<std::string> calls = engine::EngineContext::current().audio().recordedCalls();
         for (std::string& call : calls) {
             call.erase(0, call.find(' ') + 1);
         }
@@ -65,7 +66,7 @@ protected:
         const std::vector<std::string> calls = audioCalls();
         return std::count(calls.begin(), calls.end(), call);
     }
-    static void forgetAudio() { engine::AudioEngine::getInstance()->clearRecordedCalls(); }
+    static void forgetAudio() { engine::EngineContext::current().audio().clearRecordedCalls(); }
 
 private:
     std::optional<GameContext> gameContext_;

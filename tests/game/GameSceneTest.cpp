@@ -7,6 +7,7 @@
 
 #include "SingleLayerFixture.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
@@ -48,7 +49,7 @@ class GameSceneSetupTest : public GameSceneTest, public ::testing::WithParamInte
 
 TEST_P(GameSceneSetupTest, EveryModeAddsOneLayerAndSwapsTheMusicForTheGameMusic)
 {
-    engine::AudioEngine::getInstance()->playBackgroundMusic("home.wav", true);
+    engine::EngineContext::current().audio().playBackgroundMusic("home.wav", true);
     // The stored flag says the opposite: the mode the scene is made with decides.
     store()->setBoolForKey(StoredKeys::kIsQuat, !GetParam().fourPlayers);
     engine::RefPtr<GameScene> scene = GameScene::create(gameContext(), GetParam().mode);

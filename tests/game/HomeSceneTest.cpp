@@ -7,6 +7,7 @@
 
 #include "GameFixture.h"
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/FadeTransition.h"
 #include "engine/scene/Menu.h"
@@ -295,20 +296,20 @@ TEST_F(HomeSceneTest, ANewMenuShowsTheSoundSettingAndSilencesWhenItIsOff)
 {
     showHome();
     tap(kSoundSwitch.x, kSoundSwitch.y);
-    engine::AudioEngine::getInstance()->setEffectsVolume(1.0f);
-    engine::AudioEngine::getInstance()->setBackgroundMusicVolume(1.0f);
+    engine::EngineContext::current().audio().setEffectsVolume(1.0f);
+    engine::EngineContext::current().audio().setBackgroundMusicVolume(1.0f);
 
     showHome();
     stepFrames(1);
     EXPECT_FALSE(home()->isSoundOn());
     EXPECT_EQ(find<engine::MenuItemToggle>()->getSelectedIndex(), 1u);
-    EXPECT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 0.0f);
-    EXPECT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(engine::EngineContext::current().audio().getEffectsVolume(), 0.0f);
+    EXPECT_EQ(engine::EngineContext::current().audio().getBackgroundMusicVolume(), 0.0f);
     EXPECT_FALSE(store()->getBoolForKey(StoredKeys::kSoundOn, true));
 
     tap(kSoundSwitch.x, kSoundSwitch.y);
     EXPECT_TRUE(home()->isSoundOn());
-    EXPECT_EQ(engine::AudioEngine::getInstance()->getEffectsVolume(), 1.0f);
+    EXPECT_EQ(engine::EngineContext::current().audio().getEffectsVolume(), 1.0f);
     EXPECT_TRUE(store()->getBoolForKey(StoredKeys::kSoundOn, false));
 }
 

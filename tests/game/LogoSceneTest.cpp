@@ -8,6 +8,7 @@
 
 #include "GameFixture.h"
 #include "engine/platform/DecodeWorkers.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "game/frontend/HomeScene.h"
@@ -106,7 +107,7 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
         director()->reset();
         setDesignSize(800.0f, 1280.0f);
         engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->clearRecordedCalls();
+        engine::EngineContext::current().audio().clearRecordedCalls();
         const std::size_t logStart = logLines().size();
         showSplash();
         for (int frame = 1; frame < static_cast<int>(std::lround(LogoScene::kPreloadDelay / kFrame)); ++frame) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
@@ -27,7 +28,7 @@ protected:
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
         engine::FileSystem::getInstance()->addSearchPath("res");
         engine::TextureCache::getInstance()->removeAllTextures();
-        engine::AudioEngine::getInstance()->useRecordingBackend();
+        engine::EngineContext::current().audio().useRecordingBackend();
         engine::KeyValueStore::getInstance()->close();
         game_.emplace(context());
     }

@@ -90,7 +90,7 @@ protected:
 
     int errorSounds() const
     {
-        const std::vector<std::string> calls = engine::AudioEngine::getInstance()->recordedCalls();
+        const std::vector<std::string> calls = engine::EngineContext::current().audio().recordedCalls();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
             return call.find("effect error.wav") != std::string::npos;
         }));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SingleLayerFixture.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/scene/Scene.h"
 
 namespace {
@@ -41,7 +42,7 @@ TEST_F(StartNumTest, ShowsThreeTwoOneEachWithItsSoundAndEndsShrunkAfterTwoPointS
         }
     }
     EXPECT_EQ(pictures, (std::vector<std::string>{"game_start3.png", "game_start2.png", "game_start1.png"}));
-    EXPECT_EQ(engine::AudioEngine::getInstance()->recordedCalls(),
+    EXPECT_EQ(engine::EngineContext::current().audio().recordedCalls(),
               (std::vector<std::string>{"0.30 effect start321.wav", "1.00 effect start321.wav",
                                         "1.80 effect start321.wav"}));
     EXPECT_EQ(countdown.getScale(), 0.0f);

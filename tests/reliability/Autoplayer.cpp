@@ -460,7 +460,7 @@ std::optional<Autoplayer::Game> Autoplayer::play(int players)
         failure_ = "no board took touches " + std::to_string(kLongestWaitForBoard) + " s into the game";
         return std::nullopt;
     }
-    engine::AudioEngine::getInstance()->clearRecordedCalls();
+    engine::EngineContext::current().audio().clearRecordedCalls();
     game.nodesAtFirstBoard = nodeCount();
     game.bytesAtFirstBoard = heapBytes() - texturePixelBytes();
     game.searchPaths = engine::FileSystem::getInstance()->getSearchPaths().size();

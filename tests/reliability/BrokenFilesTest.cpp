@@ -213,7 +213,7 @@ protected:
         keepLog();
         engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::FileSystem::getInstance()->setResourceRoot(root_.string());
-        engine::AudioEngine::getInstance()->useMixerBackend();
+        engine::EngineContext::current().audio().useMixerBackend();
         engine::KeyValueStore::getInstance()->open((root_ / "data").string());
         app_.emplace(context_);
         engine::Random::seed(11);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/AudioEngine.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/TextureCache.h"
@@ -75,7 +76,7 @@ TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
 TEST_F(FoundFault, CompressedMusicWithLyingHeadersIsRefusedWithOneLogLine)
 {
     engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     for (const char* name : {"huge_data_chunk_music.wav", "far_out_rate_music.wav"}) {
         audio->playBackgroundMusic(name, true);
@@ -109,7 +110,7 @@ TEST_F(FoundFault, StoreWithRowsOutOfOrderIsSetAsideAndKeepsNewValues)
 TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
 {
     engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->preloadBackgroundMusic("chunk_after_riff_end.wav");
     audio->playBackgroundMusic("chunk_after_riff_end.wav", false);
@@ -124,7 +125,7 @@ TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
 TEST_F(FoundFault, SecondFormatChunkIsRefusedWithOneLogLineAsMusicAndOneAsEffect)
 {
     engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->playBackgroundMusic("two_formats_music.wav", true);
     audio->playBackgroundMusic("two_formats_music.wav", true);

@@ -9,13 +9,6 @@
 
 namespace engine {
 
-AudioEngine* AudioEngine::getInstance()
-{
-    // Never destroyed: the device is closed by end(), not by static teardown after SDL is gone.
-    static AudioEngine* instance = new AudioEngine;
-    return instance;
-}
-
 AudioEngine::AudioEngine()
 {
     useRecordingBackend();

@@ -40,7 +40,10 @@ EngineContext*& alive()
 }  // namespace
 
 EngineContext::EngineContext(const Size& designSize)
-    : designSize_(designSize), particles_(std::make_unique<ParticleLoader>()), director_(std::make_unique<Director>())
+    : designSize_(designSize),
+      particles_(std::make_unique<ParticleLoader>()),
+      audio_(std::make_unique<AudioEngine>()),
+      director_(std::make_unique<Director>())
 {
     previous_ = alive();
     alive() = this;
@@ -105,11 +108,6 @@ FileSystem& EngineContext::files()
 TextureCache& EngineContext::textures()
 {
     return *TextureCache::getInstance();
-}
-
-AudioEngine& EngineContext::audio()
-{
-    return *AudioEngine::getInstance();
 }
 
 KeyValueStore& EngineContext::store()

@@ -20,7 +20,10 @@ class AudioEngine {
 public:
     using Clock = std::function<double()>;
 
-    static AudioEngine* getInstance();
+    AudioEngine();
+    ~AudioEngine();
+    AudioEngine(const AudioEngine&) = delete;
+    AudioEngine& operator=(const AudioEngine&) = delete;
 
     // Silent; with a logPath each call is also appended to that file as it happens (--audio-log).
     void useRecordingBackend(const std::string& logPath = "");
@@ -65,8 +68,6 @@ public:
     bool isDevicePaused() const;
 
 private:
-    AudioEngine();
-    ~AudioEngine();
     double now() const;
 
     std::unique_ptr<AudioBackend> backend_;

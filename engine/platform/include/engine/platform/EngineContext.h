@@ -40,7 +40,7 @@ public:
     const Director& director() const { return *director_; }
     FileSystem& files();
     TextureCache& textures();
-    AudioEngine& audio();
+    AudioEngine& audio() { return *audio_; }
     KeyValueStore& store();
     const Size& getDesignSize() const { return designSize_; }
 
@@ -50,6 +50,7 @@ private:
 
     Size designSize_;
     std::unique_ptr<ParticleLoader> particles_;
+    std::unique_ptr<AudioEngine> audio_;
     // Last, so it goes first: its scenes hold what the other services made.
     std::unique_ptr<Director> director_;
     EngineContext* previous_ = nullptr;
