@@ -95,7 +95,7 @@ std::string DesktopRunner::setUpServices()
     // Windowed, the store opens once the first frame is on screen: nothing before the home menu
     // reads it, and creating it (or waiting for another process's hold on it) would delay the logo.
     if (options_.headless) {
-        engine::KeyValueStore::getInstance()->open(options_.dataDir);
+        context_.store().open(options_.dataDir);
     } else {
         storePending_ = true;
     }
@@ -141,7 +141,7 @@ void DesktopRunner::startDeferredServices()
 {
     if (storePending_) {
         storePending_ = false;
-        engine::KeyValueStore::getInstance()->open(options_.dataDir);
+        context_.store().open(options_.dataDir);
     }
     if (mixerPending_) {
         mixerPending_ = false;

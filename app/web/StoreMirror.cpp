@@ -83,10 +83,6 @@ std::string readWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-engine::KeyValueStore* store()
-{
-    return engine::KeyValueStore::getInstance();
-}
 
 }  // namespace
 
@@ -97,8 +93,8 @@ struct StoreMirror::Values {
     bool soundOn = StoredKeys::kSoundOnDefault;
 };
 
-StoreMirror::StoreMirror(std::string filePath, std::string storageKey)
-    : filePath_(std::move(filePath)), storageKey_(std::move(storageKey))
+StoreMirror::StoreMirror(engine::KeyValueStore& store, std::string filePath, std::string storageKey)
+    : store_(store), filePath_(std::move(filePath)), storageKey_(std::move(storageKey))
 {
     watchOtherTabs(storageKey_.c_str());
 }
@@ -141,16 +137,16 @@ void StoreMirror::saveIfChanged()
 StoreMirror::Values StoreMirror::readStore() const
 {
     Values values;
-    values.presentStage = store()->getIntegerForKey(StoredKeys::kPresentStage, StoredKeys::kPresentStageDefault);
-    values.bestStage = store()->getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
-    values.isQuat = store()->getBoolForKey(StoredKeys::kIsQuat, StoredKeys::kIsQuatDefault);
-    values.soundOn = store()->getBoolForKey(StoredKeys::kSoundOn, StoredKeys::kSoundOnDefault);
+    values.presentStage = store_.getIntegerForKey(StoredKeys::kPresentStage, StoredKeys::kPresentStageDefault);
+    values.bestStage = store_.getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
+    values.isQuat = store_.getBoolForKey(StoredKeys::kIsQuat, StoredKeys::kIsQuatDefault);
+    values.soundOn = store_.getBoolForKey(StoredKeys::kSoundOn, StoredKeys::kSoundOnDefault);
     return values;
 }
 
 void StoreMirror::mergeSharedCopy(const Values& ours, bool oursAreNewer)
 {
-    store()->close();
+    store_.close();
     const int restored = restoreFromLocalStorage(storageKey_.c_str(), filePath_.c_str());
     if (restored < 0) {
         engine::Log::write("StoreMirror: another tab's saved progress is unreadable; keeping this tab's");
@@ -159,23 +155,23 @@ void StoreMirror::mergeSharedCopy(const Values& ours, bool oursAreNewer)
         // What the shared copy holds: any change the merge makes below is then saved.
         lastSaved_ = readWholeFile(filePath_);
     }
-    store()->open(std::filesystem::path(filePath_).parent_path().string());
+    store_.open(std::filesystem::path(filePath_).parent_path().string());
     const Values theirs = readStore();
     const int best = std::max(ours.bestStage, theirs.bestStage);
     if (best != theirs.bestStage) {
-        store()->setIntegerForKey(StoredKeys::kBestStage, best);
+        store_.setIntegerForKey(StoredKeys::kBestStage, best);
     }
     const int present = oursAreNewer || restored != 1 ? ours.presentStage : theirs.presentStage;
     if (present != theirs.presentStage) {
-        store()->setIntegerForKey(StoredKeys::kPresentStage, present);
+        store_.setIntegerForKey(StoredKeys::kPresentStage, present);
     }
     if (ours.isQuat != theirs.isQuat) {
-        store()->setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);
+        store_.setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);
     }
     // Like the present stage: the switch pressed last, in whichever tab.
     const bool soundOn = oursAreNewer || restored != 1 ? ours.soundOn : theirs.soundOn;
     if (soundOn != theirs.soundOn) {
-        store()->setBoolForKey(StoredKeys::kSoundOn, soundOn);
+        store_.setBoolForKey(StoredKeys::kSoundOn, soundOn);
     }
-    store()->flush();
+    store_.flush();
 }

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class KeyValueStore;
+}  // namespace engine
+
 // The key-value store's file lives in the page's memory, which a reload wipes. This keeps a copy of
 // the file in the browser's local storage, written synchronously at the end of every frame that
 // changed it, so a reload or a closed tab keeps every committed value.
@@ -9,10 +13,11 @@
 // Every tab of the game shares that copy. A tab takes the others' writes before its next frame
 // reads (the storage event marks them), and a tab about to save over a copy that changed since it
 // last looked merges first: the best stage is the highest either holds, the present stage the
-// newest, and the four-player flag stays the tab's own (it only carries a choice to the next screen).
+// newest, the sound switch the newest, and the four-player flag stays the tab's own.
 class StoreMirror {
 public:
-    StoreMirror(std::string filePath, std::string storageKey);
+    // Mirrors `store`'s file, which must outlive this.
+    StoreMirror(engine::KeyValueStore& store, std::string filePath, std::string storageKey);
 
     // Writes the stored copy, if there is one, to the file; call before the store opens it. An
     // unreadable copy leaves no file (the store starts from defaults) and says so in one log line.
@@ -30,6 +35,7 @@ private:
     // Replaces the store's file with the shared copy, then writes back the merge of `ours` into it.
     void mergeSharedCopy(const Values& ours, bool oursAreNewer);
 
+    engine::KeyValueStore& store_;
     std::string filePath_;
     std::string storageKey_;
     std::string lastSaved_;

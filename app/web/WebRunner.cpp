@@ -48,7 +48,7 @@ std::string storeFilePath()
 
 }  // namespace
 
-WebRunner::WebRunner(WebOptions options) : options_(options), store_(storeFilePath(), kStorageKey) {}
+WebRunner::WebRunner(WebOptions options) : options_(options), store_(context_.store(), storeFilePath(), kStorageKey) {}
 
 WebRunner::~WebRunner() = default;
 
@@ -61,7 +61,7 @@ bool WebRunner::start()
     std::error_code error;
     std::filesystem::create_directories(kDataFolder, error);
     store_.restore();
-    engine::KeyValueStore::getInstance()->open(kDataFolder);
+    context_.store().open(kDataFolder);
 
     if (!app_.launch(context_.director(), [this] { return createCanvasView(); })) {
         engine::Log::write("WebRunner: the canvas cannot show the game");

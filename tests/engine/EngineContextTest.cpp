@@ -44,7 +44,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     Random::seed(5);
     FileSystem::getInstance()->setResourceRoot(platformtest::fixtureRoot());
     FileSystem::getInstance()->addSearchPath("pictures");
-    KeyValueStore::getInstance()->setIntegerForKey("best", 12);
+    EngineContext::current().store().setIntegerForKey("best", 12);
     TextureCache::getInstance()->addImage("halves.png");
     EngineContext::current().audio().setEffectsVolume(0.5f);
     RefPtr<Scene> scene = Scene::create();
@@ -66,7 +66,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(Random::currentSeed());
     EXPECT_TRUE(FileSystem::getInstance()->getSearchPaths().empty());
-    EXPECT_EQ(KeyValueStore::getInstance()->getIntegerForKey("best", 0), 0);
+    EXPECT_EQ(EngineContext::current().store().getIntegerForKey("best", 0), 0);
     EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
     EXPECT_TRUE(EngineContext::current().audio().recordedCalls().empty());
     EXPECT_EQ(EngineContext::current().audio().getEffectsVolume(), 1.0f);

@@ -50,7 +50,7 @@ protected:
         }
     }
 
-    static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
+    static engine::KeyValueStore* store() { return &engine::EngineContext::current().store(); }
 
     // The recorded audio calls without their times.
     static std::vector<std::string> audioCalls()

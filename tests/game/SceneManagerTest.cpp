@@ -29,7 +29,7 @@ protected:
         engine::FileSystem::getInstance()->addSearchPath("res");
         engine::TextureCache::getInstance()->removeAllTextures();
         engine::EngineContext::current().audio().useRecordingBackend();
-        engine::KeyValueStore::getInstance()->close();
+        engine::EngineContext::current().store().close();
         game_.emplace(context());
     }
 

@@ -214,7 +214,7 @@ protected:
         engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::FileSystem::getInstance()->setResourceRoot(root_.string());
         engine::EngineContext::current().audio().useMixerBackend();
-        engine::KeyValueStore::getInstance()->open((root_ / "data").string());
+        engine::EngineContext::current().store().open((root_ / "data").string());
         app_.emplace(context_);
         engine::Random::seed(11);
         app_->applicationDidFinishLaunching();

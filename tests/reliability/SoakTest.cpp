@@ -49,7 +49,7 @@ protected:
         engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::Log::setSink([this](const std::string&) { ++logLines_; });
         engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::KeyValueStore::getInstance()->open(dataDir_.string());
+        engine::EngineContext::current().store().open(dataDir_.string());
         seed_ = fromEnvironment("SOAK_SEED", kDefaultSeed);
         engine::Random::seed(seed_);
         app_.applicationDidFinishLaunching();

@@ -43,6 +43,7 @@ EngineContext::EngineContext(const Size& designSize)
     : designSize_(designSize),
       particles_(std::make_unique<ParticleLoader>()),
       audio_(std::make_unique<AudioEngine>()),
+      store_(std::make_unique<KeyValueStore>()),
       director_(std::make_unique<Director>())
 {
     previous_ = alive();
@@ -108,11 +109,6 @@ FileSystem& EngineContext::files()
 TextureCache& EngineContext::textures()
 {
     return *TextureCache::getInstance();
-}
-
-KeyValueStore& EngineContext::store()
-{
-    return *KeyValueStore::getInstance();
 }
 
 }  // namespace engine

@@ -336,13 +336,6 @@ private:
     sqlite3* db_ = nullptr;
 };
 
-KeyValueStore* KeyValueStore::getInstance()
-{
-    // Never destroyed: the store must stay usable from any exit path.
-    static KeyValueStore* instance = new KeyValueStore;
-    return instance;
-}
-
 KeyValueStore::KeyValueStore() : database_(Database::inMemory()) {}
 
 KeyValueStore::~KeyValueStore() = default;

@@ -41,7 +41,7 @@ public:
     FileSystem& files();
     TextureCache& textures();
     AudioEngine& audio() { return *audio_; }
-    KeyValueStore& store();
+    KeyValueStore& store() { return *store_; }
     const Size& getDesignSize() const { return designSize_; }
 
 private:
@@ -51,6 +51,7 @@ private:
     Size designSize_;
     std::unique_ptr<ParticleLoader> particles_;
     std::unique_ptr<AudioEngine> audio_;
+    std::unique_ptr<KeyValueStore> store_;
     // Last, so it goes first: its scenes hold what the other services made.
     std::unique_ptr<Director> director_;
     EngineContext* previous_ = nullptr;

@@ -20,8 +20,6 @@ namespace engine {
 // Used before open(), the store keeps values in memory.
 class KeyValueStore {
 public:
-    static KeyValueStore* getInstance();
-
     KeyValueStore();
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
