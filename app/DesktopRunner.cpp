@@ -91,7 +91,7 @@ std::string DesktopRunner::setUpServices()
     } else if (!std::filesystem::is_directory(root, error)) {
         return "the resource folder '" + root + "' does not exist";
     }
-    engine::FileSystem::getInstance()->setResourceRoot(root);
+    context_.files().setResourceRoot(root);
     // Windowed, the store opens once the first frame is on screen: nothing before the home menu
     // reads it, and creating it (or waiting for another process's hold on it) would delay the logo.
     if (options_.headless) {

@@ -66,7 +66,7 @@ inline int usableCores()
 inline void useSourceTree()
 {
     benchEngine();
-    engine::FileSystem* files = engine::FileSystem::getInstance();
+    engine::FileSystem* files = &engine::EngineContext::current().files();
     files->reset();
     files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
 }
@@ -76,7 +76,7 @@ inline void useGameResources()
 {
     useSourceTree();
     for (const char* folder : AppShell::kSearchPaths) {
-        engine::FileSystem::getInstance()->addSearchPath(folder);
+        engine::EngineContext::current().files().addSearchPath(folder);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BareFrame.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/OcclusionCuller.h"
 #include "engine/platform/ViewGeometry.h"
@@ -18,7 +19,7 @@ namespace bench {
 // A picture's file, or its name where it has none (a particle file's embedded picture).
 inline std::string picturePath(const engine::Texture* texture)
 {
-    const std::string path = engine::FileSystem::getInstance()->fullPathForFilename(texture->getName());
+    const std::string path = engine::EngineContext::current().files().fullPathForFilename(texture->getName());
     return path.empty() ? texture->getName() : path;
 }
 

@@ -45,7 +45,7 @@ public:
     void useAsResources() const
     {
         static engine::EngineContext context(engine::Size(800.0f, 1280.0f));
-        engine::FileSystem* files = engine::FileSystem::getInstance();
+        engine::FileSystem* files = &engine::EngineContext::current().files();
         files->reset();
         files->setResourceRoot(root_.string());
         files->addSearchPath("res");

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/Random.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "fuzz/FuzzSupport.h"
 #include "game/content/DataModel.h"
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tree.write("res/fish.xml", data, size);
     engine::Random::seed(size);
 
-    const engine::RefPtr<DataModel> model = DataModel::create(*engine::FileSystem::getInstance(), {800.0f, 1280.0f});
+    const engine::RefPtr<DataModel> model = DataModel::create(*&engine::EngineContext::current().files(), {800.0f, 1280.0f});
     for (int count : kCounts) {
         NameList names = model->createNameWithNum(count);
         for (int category = -1; category <= DataModel::kCategoryCount; ++category) {

@@ -57,7 +57,7 @@ bool WebRunner::start()
     if (options_.seed) {
         engine::Random::seed(*options_.seed);
     }
-    engine::FileSystem::getInstance()->setResourceRoot(kResourceRoot);
+    context_.files().setResourceRoot(kResourceRoot);
     std::error_code error;
     std::filesystem::create_directories(kDataFolder, error);
     store_.restore();

@@ -38,7 +38,7 @@ bool AppShell::applicationDidFinishLaunching()
     director->setDisplayStats(false);
     director->setAnimationInterval(kFrameInterval);
     for (const char* folder : kSearchPaths) {
-        engine::FileSystem::getInstance()->addSearchPath(folder);
+        game_.engine().files().addSearchPath(folder);
     }
     game_.home().install([this] { SceneManager::goHome(game_); });
     game_.showing(GameContext::Screen::Logo);

@@ -23,7 +23,7 @@ engine::RefPtr<engine::Scene> buildLogoScene(GameContext& game)
 
 engine::RefPtr<engine::Scene> buildHomeScene(GameContext& game)
 {
-    engine::FileSystem::getInstance()->addSearchPath("res/home");
+    game.engine().files().addSearchPath("res/home");
     for (int entry : HomePictureEntries) {
         ImageManager::loadTexture(ResourceNames[entry]);
     }

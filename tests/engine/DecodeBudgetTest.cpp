@@ -7,6 +7,7 @@
 
 #include "PlatformTestSupport.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SdlTexture.h"
 #include "support/HostileFiles.h"
@@ -30,12 +31,9 @@ protected:
 
     static std::vector<unsigned char> fixture(const std::string& name)
     {
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(platformtest::fixtureRoot());
-        std::optional<std::vector<unsigned char>> bytes = files->getDataFromFile("pictures/" + name);
-        files->reset();
-        return bytes.value_or(std::vector<unsigned char>{});
+        engine::FileSystem files;
+        files.setResourceRoot(platformtest::fixtureRoot());
+        return files.getDataFromFile("pictures/" + name).value_or(std::vector<unsigned char>{});
     }
 
     DecodeBudget* budget = DecodeBudget::getInstance();

@@ -34,7 +34,7 @@ protected:
     {
         workers->setThreadCount(GetParam().threads);
         workers->setIdleJobs(GetParam().idleJobs);
-        engine::FileSystem* files = engine::FileSystem::getInstance();
+        engine::FileSystem* files = &engine::EngineContext::current().files();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("sounds");
@@ -170,7 +170,7 @@ TEST_P(DecodeWorkersTest, APrefetchedNameThatNowLeadsElsewhereIsLoadedAgain)
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(pictures / "tophalf.png", root / "tall" / "pic.png",
                                std::filesystem::copy_options::overwrite_existing);
-    engine::FileSystem* files = engine::FileSystem::getInstance();
+    engine::FileSystem* files = &engine::EngineContext::current().files();
     files->reset();
     files->setResourceRoot(root.string());
     files->addSearchPath("wide");

@@ -42,8 +42,8 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     std::vector<std::string> lines;
     Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
     Random::seed(5);
-    FileSystem::getInstance()->setResourceRoot(platformtest::fixtureRoot());
-    FileSystem::getInstance()->addSearchPath("pictures");
+    EngineContext::current().files().setResourceRoot(platformtest::fixtureRoot());
+    EngineContext::current().files().addSearchPath("pictures");
     EngineContext::current().store().setIntegerForKey("best", 12);
     TextureCache::getInstance()->addImage("halves.png");
     EngineContext::current().audio().setEffectsVolume(0.5f);
@@ -65,7 +65,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     EXPECT_EQ(EngineContext::current().director().getScheduler()->timerCount(), 0u);
     EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(Random::currentSeed());
-    EXPECT_TRUE(FileSystem::getInstance()->getSearchPaths().empty());
+    EXPECT_TRUE(EngineContext::current().files().getSearchPaths().empty());
     EXPECT_EQ(EngineContext::current().store().getIntegerForKey("best", 0), 0);
     EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
     EXPECT_TRUE(EngineContext::current().audio().recordedCalls().empty());

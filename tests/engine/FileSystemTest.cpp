@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 
 using engine::FileSystem;
@@ -12,14 +13,11 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        files->reset();
-        files->setResourceRoot(platformtest::fixtureRoot());
-    }
-    void TearDown() override { files->reset(); }
+    void SetUp() override { files->setResourceRoot(platformtest::fixtureRoot()); }
 
-    FileSystem* files = FileSystem::getInstance();
+    // A file system of its own: no engine needed.
+    FileSystem fileSystem;
+    FileSystem* files = &fileSystem;
 };
 
 TEST_F(FileSystemTest, SearchPathsAreTriedInOrderThenTheRoot)

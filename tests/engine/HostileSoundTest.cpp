@@ -30,16 +30,12 @@ protected:
         char folder[] = "/tmp/tidepool-sounds-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         root_ = folder;
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(root_.string());
+        context_.files().setResourceRoot(root_.string());
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
     }
     void TearDown() override
     {
-        audio->end();
-        engine::DecodeBudget::getInstance()->setLimits(engine::DecodeBudget::kShippedLimits);
-        engine::FileSystem::getInstance()->reset();
+        context_.reset();
         std::filesystem::remove_all(root_);
     }
 

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         Random::seed(7);
-        FileSystem* files = FileSystem::getInstance();
+        FileSystem* files = &EngineContext::current().files();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("particles");
@@ -138,8 +138,8 @@ TEST_F(ParticleEmitterTest, ABadPlistIsNamedOnceUntilTheEngineIsReset)
     };
     EXPECT_EQ(namings(), 1u);
     context.reset();
-    FileSystem::getInstance()->setResourceRoot(platformtest::fixtureRoot());
-    FileSystem::getInstance()->addSearchPath("particles");
+    EngineContext::current().files().setResourceRoot(platformtest::fixtureRoot());
+    EngineContext::current().files().addSearchPath("particles");
     EXPECT_EQ(namings(), 1u);
 }
 

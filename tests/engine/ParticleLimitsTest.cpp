@@ -54,7 +54,7 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         root_ = folder;
         Random::seed(3);
-        FileSystem::getInstance()->setResourceRoot(root_.string());
+        EngineContext::current().files().setResourceRoot(root_.string());
         scene = Scene::create();
         director->runWithScene(scene);
     }

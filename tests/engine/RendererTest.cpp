@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SdlTexture.h"
 #include "engine/platform/SdlView.h"
@@ -75,18 +76,11 @@ class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FileSystem* files = FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(platformtest::fixtureRoot());
-        files->addSearchPath("pictures");
+        context.files().setResourceRoot(platformtest::fixtureRoot());
+        context.files().addSearchPath("pictures");
         view = SdlView::createHeadless(800, 1280);
         ASSERT_TRUE(view);
         frame.clearColor = kClear;
-    }
-    void TearDown() override
-    {
-        TextureCache::getInstance()->removeAllTextures();
-        FileSystem::getInstance()->reset();
     }
 
     RefPtr<Texture> picture(const char* name) { return TextureCache::getInstance()->addImage(name); }
@@ -104,6 +98,8 @@ protected:
     RefPtr<SdlView> view;
     DrawList frame;
     SdlView::Frame pixels;
+    // After the view, so its pictures go while the view's renderer is still there.
+    EngineContext context{Size(800.0f, 1280.0f)};
 };
 
 TEST_F(RendererTest, ATintedSpriteShowsItsColourWhereItIsPlaced)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/SdlTexture.h"
@@ -62,19 +63,18 @@ class FixturePictures {
 public:
     FixturePictures()
     {
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(platformtest::fixtureRoot());
-        files->addSearchPath("pictures");
+        context_.files().setResourceRoot(platformtest::fixtureRoot());
+        context_.files().addSearchPath("pictures");
     }
-    ~FixturePictures() { engine::FileSystem::getInstance()->reset(); }
-    FixturePictures(const FixturePictures&) = delete;
-    FixturePictures& operator=(const FixturePictures&) = delete;
+
+private:
+    // A fresh engine while the pictures are in use, and nothing of it after.
+    engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
 };
 
 RefPtr<SdlTexture> fromFile(const std::string& name, SdlTexture::FirstDraw firstDraw = SdlTexture::FirstDraw::Soon)
 {
-    const auto bytes = engine::FileSystem::getInstance()->getDataFromFile(name);
+    const auto bytes = engine::EngineContext::current().files().getDataFromFile(name);
     std::string failure;
     return bytes ? SdlTexture::createFromFile(name, *bytes, failure, firstDraw) : nullptr;
 }

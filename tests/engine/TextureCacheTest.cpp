@@ -3,6 +3,7 @@
 #include <string>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 
@@ -17,18 +18,12 @@ class TextureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::FileSystem* files = engine::FileSystem::getInstance();
-        files->reset();
-        files->setResourceRoot(platformtest::fixtureRoot());
-        files->addSearchPath("pictures");
-        cache->removeAllTextures();
-    }
-    void TearDown() override
-    {
-        cache->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
+        context.files().setResourceRoot(platformtest::fixtureRoot());
+        context.files().addSearchPath("pictures");
     }
 
+    // A fresh engine per test, and nothing of it after.
+    engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
     TextureCache* cache = TextureCache::getInstance();
 };
 
@@ -96,7 +91,7 @@ TEST_F(TextureCacheTest, InfoNamesEveryTextureWithItsBytes)
 
 TEST_F(TextureCacheTest, EncodedBytesAreCachedUnderTheirKey)
 {
-    const auto bytes = engine::FileSystem::getInstance()->getDataFromFile("tophalf.png");
+    const auto bytes = engine::EngineContext::current().files().getDataFromFile("tophalf.png");
     ASSERT_TRUE(bytes);
     RefPtr<Texture> texture = cache->addImageFromData("embedded-star", *bytes);
     ASSERT_TRUE(texture);

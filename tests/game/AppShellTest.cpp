@@ -31,17 +31,7 @@ protected:
     void SetUp() override
     {
         EngineHarness::SetUp();
-        engine::FileSystem::getInstance()->reset();
-        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::EngineContext::current().audio().useRecordingBackend();
-    }
-
-    void TearDown() override
-    {
-        EngineHarness::TearDown();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
+        context().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
     }
 };
 
@@ -65,7 +55,7 @@ TEST_P(AppShellLaunch, KeepsTheHostViewAndSetsUpTheDisplay)
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
     const std::vector<std::string> expected = {"res",      "res/fishes", "res/sound", "res/home",
                                                "res/game", "res/number", "res/win",   "res/pause"};
-    EXPECT_EQ(engine::FileSystem::getInstance()->getSearchPaths(), expected);
+    EXPECT_EQ(engine::EngineContext::current().files().getSearchPaths(), expected);
     EXPECT_TRUE(find<LogoScene>(runningScene()));
 }
 

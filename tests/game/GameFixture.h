@@ -42,7 +42,7 @@ protected:
     // The game's search paths under another resource root.
     static void useResourceRoot(const std::string& root)
     {
-        engine::FileSystem* files = engine::FileSystem::getInstance();
+        engine::FileSystem* files = &engine::EngineContext::current().files();
         files->reset();
         files->setResourceRoot(root);
         for (const char* path : AppShell::kSearchPaths) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -19,19 +20,13 @@ class ImageManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::FileSystem::getInstance()->reset();
-        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
-        engine::FileSystem::getInstance()->addSearchPath("content");
-        engine::TextureCache::getInstance()->removeAllTextures();
+        context_.files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
+        context_.files().addSearchPath("content");
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
     }
 
-    void TearDown() override
-    {
-        engine::Log::setSink({});
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
-    }
+    // A fresh engine per test; its end takes the log sink and the pictures back.
+    engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
 
     std::vector<std::string> logLines_;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/MenuItemImage.h"
 #include "game/board/SeaSprite.h"
@@ -45,7 +46,7 @@ protected:
         std::ofstream(catalogueDir_ / "res" / "fish.xml") << fishXml;
         std::filesystem::create_symlink(std::filesystem::path(TIDEPOOL_SOURCE_DIR) / "res" / "stage.xml",
                                         catalogueDir_ / "res" / "stage.xml");
-        engine::FileSystem* files = engine::FileSystem::getInstance();
+        engine::FileSystem* files = &engine::EngineContext::current().files();
         files->reset();
         files->setResourceRoot(catalogueDir_.string());
         files->addSearchPath("res");

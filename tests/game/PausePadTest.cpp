@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "SingleLayerFixture.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
@@ -107,14 +108,14 @@ TEST_P(PausePadHomeTest, HomeButtonPulsesAndGoesHomeOnlyIfThePadStillTakesButton
     if (row.leaveFirst) {
         pad_->disAppear();
     }
-    const std::vector<std::string> pathsBefore = engine::FileSystem::getInstance()->getSearchPaths();
+    const std::vector<std::string> pathsBefore = engine::EngineContext::current().files().getSearchPaths();
     tapNode(*homeItem());
     step(0.1);
     EXPECT_LT(homeItem()->getScale(), 1.0f);
     step(0.3);
     EXPECT_EQ(wentHome(), row.goesHome);
     EXPECT_EQ(find<HomeScene>() != nullptr, row.goesHome);
-    EXPECT_EQ(engine::FileSystem::getInstance()->getSearchPaths(), pathsBefore) << "the home menu's own factory";
+    EXPECT_EQ(engine::EngineContext::current().files().getSearchPaths(), pathsBefore) << "the home menu's own factory";
     EXPECT_EQ(stoppedEffectsThenPlayed("effect pause.wav"), row.goesHome);
 }
 

@@ -24,12 +24,8 @@ protected:
     void SetUp() override
     {
         EngineHarness::SetUp();
-        engine::FileSystem::getInstance()->reset();
-        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::FileSystem::getInstance()->addSearchPath("res");
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::EngineContext::current().audio().useRecordingBackend();
-        engine::EngineContext::current().store().close();
+        context().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        context().files().addSearchPath("res");
         game_.emplace(context());
     }
 
@@ -37,15 +33,13 @@ protected:
     {
         EngineHarness::TearDown();
         game_.reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
     }
 
     GameContext& gameContext() { return *game_; }
 
     static long homeFolders()
     {
-        const auto& paths = engine::FileSystem::getInstance()->getSearchPaths();
+        const auto& paths = engine::EngineContext::current().files().getSearchPaths();
         return std::count(paths.begin(), paths.end(), "res/home");
     }
 
@@ -86,7 +80,7 @@ TEST_F(SceneManagerTest, HomeSceneAddsItsFolderAndLoadsItsPicturesEachTime)
 // the best pad first, then the background, then the rest by position.
 TEST_F(SceneManagerTest, HomePicturesAreAskedForInTheirFixedOrder)
 {
-    engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
+    engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
     testing::internal::CaptureStdout();
     SceneManager::sceneForName(gameContext(), SceneManager::kHomeScene);
     testing::internal::GetCapturedStdout();

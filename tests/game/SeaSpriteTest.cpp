@@ -58,8 +58,8 @@ protected:
     void SetUp() override
     {
         context_.emplace(kWindow);
-        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
-        engine::FileSystem::getInstance()->addSearchPath("content");
+        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
+        engine::EngineContext::current().files().addSearchPath("content");
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
         engine::Random::seed(11);
         scene_ = engine::Scene::create();

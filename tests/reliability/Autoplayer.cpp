@@ -463,7 +463,7 @@ std::optional<Autoplayer::Game> Autoplayer::play(int players)
     engine::EngineContext::current().audio().clearRecordedCalls();
     game.nodesAtFirstBoard = nodeCount();
     game.bytesAtFirstBoard = heapBytes() - texturePixelBytes();
-    game.searchPaths = engine::FileSystem::getInstance()->getSearchPaths().size();
+    game.searchPaths = engine::EngineContext::current().files().getSearchPaths().size();
 
     const std::int64_t lastFrame = firstFrame + static_cast<std::int64_t>(kLongestGameSeconds * kFramesPerSecond);
     Exit exit = Exit::Running;

@@ -212,7 +212,7 @@ protected:
         context_.reset();
         keepLog();
         engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
-        engine::FileSystem::getInstance()->setResourceRoot(root_.string());
+        engine::EngineContext::current().files().setResourceRoot(root_.string());
         engine::EngineContext::current().audio().useMixerBackend();
         engine::EngineContext::current().store().open((root_ / "data").string());
         app_.emplace(context_);

@@ -34,7 +34,7 @@ protected:
     void TearDown() override
     {
         engine::TextureCache::getInstance()->removeAllTextures();
-        engine::FileSystem::getInstance()->reset();
+        engine::EngineContext::current().files().reset();
         support::EngineHarness::TearDown();
     }
 
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzzed, FoundPicture,
 // Blend factors of -1 and 1e20 were cast to 32-bit enums unchecked (undefined behaviour).
 TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
 {
-    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
     engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("out_of_range_blend.plist");
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().blend, engine::BlendFunc::alphaBlend());
@@ -75,7 +75,7 @@ TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
 // with one line, and the game plays on without its music.
 TEST_F(FoundFault, CompressedMusicWithLyingHeadersIsRefusedWithOneLogLine)
 {
-    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
     engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     for (const char* name : {"huge_data_chunk_music.wav", "far_out_rate_music.wav"}) {
@@ -109,7 +109,7 @@ TEST_F(FoundFault, StoreWithRowsOutOfOrderIsSetAsideAndKeepsNewValues)
 // SDL_mixer's music reader walks past the RIFF end and allocated what the chunk claimed.
 TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
 {
-    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
     engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->preloadBackgroundMusic("chunk_after_riff_end.wav");
@@ -124,7 +124,7 @@ TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
 // takes the last format, the check had read the first, and SDL's resampler overflowed a calloc.
 TEST_F(FoundFault, SecondFormatChunkIsRefusedWithOneLogLineAsMusicAndOneAsEffect)
 {
-    engine::FileSystem::getInstance()->setResourceRoot(kFixtures.string());
+    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
     engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->playBackgroundMusic("two_formats_music.wav", true);

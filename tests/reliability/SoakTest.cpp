@@ -48,7 +48,7 @@ protected:
         dataDir_ = folder;
         engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::Log::setSink([this](const std::string&) { ++logLines_; });
-        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
         engine::EngineContext::current().store().open(dataDir_.string());
         seed_ = fromEnvironment("SOAK_SEED", kDefaultSeed);
         engine::Random::seed(seed_);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/scene/MenuItem.h"
 #include "engine/scene/MenuItemImage.h"
@@ -81,8 +82,8 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        engine::FileSystem::getInstance()->reset();
-        engine::FileSystem::getInstance()->setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        engine::EngineContext::current().files().reset();
+        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
         view_ = engine::SdlView::createHeadless(GetParam().width, GetParam().height);
         ASSERT_TRUE(view_);
         director()->setOpenGLView(view_);

@@ -41,6 +41,7 @@ EngineContext*& alive()
 
 EngineContext::EngineContext(const Size& designSize)
     : designSize_(designSize),
+      files_(std::make_unique<FileSystem>()),
       particles_(std::make_unique<ParticleLoader>()),
       audio_(std::make_unique<AudioEngine>()),
       store_(std::make_unique<KeyValueStore>()),
@@ -99,11 +100,6 @@ void EngineContext::handOver()
     services.setFallbackDesignSize(designSize_);
     services.setParticleFiles(particles_.get());
     audio().setClock([this] { return director_->getTotalTime(); });
-}
-
-FileSystem& EngineContext::files()
-{
-    return *FileSystem::getInstance();
 }
 
 TextureCache& EngineContext::textures()

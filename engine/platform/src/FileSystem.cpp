@@ -66,12 +66,6 @@ std::optional<std::string> readWholeFile(const std::string& path)
 
 }  // namespace
 
-FileSystem* FileSystem::getInstance()
-{
-    static FileSystem instance;
-    return &instance;
-}
-
 void FileSystem::setResourceRoot(const std::string& path)
 {
     resourceRoot_ = path;

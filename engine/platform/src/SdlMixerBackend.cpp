@@ -1,3 +1,4 @@
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlMixerBackend.h"
 
 #include <SDL.h>
@@ -38,7 +39,7 @@ int mixerVolume(float volume)
 
 std::vector<unsigned char> readSound(const std::string& name)
 {
-    std::optional<std::vector<unsigned char>> data = FileSystem::getInstance()->getDataFromFile(name);
+    std::optional<std::vector<unsigned char>> data = EngineContext::current().files().getDataFromFile(name);
     if (!data) {
         Log::write("AudioEngine: missing sound %s", name.c_str());
         return {};
@@ -172,7 +173,7 @@ void startReadAhead(std::map<std::string, PendingSound>& pending, const std::str
     if (pending.count(name) != 0) {
         return;
     }
-    std::string path = FileSystem::getInstance()->fullPathForFilename(name);
+    std::string path = EngineContext::current().files().fullPathForFilename(name);
     if (path.empty()) {
         return;
     }
@@ -190,7 +191,7 @@ Prefetched takeReadAhead(std::map<std::string, PendingSound>& pending, const std
         return {};
     }
     Prefetched sound = found->second.sound.get();
-    const bool sameFile = found->second.path == FileSystem::getInstance()->fullPathForFilename(name);
+    const bool sameFile = found->second.path == EngineContext::current().files().fullPathForFilename(name);
     pending.erase(found);
     if (!sameFile) {
         Mix_FreeChunk(sound.effect.chunk);

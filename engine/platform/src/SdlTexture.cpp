@@ -1,3 +1,4 @@
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlTexture.h"
 
 #include <SDL.h>
@@ -403,7 +404,7 @@ std::size_t SdlTexture::byteSize() const
 // Decoded within the reservation the texture already holds, and only when the file still is the picture.
 SDL_Surface* SdlTexture::decodeFileAgain() const
 {
-    const std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name_);
+    const std::optional<std::vector<unsigned char>> bytes = EngineContext::current().files().getDataFromFile(name_);
     std::string failure;
     SDL_Surface* surface = bytes ? decode(*bytes, failure) : nullptr;
     if (!surface || surface->w != width_ || surface->h != height_) {

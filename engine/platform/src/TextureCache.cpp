@@ -1,3 +1,4 @@
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/TextureCache.h"
 
 #include <cstdio>
@@ -57,7 +58,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
         textures_[name] = prefetched;
         return prefetched;
     }
-    std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name);
+    std::optional<std::vector<unsigned char>> bytes = EngineContext::current().files().getDataFromFile(name);
     if (!bytes) {
         Log::write("TextureCache: missing picture %s", name.c_str());
         broken_.insert(name);
@@ -131,7 +132,7 @@ void TextureCache::prefetchImages(const std::vector<std::string>& names)
         if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
             continue;
         }
-        std::string path = FileSystem::getInstance()->fullPathForFilename(name);
+        std::string path = EngineContext::current().files().fullPathForFilename(name);
         if (path.empty()) {
             continue;
         }
@@ -154,7 +155,7 @@ RefPtr<Texture> TextureCache::takePrefetched(const std::string& name)
         return nullptr;
     }
     RefPtr<Texture> texture = found->second.texture.get();
-    const bool sameFile = found->second.path == FileSystem::getInstance()->fullPathForFilename(name);
+    const bool sameFile = found->second.path == EngineContext::current().files().fullPathForFilename(name);
     prefetched_.erase(found);
     return sameFile ? texture : nullptr;
 }

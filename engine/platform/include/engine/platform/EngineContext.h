@@ -38,7 +38,7 @@ public:
 
     Director& director() { return *director_; }
     const Director& director() const { return *director_; }
-    FileSystem& files();
+    FileSystem& files() { return *files_; }
     TextureCache& textures();
     AudioEngine& audio() { return *audio_; }
     KeyValueStore& store() { return *store_; }
@@ -49,6 +49,8 @@ private:
     void resetServices();
 
     Size designSize_;
+    // In the order they depend on one another: each goes before those it uses.
+    std::unique_ptr<FileSystem> files_;
     std::unique_ptr<ParticleLoader> particles_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<KeyValueStore> store_;

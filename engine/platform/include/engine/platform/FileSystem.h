@@ -14,7 +14,6 @@ namespace engine {
 // and the game appends its search paths at launch.
 class FileSystem {
 public:
-    static FileSystem* getInstance();
 
     void setResourceRoot(const std::string& path);
     const std::string& getResourceRoot() const;
@@ -36,8 +35,6 @@ public:
     static bool isRefusedName(const std::string& name);
 
 private:
-    FileSystem() = default;
-
     std::string resourceRoot_;
     std::vector<std::string> searchPaths_;
 };
