@@ -8,6 +8,7 @@ result pad's 86-point step; pads put their empty places where the game puts digi
 
 import math
 
+from digits import digit_strokes
 from svgkit import tag
 from ui import (CORAL, CREAM, DEEP, GOLD, LEAF, NAVY, TEAL, TITLE_FONT, bubble_dots,
                 document, panel, pill_button, round_button, text)
@@ -24,32 +25,21 @@ SCORE_PAD = (120, 100)
 
 
 def t_digit(digit):
+    """White on navy, the ink edge to edge of the picture: the clock's digits stand 38.5 apart,
+    so a 36-wide glyph leaves them close enough to read as one number."""
     w, h = T_DIGIT
-    if digit == 0:
-        return document(w, h, plain_zero(w / 2, 20.5, 12.5, 17.5, 6.5, "#ffffff", NAVY, 5))
-    return document(w, h, text(str(digit), w / 2, 37, 46, "#ffffff", NAVY, 5))
+    return document(w, h, digit_strokes(digit, (0, 0, w, h), 6.5, "#ffffff", NAVY, 2.5))
 
 
 def b_digit(digit):
+    """Gold on brown, 80 wide in their 86-point slots."""
     w, h = B_DIGIT
 
     def draw(svg):
-        fill = svg.linear([(0, "#fff3a0", 1), (0.5, GOLD, 1), (1, "#ff9a1f", 1)])
-        if digit == 0:
-            return plain_zero(w / 2, 53, 30.5, 44.5, 16, fill, "#5a2d00", 11)
-        return text(str(digit), w / 2, 97, 122, fill, "#5a2d00", 11)
+        fill = svg.linear([(0, "#fff3a0", 1), (0.5, GOLD, 1), (1, "#ff9a1f", 1)], units="userSpaceOnUse",
+                          x2=0, y1=0, y2=h)
+        return digit_strokes(digit, (1, 1, w - 2, h - 2), 17, fill, "#5a2d00", 5)
     return document(w, h, draw)
-
-
-def plain_zero(cx, cy, rx, ry, thickness, fill, outline, width):
-    """An oval zero with an open, empty counter: the font's zero, outlined, closes its narrow
-    counter into a dot, so 80 would read as 88."""
-    def oval(a, b):
-        return f"M{cx - a},{cy} a{a},{b} 0 1,0 {2 * a},0 a{a},{b} 0 1,0 {-2 * a},0 Z"
-    ring = oval(rx, ry) + " " + oval(rx - thickness, ry - thickness)
-    return (tag("path", d=ring, fill=outline, fill_rule="evenodd", stroke=outline,
-                stroke_width=width, stroke_linejoin="round")
-            + tag("path", d=ring, fill=fill, fill_rule="evenodd"))
 
 
 def decimal_point():
