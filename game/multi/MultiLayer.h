@@ -85,6 +85,7 @@ protected:
 private:
     void flyText(engine::Sprite& text, const engine::Vec2& p);
     void showWinnerPad(const SeatLayout& layout);
+    void throwConfetti(const engine::Vec2& spot, float turn);
 
     Rules rules_;
     // From a pause until its pad has shrunk away: a pause meanwhile would be hidden by that leave.
