@@ -44,9 +44,10 @@ play: check-display game
 check-display:
 	@scripts/play --check-display
 
-# build/tidepoolpair_VERSION_ARCH.deb (scripts/package); .ci/run checks it with scripts/check-package.
-package: configure
-	@V=$(V) scripts/package $(BUILD_DIR) $(JOBS)
+# build/package/tidepoolpair_VERSION_ARCH.deb, built in its own tree (scripts/package); .ci/run
+# checks it with scripts/check-package. MAINTAINER="Name <address>" names the package's maintainer.
+package: deps
+	@V=$(V) MAINTAINER="$(MAINTAINER)" scripts/package $(BUILD_DIR) $(JOBS)
 
 assets:
 	@scripts/install-deps --assets

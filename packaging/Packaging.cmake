@@ -3,8 +3,8 @@
 #
 # Installed: games/tidepoolpair (Debian keeps games in /usr/games), its res/ in share/tidepoolpair
 # (where the binary looks for it, relative to itself), the menu entry, the icon in every size of
-# the hicolor theme, the AppStream metainfo, a manual page, and the copyright and changelog a
-# Debian package carries.
+# the hicolor theme, the AppStream metainfo (and, in the package, a catalog with screenshots), a
+# manual page, and the copyright and changelog a Debian package carries.
 
 # The one place a packager names the package's maintainer (Maintainer: and the changelog's
 # signature): cmake -DTIDEPOOL_MAINTAINER="Name <address>". The default is a placeholder.
@@ -23,6 +23,12 @@ foreach(png ${TIDEPOOL_ICON_PNGS})
   install(FILES ${png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}/apps RENAME tidepoolpair.png)
 endforeach()
 install(FILES packaging/copyright DESTINATION ${TIDEPOOL_DOC_DIR})
+# The package's AppStream catalog with the screenshots, which scripts/package makes
+# (packaging/make-catalog); a plain install has none.
+set(TIDEPOOL_SWCATALOG_DIR "" CACHE PATH "An AppStream catalog folder (xml/, media/) to install as share/swcatalog")
+if(TIDEPOOL_SWCATALOG_DIR)
+  install(DIRECTORY ${TIDEPOOL_SWCATALOG_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/swcatalog)
+endif()
 
 # Made as they are installed: the menu entry names the binary by its full path under the prefix
 # of this install (/usr/games is not on every session's PATH), the changelog its maintainer.
@@ -64,7 +70,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # Depends from the libraries the binary links (dpkg-shlibdeps), so the versions match the build machine.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_STRIP_FILES ON)
+# Stripped as dh_strip does it (packaging/StripLikeDebian.cmake), not with CPack's plain strip.
+set(CPACK_STRIP_FILES OFF)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/packaging/StripLikeDebian.cmake)
+# CPack passes on only variables named CPACK_*.
+set(CPACK_TIDEPOOL_STRIP ${CMAKE_STRIP})
 # The binary is built before cpack runs (scripts/package); the tests and benchmarks need not be.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 include(CPack)
