@@ -25,8 +25,10 @@ game: configure
 build: configure
 	@V=$(V) scripts/build $(BUILD_DIR) $(JOBS)
 
+# A short summary: what ran, "N passed, N failed" and where the whole log is (BUILD_DIR/test.log),
+# which is shown only when a test fails, or with V=1.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j$(JOBS)
+	@V=$(V) scripts/run-tests $(BUILD_DIR) $(JOBS)
 	@if [ -f $(WEB_DIR)/site/index.html ]; then $(MAKE) --no-print-directory test-web; fi
 
 sanitize:
@@ -44,9 +46,10 @@ play: check-display game
 check-display:
 	@scripts/play --check-display
 
-# build/tidepoolpair_VERSION_ARCH.deb (scripts/package); .ci/run checks it with scripts/check-package.
-package: configure
-	@V=$(V) scripts/package $(BUILD_DIR) $(JOBS)
+# build/package/tidepoolpair_VERSION_ARCH.deb, built in its own tree (scripts/package); .ci/run
+# checks it with scripts/check-package. MAINTAINER="Name <address>" names the package's maintainer.
+package: deps
+	@V=$(V) MAINTAINER="$(MAINTAINER)" scripts/package $(BUILD_DIR) $(JOBS)
 
 assets:
 	@scripts/install-deps --assets

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <thread>
 
+#include "app/GameIcon.h"
 #include "app/ResourceRoot.h"
 #include "app/ScriptDriver.h"
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
+#include "engine/platform/WindowIdentity.h"
 #include "engine/runtime/Director.h"
 
 namespace {
@@ -151,12 +153,17 @@ void DesktopRunner::startDeferredServices()
 
 engine::RefPtr<engine::GLView> DesktopRunner::createView()
 {
+    // Before SDL's video starts: docks match the window to the menu entry by this.
+    engine::WindowIdentity::claim(TIDEPOOL_APP_ID);
     if (options_.headless) {
         Options::WindowSize frame = options_.window.value_or(kHeadlessFrame);
         view_ = engine::SdlView::createHeadless(frame.width, frame.height);
     } else if (engine::DisplayInfo::hasVisibleDisplay()) {
         Options::WindowSize window = options_.window.value_or(defaultWindowSize());
         view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height);
+        if (view_) {
+            view_->setIcon(GameIcon::pngs());
+        }
     }
     engine::DisplayInfo::releaseVideo();
     return view_;

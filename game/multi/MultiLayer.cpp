@@ -16,7 +16,9 @@
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/scene/MenuItemImage.h"
+#include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Sprite.h"
+#include "game/common/Celebration.h"
 #include "game/common/ImageManager.h"
 #include "game/common/LayerTags.h"
 #include "game/common/SoundManager.h"
@@ -49,6 +51,9 @@ constexpr float kTextGrowScale = 2.0f;
 constexpr float kTextLegSeconds = 0.5f;
 
 constexpr float kPadDropSeconds = 1.0f;
+constexpr const char* kWinnerConfetti = "winner_pao.plist";
+// The confetti bursts as the dropping pad first lands: a bounce-out touches down at 1 / 2.75 of its time.
+constexpr float kConfettiDelaySeconds = kPadDropSeconds / 2.75f;
 
 constexpr std::uint32_t kTargetIdCount = 124;
 // Up to seven creatures spin.
@@ -250,6 +255,25 @@ void MultiLayer::showWinnerPad(const SeatLayout& layout)
     pad->setOnNext([this] { resetCallback(); });
     addChild(pad);
     pad->runAction(engine::EaseBounceOut::create(engine::MoveBy::create(kPadDropSeconds, layout.padMove)));
+    const engine::Vec2 rest = layout.padStart + layout.padMove;
+    const float turn = layout.padTurn;
+    runAction(engine::Sequence::create({
+        engine::DelayTime::create(kConfettiDelaySeconds),
+        engine::CallFunc::create([this, rest, turn] { throwConfetti(rest, turn); }),
+    }));
+}
+
+// Turned like the winner's pad, the confetti falls towards the winner's edge.
+void MultiLayer::throwConfetti(const engine::Vec2& spot, float turn)
+{
+    engine::RefPtr<engine::ParticleEmitter> confetti =
+        engine::ParticleEmitter::createOneOff(kWinnerConfetti, kCelebrationMostSeconds);
+    if (!confetti) {
+        return;
+    }
+    confetti->setPosition(spot);
+    confetti->setRotation(turn);
+    addChild(confetti, LayerTags::kCelebrationZ);
 }
 
 void MultiLayer::resetCallback()

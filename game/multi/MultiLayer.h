@@ -77,6 +77,7 @@ protected:
 private:
     void flyText(engine::Sprite& text, const engine::Vec2& p);
     void showWinnerPad(const SeatLayout& layout);
+    void throwConfetti(const engine::Vec2& spot, float turn);
 
     Rules rules_;
     NewGame newGame_;

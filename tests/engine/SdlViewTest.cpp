@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -43,6 +44,24 @@ DrawList halfRedFrame()
 std::string tempPath(const std::string& name)
 {
     return (std::filesystem::temp_directory_path() / (std::to_string(::getpid()) + "-" + name)).string();
+}
+
+// The bytes of a PNG of the given size, as SDL_image writes one.
+std::vector<unsigned char> pngOfSize(int width, int height)
+{
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    const std::string path = tempPath("icon.png");
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    std::vector<unsigned char> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb")) {
+        for (int byte = std::fgetc(file); byte != EOF; byte = std::fgetc(file)) {
+            bytes.push_back(static_cast<unsigned char>(byte));
+        }
+        std::fclose(file);
+    }
+    std::filesystem::remove(path);
+    return bytes;
 }
 
 TEST(SdlViewHeadless, DesignHeightFollowsTheFrameAspect)
@@ -305,3 +324,26 @@ TEST_F(SdlViewWindowed, AResizedWindowKeepsItsDesignAndLetterboxes)
 }
 
 }  // namespace
+
+// Every size goes to the window; one that is no PNG, is cut short or is larger than any icon is
+// left out with a log line, and the rest still make the icon.
+TEST_F(SdlViewWindowed, IconSizesThatAreNoIconAreLeftOutWithALogLine)
+{
+    const std::vector<unsigned char> good = pngOfSize(16, 16);
+    ASSERT_GT(good.size(), 40u);
+    const std::vector<unsigned char> huge = pngOfSize(2048, 1);
+    const std::vector<unsigned char> cutShort(good.begin(), good.begin() + 40);
+    const std::vector<unsigned char> notPng = {'G', 'I', 'F', '8', '9', 'a'};
+    platformtest::LogCapture log;
+    view->setIcon({good, huge, cutShort, notPng});
+    EXPECT_EQ(log.lines.size(), 3u);
+    EXPECT_TRUE(log.contains("WindowIcon: an icon of 6 bytes is not a PNG"));
+    EXPECT_TRUE(log.contains("does not decode to an icon (too large)"));
+    EXPECT_TRUE(log.contains("WindowIcon: an icon of 40 bytes does not decode"));
+
+    platformtest::LogCapture quiet;
+    view->setIcon({good});
+    view->setIcon({});
+    EXPECT_TRUE(quiet.lines.empty());
+}
+

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/actions/RepeatForever.h"
 #include "engine/scene/NodeProps.h"
+#include "engine/scene/ParticleEmitter.h"
+#include "game/common/LayerTags.h"
 #include "game/widgets/MultiScoreLabel.h"
 #include "game/widgets/StartNum.h"
 #include "MultiLayerFixture.h"
@@ -232,7 +236,8 @@ struct WinCase {
 
 class DoubleLayerWinTest : public DoubleLayerTest, public ::testing::WithParamInterface<WinCase> {};
 
-// The winner pad drops in on the winner's side; the upper player's win sounds twice over.
+// The winner pad drops in on the winner's side, confetti bursting over it and falling towards the
+// winner; the upper player's win sounds twice over.
 TEST_P(DoubleLayerWinTest, TenPointsEndTheDuelWithThePadAtTheWinnersEdge)
 {
     const WinCase& c = GetParam();
@@ -246,6 +251,11 @@ TEST_P(DoubleLayerWinTest, TenPointsEndTheDuelWithThePadAtTheWinnersEdge)
     EXPECT_NEAR(pad->getPositionX(), 403.0f, 0.01f);
     EXPECT_NEAR(pad->getPositionY(), c.restFactor * height() + c.restOffset, 0.01f);
     EXPECT_FLOAT_EQ(pad->getRotation(), c.turn);
+    const std::vector<engine::ParticleEmitter*> effects = findAll<engine::ParticleEmitter>(duel_);
+    EXPECT_TRUE(std::any_of(effects.begin(), effects.end(), [&](const engine::ParticleEmitter* effect) {
+        return effect->getPosition().distance(pad->getPosition()) < 0.01f && effect->getRotation() == c.turn &&
+               effect->getLocalZOrder() == LayerTags::kCelebrationZ && effect->getParticleCount() > 0;
+    })) << "no confetti over the winner's pad";
     EXPECT_EQ(audioCount("effect win.wav"), c.fanfares);
     const std::vector<std::string> calls = audioCalls();
     const auto stop = std::find(calls.begin(), calls.end(), "stopMusic");

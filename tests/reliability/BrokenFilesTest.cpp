@@ -245,12 +245,16 @@ protected:
         });
     }
 
-    // Digits are read only when a number shows them, and a sound or a JPEG cut short still plays or
-    // shows what it has; every other file is read, and refused, by every run.
+    // Digits are read only when a number shows them, the winner's confetti only when a game is won
+    // (these runs end before anyone wins), and a sound or a JPEG cut short still plays or shows what
+    // it has; every other file is read, and refused, by every run.
     bool mustBeNamed(const std::string& file) const
     {
         const bool digit =
             file.size() == 6 && (file[0] == 't' || file[0] == 'b') && std::isdigit(static_cast<unsigned char>(file[1]));
+        if (file == "pao_confetti.png") {
+            return false;
+        }
         const fs::path name(file);
         const bool usableWhenCut = GetParam().damage == Damage::Truncated && hasExtension(name, {".wav", ".mp3", ".jpg"});
         return !digit && !usableWhenCut;

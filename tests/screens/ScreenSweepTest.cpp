@@ -1,9 +1,11 @@
 // Every screen of the game on the phone and tablet sizes players hold, drawn headless by SDL's
 // software renderer: nothing crashes or comes out blank, a waiting pad is out of sight and out of
 // reach, a resting pad and its buttons are wholly on screen, and no creature stands off the
-// screen, outside its player's region or under the furniture. Set TIDEPOOL_SCREENS_DIR to a
-// folder to keep every drawn frame there as a PNG.
+// screen, outside its player's region or under the furniture; on the home menu no mode bubble
+// reaches into the best pad. Set TIDEPOOL_SCREENS_DIR to a folder to keep every drawn frame there
+// as a PNG.
 
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "game/BoardFixture.h"
 #include "game/board/SeaSprite.h"
 #include "game/common/LayerTags.h"
+#include "game/frontend/BallBtn.h"
 #include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
 #include "game/multi/DoubleLayer.h"
@@ -75,6 +78,50 @@ bool circleTouches(const engine::Node& node, const engine::Vec2& centre, float r
     const float nearestX = std::clamp(local.x, 0.0f, size.width);
     const float nearestY = std::clamp(local.y, 0.0f, size.height);
     return std::hypot(local.x - nearestX, local.y - nearestY) < radius;
+}
+
+struct Circle {
+    engine::Vec2 centre;
+    float radius = 0.0f;
+};
+
+// The bubble drawn in a shipped picture, in the picture's own points (origin bottom left): the
+// circle through the outermost pixels that are more than faintly opaque.
+Circle drawnBubble(const std::string& picture)
+{
+    constexpr std::uint8_t kFaint = 24;
+    SDL_Surface* image = IMG_Load((std::string(TIDEPOOL_SOURCE_DIR) + "/res/home/" + picture).c_str());
+    if (!image) {
+        return {};
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(image, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(image);
+    if (!rgba) {
+        return {};
+    }
+    int left = rgba->w;
+    int right = -1;
+    int top = rgba->h;
+    int bottom = -1;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            if (row[x * 4 + 3] > kFaint) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    const float height = static_cast<float>(rgba->h);
+    SDL_FreeSurface(rgba);
+    if (right < 0) {
+        return {};
+    }
+    const float radius = static_cast<float>(std::max(right + 1 - left, bottom + 1 - top)) / 2.0f;
+    return {{static_cast<float>(left + right + 1) / 2.0f, height - static_cast<float>(top + bottom + 1) / 2.0f},
+            radius};
 }
 
 class ScreenSweep : public BoardFixture, public ::testing::WithParamInterface<Screen> {
@@ -364,6 +411,37 @@ TEST_P(ScreenSweep, SplashAndHomeDrawWholeWithTheirPiecesOnScreen)
     }
     for (engine::MenuItem* button : findAll<engine::MenuItem>(home)) {
         EXPECT_TRUE(wholeOnScreen(worldBox(*button))) << "a home button pokes off the screen";
+    }
+}
+
+// The big bubble rests just under the best pad; drawn over it, its rim would hide the numbers.
+TEST_P(ScreenSweep, HomeBubblesRestClearOfTheBestPad)
+{
+    for (int frame = 0; frame < 90 && !find<HomeScene>(); ++frame) {
+        stepFrames(1);
+    }
+    HomeScene* home = find<HomeScene>();
+    ASSERT_NE(home, nullptr);
+    step(2.5);
+    const engine::Sprite* pad = nullptr;
+    for (engine::Sprite* sprite : findAll<engine::Sprite>(home)) {
+        if (sprite->getImageName() == "home_best.png") {
+            pad = sprite;
+        }
+    }
+    ASSERT_NE(pad, nullptr);
+    const std::vector<BallBtn*> bubbles = findAll<BallBtn>(home);
+    ASSERT_EQ(bubbles.size(), 4u);
+    for (const BallBtn* bubble : bubbles) {
+        const engine::Sprite& ball = *bubble->getBallSprite();
+        const Circle drawn = drawnBubble(ball.getImageName());
+        ASSERT_GT(drawn.radius, 0.0f) << ball.getImageName() << " shows no bubble";
+        const engine::AffineTransform toWorld = ball.getNodeToWorldTransform();
+        const engine::Vec2 centre = toWorld.apply(drawn.centre);
+        const float radius = toWorld.apply(drawn.centre + engine::Vec2(drawn.radius, 0.0f)).distance(centre);
+        EXPECT_FALSE(circleTouches(*pad, centre, radius))
+            << ball.getImageName() << " (radius " << radius << " at " << centre.x << ", " << centre.y
+            << ") reaches into the best pad";
     }
 }
 

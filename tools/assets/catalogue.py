@@ -98,8 +98,8 @@ RESOURCE_NAMES = (
     + ["game_time.png"])
 
 DIGITS = [f"t{d}.png" for d in range(10)] + [f"b{d}.png" for d in range(10)] + ["tpoint.png"]
-PARTICLE_FILES = ["ture_pao.plist", "home_pao.plist"]
-PARTICLE_TEXTURES = ["pao_star.png", "pao_bubble.png"]
+PARTICLE_FILES = ["ture_pao.plist", "home_pao.plist", "winner_pao.plist"]
+PARTICLE_TEXTURES = ["pao_star.png", "pao_bubble.png", "pao_confetti.png"]
 CONTENT_FILES = ["fish.xml", "stage.xml"]
 
 

@@ -176,7 +176,8 @@ def check_loudness(res, report):
 
 
 def check_particles(res, decoded, report):
-    for name, endless in (("ture_pao.plist", False), ("home_pao.plist", True)):
+    for name, endless in (("ture_pao.plist", False), ("home_pao.plist", True),
+                          ("winner_pao.plist", False)):
         values = decoded.get(name)
         if not isinstance(values, dict):
             continue
@@ -188,7 +189,7 @@ def check_particles(res, decoded, report):
         for key in ("maxParticles", "particleLifespan", "emissionRate"):
             if not values.get(key, 0) > 0:
                 report.fail(f"{name}: {key} must be positive")
-        if not endless:
+        if name == "ture_pao.plist":
             check_celebration_ends(name, values, report)
         texture = values.get("textureFileName", "")
         if not locate(res, texture):

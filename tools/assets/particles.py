@@ -37,19 +37,40 @@ def emitter(**values):
 
 
 def celebration():
-    """A quick golden pop where a pair was found. The next board comes 0.1 s (one player) or
-    0.2 s (several players) after it starts, so it is half faded by then and gone by 0.21 s."""
+    """A ring of golden stars bursting out from where the twins meet. The next board comes 0.1 s
+    (one player) or 0.2 s (several players) after it starts: by then the ring is 170 points wide
+    of the middle and half faded, passing over the new creatures rather than sitting on them,
+    and its last star is gone by 0.24 s."""
     values = emitter(
-        configName="ture_pao", maxParticles=84, duration=0.04, angleVariance=180.0,
-        speed=420.0, speedVariance=120.0, gravityy=-200.0, particleLifespan=0.14,
-        particleLifespanVariance=0.03, startParticleSize=30.0, startParticleSizeVariance=8.0,
-        finishParticleSize=8.0, rotationEnd=180.0, rotationEndVariance=90.0,
-        sourcePositionVariancex=14.0, sourcePositionVariancey=14.0,
+        configName="ture_pao", emitterType=1, maxParticles=90, duration=0.03, angleVariance=180.0,
+        maxRadius=16.0, maxRadiusVariance=8.0, minRadius=330.0, minRadiusVariance=40.0,
+        rotatePerSecond=70.0, rotatePerSecondVariance=20.0, particleLifespan=0.19,
+        particleLifespanVariance=0.02, startParticleSize=44.0, startParticleSizeVariance=10.0,
+        finishParticleSize=14.0, rotationEnd=240.0, rotationEndVariance=90.0,
         blendFuncDestination=GL_ONE, textureFileName="pao_star.png")
-    values.update(colour("startColor", 1.0, 0.86, 0.3, 0.95))
-    values.update(colour("startColorVariance", 0.0, 0.14, 0.3, 0.0))
-    values.update(colour("finishColor", 1.0, 0.45, 0.2, 0.0))
-    values["emissionRate"] = values["maxParticles"] / values["particleLifespan"]
+    values.update(colour("startColor", 1.0, 0.88, 0.35, 1.0))
+    values.update(colour("startColorVariance", 0.0, 0.12, 0.3, 0.0))
+    values.update(colour("finishColor", 1.0, 0.5, 0.2, 0.0))
+    # Every star leaves in the first 0.03 s: one burst, not a stream.
+    values["emissionRate"] = values["maxParticles"] / values["duration"]
+    return values
+
+
+def winner_confetti():
+    """Confetti thrown up over a winner's pad and falling towards the winner's edge (the game
+    turns the effect with the pad) for a little over two seconds."""
+    values = emitter(
+        configName="winner_pao", maxParticles=160, duration=1.2, angle=90.0, angleVariance=55.0,
+        speed=620.0, speedVariance=180.0, gravityy=-700.0, particleLifespan=1.3,
+        particleLifespanVariance=0.3, startParticleSize=26.0, startParticleSizeVariance=8.0,
+        finishParticleSize=22.0, rotationStart=0.0, rotationStartVariance=180.0,
+        rotationEnd=540.0, rotationEndVariance=360.0, sourcePositionVariancex=180.0,
+        sourcePositionVariancey=16.0, textureFileName="pao_confetti.png")
+    values.update(colour("startColor", 0.6, 0.6, 0.6, 1.0))
+    values.update(colour("startColorVariance", 0.4, 0.4, 0.4, 0.0))
+    values.update(colour("finishColor", 0.6, 0.6, 0.6, 0.0))
+    values.update(colour("finishColorVariance", 0.4, 0.4, 0.4, 0.0))
+    values["emissionRate"] = values["maxParticles"] / values["duration"]
     return values
 
 
@@ -73,7 +94,8 @@ def plist_bytes(values):
     return plistlib.dumps(values, fmt=plistlib.FMT_XML, sort_keys=True)
 
 
-EFFECTS = {"ture_pao.plist": celebration, "home_pao.plist": drifting_bubbles}
+EFFECTS = {"ture_pao.plist": celebration, "home_pao.plist": drifting_bubbles,
+           "winner_pao.plist": winner_confetti}
 
 
 def star_texture():
@@ -96,4 +118,10 @@ def bubble_texture():
     return document(64, 64, draw)
 
 
-TEXTURES = {"pao_star.png": star_texture, "pao_bubble.png": bubble_texture}
+def confetti_texture():
+    """One white scrap of paper; the effect gives each piece its colour."""
+    return document(32, 32, tag("rect", x=4, y=10, width=24, height=12, rx=2, fill="#ffffff"))
+
+
+TEXTURES = {"pao_star.png": star_texture, "pao_bubble.png": bubble_texture,
+            "pao_confetti.png": confetti_texture}

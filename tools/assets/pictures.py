@@ -30,7 +30,7 @@ def screen_pictures(art):
         ("game_text_add.png", widgets.sign_text("+", "#7be08f")),
         ("game_text_sub.png", widgets.sign_text("-", "#ff6f5b")),
         ("red.png", widgets.red_flash()),
-        ("win_bg.png", widgets.result_pad()),
+        ("win_bg.png", widgets.result_pad(art)),
         ("win_new.png", widgets.new_record_mark()),
         ("win_next_normal.png", widgets.next_button(False)),
         ("win_next_press.png", widgets.next_button(True)),

@@ -1,5 +1,9 @@
-"""Full-screen backgrounds. The game stretches them to the screen height, so they are calm
-gradients and soft shapes that look right squeezed to 3:4 or stretched to 9:21.
+"""Full-screen backgrounds. The game stretches them to the screen height only (by H / 1280:
+0.83 at 3:4, 1.11 at 9:16, 1.39 at 20:9, 1.46 at 9:21), so they hold nothing whose shape
+the eye checks: no round bubbles (the home menu's rising bubbles are particles, drawn round),
+only gradients, upright rays and weed, level bands of sand and surface, and shapes that read as
+well a quarter taller or shorter. Those shapes are drawn squashed by 1 / 1.11, so they have
+their true proportions on a 9:16 phone, the middle of that range.
 The splash is drawn unscaled and centred, so it is as tall as the tallest screen."""
 
 import math
@@ -11,6 +15,15 @@ from ui import NAVY, TITLE_FONT, document, text
 WIDTH = 800
 HEIGHT = 1280
 SPLASH_HEIGHT = 1867
+# The vertical stretch at which the backgrounds' shapes have their drawn proportions (9:16).
+TRUE_STRETCH = (800 * 16 / 9) / HEIGHT
+
+
+def upright(element, x, y):
+    """The element squashed about (x, y) so that the game's stretch gives its true shape back on
+    a 9:16 screen."""
+    k = 1 / TRUE_STRETCH
+    return tag("g", element, transform=f"translate(0 {y * (1 - k):.2f}) scale(1 {k:.4f})")
 
 
 def sun_rays(svg, w, h, seed):
@@ -78,22 +91,69 @@ def water(svg, w, h, top, bottom):
 
 
 def home_background():
+    """The pool from the side. Tall screens show the top of the picture above the logo: the
+    sunlit surface and, lower, a ray gliding over a shoal; a 3:4 tablet shows little more than
+    the surface there."""
     w, h = WIDTH, HEIGHT
 
     def draw(svg):
         return (water(svg, w, h, "#7fe0f0", "#1a6fa8")
+                + surface(svg, w, 0)
                 + sun_rays(svg, w, h, 11)
-                + floating_bubbles(w, 100, h - 200, 40, 12)
+                + upright(manta(560, 150, 230), 560, 150)
+                + upright(shoal(Rng(14), 90, 300, 28), 240, 300)
+                + upright(shoal(Rng(15), 520, 400, 14), 600, 400)
                 + tag("ellipse", cx=140, cy=h - 170, rx=170, ry=70, fill="#2f7f9a",
                       fill_opacity="0.5")
                 + tag("ellipse", cx=690, cy=h - 180, rx=190, ry=80, fill="#2f7f9a",
                       fill_opacity="0.5")
                 + seabed(svg, w, h, 13)
-                + coral(90, h - 120, 1.0, "#ff7f7f") + coral(720, h - 110, 1.2, "#ff9a4d")
-                + coral(620, h - 90, 0.7, "#ff6fae")
+                + upright(coral(90, h - 120, 1.0, "#ff7f7f") + coral(720, h - 110, 1.2, "#ff9a4d")
+                          + coral(620, h - 90, 0.7, "#ff6fae"), 0, h - 100)
                 + weed(200, h - 100, 200, "#3aa85a", 20) + weed(230, h - 95, 150, "#2f8f4c", -10)
                 + weed(520, h - 110, 230, "#3aa85a", -24) + weed(560, h - 100, 160, "#4cbf6a", 12))
     return document(w, h, draw)
+
+
+def surface(svg, w, top):
+    """The water's surface seen from below: a bright band with a wavy lower edge and glints."""
+    glow = svg.linear([(0, "#ffffff", 0.75), (1, "#ffffff", 0)])
+    d = f"M0,{top} L{w},{top} L{w},{top + 34} "
+    for x in range(w, 0, -80):
+        d += f"Q{x - 20},{top + 48} {x - 40},{top + 34} Q{x - 60},{top + 20} {x - 80},{top + 34} "
+    d += "Z"
+    glints = "".join(tag("path", d=f"M{x},{top + y} q14,-5 28,0", fill="none", stroke="#ffffff",
+                         stroke_opacity="0.55", stroke_width=3, stroke_linecap="round")
+                     for x, y in ((60, 60), (210, 74), (380, 58), (530, 70), (690, 62)))
+    return tag("path", d=d, fill=glow) + glints
+
+
+def manta(cx, cy, span):
+    """A ray's silhouette, wings spread, gliding left; deep blue and faint, far off."""
+    s = span / 2
+    d = (f"M{cx - s * 0.55},{cy} C{cx - s * 0.3},{cy - s * 0.32} {cx + s * 0.1},{cy - s * 0.3} "
+         f"{cx + s},{cy - s * 0.42} C{cx + s * 0.55},{cy - s * 0.05} {cx + s * 0.5},{cy + s * 0.1} "
+         f"{cx + s * 0.3},{cy + s * 0.16} L{cx + s * 1.1},{cy + s * 0.3} L{cx + s * 0.25},"
+         f"{cy + s * 0.24} C{cx - s * 0.1},{cy + s * 0.3} {cx - s * 0.4},{cy + s * 0.2} "
+         f"{cx - s * 0.55},{cy} Z")
+    return tag("path", d=d, fill="#1d6f9c", fill_opacity="0.28")
+
+
+def shoal(rng, x, y, count):
+    """Small fish silhouettes swimming together to the right."""
+    fish = []
+    for _ in range(count):
+        fx, fy = x + rng.uniform(0, 260), y + rng.uniform(-60, 60)
+        size = rng.uniform(12, 20)
+        fish.append(tag("path", d=f"M{fx + size:.0f},{fy:.0f} C{fx + size * 0.4:.0f},"
+                                  f"{fy - size * 0.5:.0f} {fx - size * 0.5:.0f},{fy - size * 0.45:.0f} "
+                                  f"{fx - size * 0.8:.0f},{fy:.0f} L{fx - size * 1.3:.0f},"
+                                  f"{fy - size * 0.4:.0f} L{fx - size * 1.2:.0f},{fy:.0f} "
+                                  f"L{fx - size * 1.3:.0f},{fy + size * 0.4:.0f} L{fx - size * 0.8:.0f},"
+                                  f"{fy:.0f} C{fx - size * 0.5:.0f},{fy + size * 0.45:.0f} "
+                                  f"{fx + size * 0.4:.0f},{fy + size * 0.5:.0f} {fx + size:.0f},{fy:.0f} Z",
+                        fill="#1d6f9c", fill_opacity=f"{rng.uniform(0.22, 0.34):.2f}"))
+    return "".join(fish)
 
 
 def single_background():
@@ -102,11 +162,12 @@ def single_background():
 
     def draw(svg):
         return (water(svg, w, h, "#c4f4f4", "#6cc3d9")
+                + surface(svg, w, 0)
                 + sun_rays(svg, w, h, 21)
-                + floating_bubbles(w, 160, h - 160, 30, 22)
                 + seabed(svg, w, h, 23, height=110)
                 + weed(40, h - 60, 180, "#3aa85a", 14) + weed(760, h - 60, 200, "#2f8f4c", -16)
-                + coral(130, h - 40, 0.7, "#ff8f8f") + coral(660, h - 40, 0.8, "#ffa95e"))
+                + upright(coral(130, h - 40, 0.7, "#ff8f8f") + coral(660, h - 40, 0.8, "#ffa95e"),
+                          0, h - 40))
     return document(w, h, draw)
 
 
@@ -127,23 +188,8 @@ def shared_background():
                              stroke="#ffffff", stroke_opacity=f"{rng.uniform(0.08, 0.16):.2f}",
                              stroke_width=f"{rng.uniform(3, 7):.1f}",
                              transform=f"rotate({rng.uniform(0, 180):.0f} {cx:.0f} {cy:.0f})"))
-        for cx, cy in ((0, 0), (w, 0), (0, h), (w, h)):
-            parts.append(pebbles(cx, cy, rng))
         return "".join(parts)
     return document(w, h, draw)
-
-
-def pebbles(cx, cy, rng):
-    """A few smooth stones in a corner of the pool."""
-    stones = []
-    for _ in range(6):
-        x = cx + rng.uniform(-90, 90)
-        y = cy + rng.uniform(-90, 90)
-        r = rng.uniform(18, 40)
-        stones.append(tag("ellipse", cx=f"{x:.0f}", cy=f"{y:.0f}", rx=f"{r:.0f}",
-                          ry=f"{r * 0.75:.0f}", fill="#5e8c9a", fill_opacity="0.45",
-                          transform=f"rotate({rng.uniform(0, 180):.0f} {x:.0f} {y:.0f})"))
-    return "".join(stones)
 
 
 def splash(art):

@@ -8,6 +8,7 @@ result pad's 86-point step; pads put their empty places where the game puts digi
 
 import math
 
+from digits import digit_strokes
 from svgkit import tag
 from ui import (CORAL, CREAM, DEEP, GOLD, LEAF, NAVY, TEAL, TITLE_FONT, bubble_dots,
                 document, panel, pill_button, round_button, text)
@@ -15,6 +16,8 @@ from ui import (CORAL, CREAM, DEEP, GOLD, LEAF, NAVY, TEAL, TITLE_FONT, bubble_d
 T_DIGIT = (36, 41)
 B_DIGIT = (80, 104)
 RESULT_PAD = (520, 680)
+# The creature whose twins meet on the result pad; it faces left as drawn.
+RESULT_TWIN = "circlefish2.png"
 PAUSE_PAD = (496, 560)
 # The corner winners' pads rest 200 points from a side edge turned by 45 degrees, so width plus
 # height must stay under 2 * 200 * sqrt(2) = 566 for pad and button to show whole; 460 keeps the
@@ -24,32 +27,21 @@ SCORE_PAD = (120, 100)
 
 
 def t_digit(digit):
+    """White on navy, the ink edge to edge of the picture: the clock's digits stand 38.5 apart,
+    so a 36-wide glyph leaves them close enough to read as one number."""
     w, h = T_DIGIT
-    if digit == 0:
-        return document(w, h, plain_zero(w / 2, 20.5, 12.5, 17.5, 6.5, "#ffffff", NAVY, 5))
-    return document(w, h, text(str(digit), w / 2, 37, 46, "#ffffff", NAVY, 5))
+    return document(w, h, digit_strokes(digit, (0, 0, w, h), 6.5, "#ffffff", NAVY, 2.5))
 
 
 def b_digit(digit):
+    """Gold on brown, 80 wide in their 86-point slots."""
     w, h = B_DIGIT
 
     def draw(svg):
-        fill = svg.linear([(0, "#fff3a0", 1), (0.5, GOLD, 1), (1, "#ff9a1f", 1)])
-        if digit == 0:
-            return plain_zero(w / 2, 53, 30.5, 44.5, 16, fill, "#5a2d00", 11)
-        return text(str(digit), w / 2, 97, 122, fill, "#5a2d00", 11)
+        fill = svg.linear([(0, "#fff3a0", 1), (0.5, GOLD, 1), (1, "#ff9a1f", 1)], units="userSpaceOnUse",
+                          x2=0, y1=0, y2=h)
+        return digit_strokes(digit, (1, 1, w - 2, h - 2), 17, fill, "#5a2d00", 5)
     return document(w, h, draw)
-
-
-def plain_zero(cx, cy, rx, ry, thickness, fill, outline, width):
-    """An oval zero with an open, empty counter: the font's zero, outlined, closes its narrow
-    counter into a dot, so 80 would read as 88."""
-    def oval(a, b):
-        return f"M{cx - a},{cy} a{a},{b} 0 1,0 {2 * a},0 a{a},{b} 0 1,0 {-2 * a},0 Z"
-    ring = oval(rx, ry) + " " + oval(rx - thickness, ry - thickness)
-    return (tag("path", d=ring, fill=outline, fill_rule="evenodd", stroke=outline,
-                stroke_width=width, stroke_linejoin="round")
-            + tag("path", d=ring, fill=fill, fill_rule="evenodd"))
 
 
 def decimal_point():
@@ -99,9 +91,11 @@ def line_dash():
 
 
 def red_flash():
-    # A tiny picture that the game scales up 1000 times; one flat colour scales cleanly.
-    return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill="#ff1e1e",
-                              fill_opacity="0.38"))
+    """A tiny picture that the game scales up 1000 times; one flat colour scales cleanly. At full
+    strength it turns the pale sea a clear red; its blue kept lowest, the fade-out passes through
+    warm pinks rather than a grey lavender."""
+    return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill="#ff1c10",
+                              fill_opacity="0.6"))
 
 
 def score_pad():
@@ -116,32 +110,47 @@ def score_pad():
     return document(w, h, draw)
 
 
-def result_pad():
-    """The title keeps to the left of the ribbon: the new-record mark is drawn over its right end
-    (centre (401, 586), 120 x 76, from x 341). The score's, the best's and the next button's
-    places are left clear; the seabed under the button only decorates."""
+def result_pad(art):
+    """Every element on the pad's middle line: the title in a ribbon across the top edge (the
+    new-record mark, centred at (401, 586), is a sticker on the ribbon's lower right corner), the
+    score's two digits at (212, 528) and (298, 528) with their caption under them, the best in a
+    plate round its digits at (313, 367) and (353, 367), and between the best and the next button
+    (262, 132) the pair of twins the player has been finding, meeting over a heart."""
     w, h = RESULT_PAD
+    middle = 260
 
     def y(up):
         return h - up
 
     def draw(svg):
         ribbon = svg.linear([(0, "#ff8a6e", 1), (1, "#d94a3a", 1)])
-        return (panel(svg, 10, 44, w - 20, h - 54, 44, "#2a8fc0", "#0d3a66", GOLD, 10)
-                + tag("path", d="M40,20 L480,20 L500,58 L480,96 L40,96 L20,58 Z", fill=ribbon,
+        twin = 112
+        return (panel(svg, 10, 40, w - 20, h - 50, 44, "#2a8fc0", "#0d3a66", GOLD, 10,
+                      highlight=False)
+                + tag("path", d="M44,8 L476,8 L504,42 L476,76 L44,76 L16,42 Z", fill=ribbon,
                       stroke=NAVY, stroke_width=6, stroke_linejoin="round")
-                + text("Time's up!", 180, 78, 54, "#ffffff", NAVY, 8, font=TITLE_FONT)
-                + tag("rect", x=150, y=y(528) - 66, width=210, height=132, rx=26,
-                      fill="#ffffff", fill_opacity="0.13")
-                + text("STAGES CLEARED", 255, y(440), 32, CREAM, NAVY, 6)
-                + tag("rect", x=150, y=y(367) - 32, width=236, height=64, rx=32, fill=DEEP,
-                      fill_opacity="0.55", stroke="#ffffff", stroke_opacity="0.5",
+                + text("Time's up!", middle, 58, 46, "#ffffff", NAVY, 8, font=TITLE_FONT)
+                + text("STAGES CLEARED", middle - 5, y(440), 30, CREAM, NAVY, 6)
+                + tag("rect", x=middle - 124, y=y(367) - 30, width=248, height=60, rx=30,
+                      fill=DEEP, fill_opacity="0.55", stroke="#ffffff", stroke_opacity="0.5",
                       stroke_width=3)
-                + text("BEST", 236, y(367) + 13, 36, GOLD, NAVY, 6)
+                + text("BEST", 218, y(367) + 12, 34, GOLD, NAVY, 6)
                 + seabed(svg, 20, w - 20, h - 10, 96)
+                + tag("image", x=-(middle - 112 + twin / 2), y=y(250) - twin / 2, width=twin,
+                      height=twin, href=art(RESULT_TWIN), transform="scale(-1 1)")
+                + tag("image", x=middle + 112 - twin / 2, y=y(250) - twin / 2, width=twin,
+                      height=twin, href=art(RESULT_TWIN))
+                + heart(middle, y(262), 26)
                 + bubble_dots([(44, 170, 10), (64, 210, 6), (476, 420, 9), (458, 460, 5),
-                               (90, 330, 7), (440, 300, 6)]))
+                               (72, 330, 7), (452, 300, 6)]))
     return document(w, h, draw)
+
+
+def heart(cx, cy, size):
+    d = (f"M{cx},{cy + size * 0.9} C{cx - size * 1.4},{cy} {cx - size * 0.9},{cy - size} "
+         f"{cx},{cy - size * 0.35} C{cx + size * 0.9},{cy - size} {cx + size * 1.4},{cy} "
+         f"{cx},{cy + size * 0.9} Z")
+    return tag("path", d=d, fill=CORAL, stroke=NAVY, stroke_width=5, stroke_linejoin="round")
 
 
 def seabed(svg, left, right, bottom, height):
@@ -158,15 +167,16 @@ def seabed(svg, left, right, bottom, height):
 
 
 def new_record_mark():
+    """A sticker slapped on the title ribbon's corner, small enough to leave the title whole."""
     points = []
     for i in range(24):
         a = i * math.pi / 12
-        r = 58 if i % 2 == 0 else 44
-        points.append(f"{60 + r * math.cos(a):.1f},{38 + r * 0.62 * math.sin(a):.1f}")
-    star = tag("polygon", points=" ".join(points), fill=CORAL, stroke=NAVY, stroke_width=5,
+        r = 50 if i % 2 == 0 else 38
+        points.append(f"{52 + r * math.cos(a):.1f},{33 + r * 0.62 * math.sin(a):.1f}")
+    star = tag("polygon", points=" ".join(points), fill=GOLD, stroke=NAVY, stroke_width=5,
                stroke_linejoin="round")
-    return document(120, 76, tag("g", star + text("NEW!", 60, 50, 34, "#ffffff", NAVY, 6),
-                                 transform="rotate(-10 60 38)"))
+    return document(104, 66, tag("g", star + text("NEW!", 52, 44, 30, CORAL, NAVY, 6),
+                                 transform="rotate(-10 52 33)"))
 
 
 def next_button(pressed):

@@ -30,15 +30,18 @@ def text(content, x, y, size, fill, outline=None, width=0, font=LABEL_FONT, anch
     return "".join(parts)
 
 
-def panel(svg, x, y, w, h, r, top, bottom, border, border_width=8):
-    """A rounded board with a vertical gradient and a soft inner highlight."""
+def panel(svg, x, y, w, h, r, top, bottom, border, border_width=8, highlight=True):
+    """A rounded board with a vertical gradient and, unless the board carries words across its
+    upper part, a soft inner highlight."""
     fill = svg.linear([(0, top, 1), (1, bottom, 1)])
     inset = border_width / 2
-    return (tag("rect", x=x + inset, y=y + inset, width=w - 2 * inset, height=h - 2 * inset,
+    board = tag("rect", x=x + inset, y=y + inset, width=w - 2 * inset, height=h - 2 * inset,
                 rx=r, fill=fill, stroke=border, stroke_width=border_width)
-            + tag("rect", x=x + border_width + 4, y=y + border_width + 4,
-                  width=w - 2 * border_width - 8, height=h * 0.28, rx=r * 0.7, fill="#ffffff",
-                  fill_opacity="0.12"))
+    if not highlight:
+        return board
+    return board + tag("rect", x=x + border_width + 4, y=y + border_width + 4,
+                       width=w - 2 * border_width - 8, height=h * 0.28, rx=r * 0.7,
+                       fill="#ffffff", fill_opacity="0.12")
 
 
 def round_button(svg, cx, cy, r, light, dark, rim="#ffffff"):

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Renderer.h"
 #include "engine/platform/ViewGeometry.h"
+#include "engine/platform/WindowIcon.h"
 #include "engine/scene/Texture.h"
 #include "engine/scene/TouchDispatcher.h"
 
@@ -487,6 +488,13 @@ void SdlView::end()
 bool SdlView::isHeadless() const
 {
     return impl_->window == nullptr;
+}
+
+void SdlView::setIcon(const std::vector<std::span<const unsigned char>>& pngs)
+{
+    if (impl_->window) {
+        WindowIcon::apply(impl_->window, pngs);
+    }
 }
 
 void SdlView::setCulling(bool culling)

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ public:
     void end() override;
 
     bool isHeadless() const;
+    // The window's icon, one PNG per size (WindowIcon); a headless view has none.
+    void setIcon(const std::vector<std::span<const unsigned char>>& pngs);
     // Off: every command is drawn, blended as it asks, hidden or not (OcclusionCuller); for
     // comparing pictures and costs. On by default; a remade headless frame keeps the choice.
     void setCulling(bool culling);

@@ -1,0 +1,23 @@
+# Builds the icon theme's PNGs (app/icons/, scripts/render-icons) into the binary as the window's
+# icon: GameIconPngs.inc in the build tree holds one byte array per size, and kGameIconPngs lists
+# them (app/GameIcon.cpp). Written again only when a PNG changes.
+file(GLOB TIDEPOOL_ICON_PNGS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/icons/*.png)
+set(TIDEPOOL_ICON_INC_DIR ${CMAKE_BINARY_DIR}/generated/app)
+set(icon_text "// Made by app/GameIcon.cmake from app/icons/*.png.\n")
+set(icon_names)
+set(icon_index 0)
+foreach(png ${TIDEPOOL_ICON_PNGS})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${png})
+  file(READ ${png} bytes HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
+  get_filename_component(png_name ${png} NAME)
+  string(APPEND icon_text "// ${png_name}\nconstexpr unsigned char kGameIcon${icon_index}[] = {\n${bytes}\n};\n")
+  list(APPEND icon_names "kGameIcon${icon_index}")
+  math(EXPR icon_index "${icon_index} + 1")
+endforeach()
+list(JOIN icon_names ", " icon_list)
+string(APPEND icon_text "constexpr std::span<const unsigned char> kGameIconPngs[] = {${icon_list}};\n")
+file(WRITE ${TIDEPOOL_ICON_INC_DIR}/GameIconPngs.inc.new "${icon_text}")
+configure_file(${TIDEPOOL_ICON_INC_DIR}/GameIconPngs.inc.new ${TIDEPOOL_ICON_INC_DIR}/GameIconPngs.inc COPYONLY)
+target_include_directories(tidepoolpair PRIVATE ${TIDEPOOL_ICON_INC_DIR})
