@@ -27,8 +27,6 @@ std::vector<unsigned char> withFillBytes(std::vector<unsigned char> bytes)
 
 class DecodeBudgetTest : public ::testing::Test {
 protected:
-    void TearDown() override { budget->setLimits(DecodeBudget::kShippedLimits); }
-
     static std::vector<unsigned char> fixture(const std::string& name)
     {
         engine::FileSystem files;
@@ -36,7 +34,9 @@ protected:
         return files.getDataFromFile("pictures/" + name).value_or(std::vector<unsigned char>{});
     }
 
-    DecodeBudget* budget = DecodeBudget::getInstance();
+    // A fresh engine, and with it the shipped limits, per test.
+    engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
+    DecodeBudget* budget = &context.budget();
 };
 
 TEST_F(DecodeBudgetTest, APictureThatDeclaresTooMuchIsRefusedBeforeDecoding)

@@ -127,13 +127,13 @@ TEST_F(HostileSound, AnEffectPastTheBudgetIsRefusedBeforeItIsConverted)
     slow.rate = 8000;
     slow.dataBytes = 8000 * 2 * 4;
     write("slow.wav", support::wav(slow));
-    engine::DecodeBudget::getInstance()->setLimits({512 * 1024, 256u * 1024u * 1024u});
+    context_.budget().setLimits({512 * 1024, 256u * 1024u * 1024u});
     openMixer();
     LogCapture log;
     EXPECT_EQ(audio->playEffect("slow.wav", false, 1.0f, 0.0f, 1.0f), 0u);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("one file may take"), std::string::npos) << log.lines[0];
-    EXPECT_EQ(engine::DecodeBudget::getInstance()->heldBytes(), 0u);
+    EXPECT_EQ(context_.budget().heldBytes(), 0u);
 }
 
 }  // namespace

@@ -14,12 +14,16 @@ std::string megabytes(std::size_t bytes)
 
 }  // namespace
 
-DecodeBudget::Reservation::Reservation(Reservation&& other) noexcept : bytes_(std::exchange(other.bytes_, 0)) {}
+DecodeBudget::Reservation::Reservation(Reservation&& other) noexcept
+    : held_(std::move(other.held_)), bytes_(std::exchange(other.bytes_, 0))
+{
+}
 
 DecodeBudget::Reservation& DecodeBudget::Reservation::operator=(Reservation&& other) noexcept
 {
     if (this != &other) {
-        DecodeBudget::getInstance()->release(bytes_);
+        release();
+        held_ = std::move(other.held_);
         bytes_ = std::exchange(other.bytes_, 0);
     }
     return *this;
@@ -27,14 +31,15 @@ DecodeBudget::Reservation& DecodeBudget::Reservation::operator=(Reservation&& ot
 
 DecodeBudget::Reservation::~Reservation()
 {
-    DecodeBudget::getInstance()->release(bytes_);
+    release();
 }
 
-DecodeBudget* DecodeBudget::getInstance()
+void DecodeBudget::Reservation::release()
 {
-    // Never destroyed: reservations held by never-destroyed caches give their bytes back to it.
-    static DecodeBudget* instance = new DecodeBudget;
-    return instance;
+    if (held_) {
+        *held_ -= bytes_;
+    }
+    bytes_ = 0;
 }
 
 std::optional<DecodeBudget::Reservation> DecodeBudget::reserve(std::size_t bytes, std::string& failure)
@@ -44,15 +49,15 @@ std::optional<DecodeBudget::Reservation> DecodeBudget::reserve(std::size_t bytes
                   " one file may take";
         return std::nullopt;
     }
-    std::size_t held = held_.load();
+    std::size_t held = held_->load();
     do {
         if (held + bytes > total_.load()) {
             failure = "it would decode to " + megabytes(bytes) + " with " + megabytes(held) + " held, more than the " +
                       megabytes(total_.load()) + " all decoded files may take";
             return std::nullopt;
         }
-    } while (!held_.compare_exchange_weak(held, held + bytes));
-    return Reservation(bytes);
+    } while (!held_->compare_exchange_weak(held, held + bytes));
+    return Reservation(held_, bytes);
 }
 
 void DecodeBudget::setLimits(Limits limits)

@@ -42,6 +42,7 @@ EngineContext*& alive()
 EngineContext::EngineContext(const Size& designSize)
     : designSize_(designSize),
       files_(std::make_unique<FileSystem>()),
+      budget_(std::make_unique<DecodeBudget>()),
       particles_(std::make_unique<ParticleLoader>()),
       audio_(std::make_unique<AudioEngine>()),
       store_(std::make_unique<KeyValueStore>()),
@@ -88,7 +89,7 @@ void EngineContext::resetServices()
     store().close();
     audio().end();
     particles_->forgetReports();
-    DecodeBudget::getInstance()->setLimits(DecodeBudget::kShippedLimits);
+    budget_->setLimits(DecodeBudget::kShippedLimits);
     GLView::setContextAttributes({});
     Random::unseed();
     Log::setSink({});

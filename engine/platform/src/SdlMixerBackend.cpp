@@ -82,7 +82,7 @@ DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const Device
     DecodedEffect effect;
     const std::optional<std::size_t> predicted =
         SoundFile::convertedBytes(bytes, device.rate, device.channels, device.bytesPerSample);
-    std::optional<DecodeBudget::Reservation> budget = DecodeBudget::getInstance()->reserve(predicted.value_or(0), failure);
+    std::optional<DecodeBudget::Reservation> budget = EngineContext::current().budget().reserve(predicted.value_or(0), failure);
     if (!budget) {
         return effect;
     }
@@ -92,7 +92,7 @@ DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const Device
         return effect;
     }
     if (!predicted) {
-        budget = DecodeBudget::getInstance()->reserve(effect.chunk->alen, failure);
+        budget = EngineContext::current().budget().reserve(effect.chunk->alen, failure);
         if (!budget) {
             Mix_FreeChunk(effect.chunk);
             effect.chunk = nullptr;
@@ -110,7 +110,7 @@ std::vector<unsigned char> streamableMusic(std::vector<unsigned char> bytes, Dec
                                            std::string& failure)
 {
     std::optional<DecodeBudget::Reservation> taken =
-        DecodeBudget::getInstance()->reserve(SoundFile::decodedMusicBytes(bytes), failure);
+        EngineContext::current().budget().reserve(SoundFile::decodedMusicBytes(bytes), failure);
     if (!taken) {
         return {};
     }

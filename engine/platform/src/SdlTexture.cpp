@@ -285,7 +285,7 @@ std::optional<DecodeBudget::Reservation> SdlTexture::reserveFor(const std::vecto
         return std::nullopt;
     }
     const std::size_t pixels = static_cast<std::size_t>(size->first) * static_cast<std::size_t>(size->second);
-    return DecodeBudget::getInstance()->reserve(pixels * SDL_BYTESPERPIXEL(kPixelFormat), failure);
+    return EngineContext::current().budget().reserve(pixels * SDL_BYTESPERPIXEL(kPixelFormat), failure);
 }
 
 SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::string& failure)

@@ -7,6 +7,7 @@
 namespace engine {
 
 class AudioEngine;
+class DecodeBudget;
 class Director;
 class FileSystem;
 class KeyValueStore;
@@ -42,6 +43,8 @@ public:
     TextureCache& textures();
     AudioEngine& audio() { return *audio_; }
     KeyValueStore& store() { return *store_; }
+    // The bytes decoding may take (a platform service; its header is the platform's own).
+    DecodeBudget& budget() { return *budget_; }
     const Size& getDesignSize() const { return designSize_; }
 
 private:
@@ -51,6 +54,7 @@ private:
     Size designSize_;
     // In the order they depend on one another: each goes before those it uses.
     std::unique_ptr<FileSystem> files_;
+    std::unique_ptr<DecodeBudget> budget_;
     std::unique_ptr<ParticleLoader> particles_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<KeyValueStore> store_;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,7 +12,7 @@ namespace engine {
 // (800 x 1734) decodes to 5.5 MB and the whole asset tree, pictures and sounds, to well under
 // 200 MB. A file is measured from its header before it is decoded, so a small file cannot ask
 // for gigabytes; what it holds counts against the total for as long as it is kept. Safe to call
-// from the decode workers.
+// from the decode workers. One per engine context, which owns it.
 class DecodeBudget {
 public:
     struct Limits {
@@ -34,25 +35,32 @@ public:
 
     private:
         friend class DecodeBudget;
-        explicit Reservation(std::size_t bytes) : bytes_(bytes) {}
+        Reservation(std::shared_ptr<std::atomic<std::size_t>> held, std::size_t bytes)
+            : held_(std::move(held)), bytes_(bytes)
+        {
+        }
+        void release();
+
+        std::shared_ptr<std::atomic<std::size_t>> held_;
         std::size_t bytes_ = 0;
     };
 
-    static DecodeBudget* getInstance();
+    DecodeBudget() = default;
+    DecodeBudget(const DecodeBudget&) = delete;
+    DecodeBudget& operator=(const DecodeBudget&) = delete;
 
     // `bytes` of decoded output for one file, or nothing (and why in `failure`) when they pass the
     // cap for one file or, with all that is held, the total.
     std::optional<Reservation> reserve(std::size_t bytes, std::string& failure);
-    std::size_t heldBytes() const { return held_.load(); }
+    std::size_t heldBytes() const { return held_->load(); }
 
     Limits getLimits() const { return {perFile_.load(), total_.load()}; }
     void setLimits(Limits limits);
 
 private:
-    DecodeBudget() = default;
-    void release(std::size_t bytes) { held_ -= bytes; }
-
-    std::atomic<std::size_t> held_{0};
+    // Shared with every reservation: one kept past its budget's engine (a picture a test still
+    // holds) gives its bytes back without reaching a budget that is gone.
+    std::shared_ptr<std::atomic<std::size_t>> held_ = std::make_shared<std::atomic<std::size_t>>(0);
     std::atomic<std::size_t> perFile_{kShippedLimits.perFile};
     std::atomic<std::size_t> total_{kShippedLimits.total};
 };
