@@ -98,7 +98,7 @@ bool onSplash()
 // The launch in this process: the view, the launch hook, then the desktop loop's frames.
 Launch launchHere(AppShell& app, unsigned threads)
 {
-    engine::DecodeWorkers::getInstance()->setThreadCount(threads);
+    engine::EngineContext::current().decodeWorkers().setThreadCount(threads);
     engine::Director* director = (&engine::EngineContext::current().director());
     director->reset();
     engine::TextureCache::getInstance()->removeAllTextures();

@@ -47,7 +47,7 @@ bool onSplash()
 
 void freshEngine(unsigned threads)
 {
-    engine::DecodeWorkers::getInstance()->setThreadCount(threads);
+    engine::EngineContext::current().decodeWorkers().setThreadCount(threads);
     engine::EngineContext::current().director().reset();
     engine::TextureCache::getInstance()->removeAllTextures();
     engine::EngineContext::current().audio().end();

@@ -99,7 +99,7 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
     });
     context_.audio().useMixerBackend();
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
-    engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
+    context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
     return view_;
 }
 
@@ -153,7 +153,7 @@ void WebRunner::runBrowserFrame()
 
 void WebRunner::decodeAheadUntil(double deadlineMs)
 {
-    engine::DecodeWorkers* workers = engine::DecodeWorkers::getInstance();
+    engine::DecodeWorkers* workers = &context_.decodeWorkers();
     while (emscripten_get_now() < deadlineMs && workers->runIdleJob()) {
     }
 }
@@ -200,7 +200,7 @@ bool WebRunner::needsDrawing()
     const engine::Size frame = view_->getFrameSize();
     const engine::Size design = view_->getDesignResolutionSize();
     if (splash && frame == splashFrame_ && design == splashDesign_ &&
-        engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
+        context_.decodeWorkers().hasIdleJobs()) {
         return false;
     }
     splashFrame_ = splash ? frame : engine::Size();

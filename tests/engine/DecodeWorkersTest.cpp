@@ -43,16 +43,14 @@ protected:
     {
         while (workers->runIdleJob()) {
         }
-        workers->setIdleJobs(false);
         context.reset();
-        workers->setThreadCount(DecodeWorkers::defaultThreadCount());
     }
 
     bool threaded() const { return GetParam().threads > 0; }
     bool runsAhead() const { return threaded() || GetParam().idleJobs; }
 
     engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
-    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    DecodeWorkers* workers = &context.decodeWorkers();
     TextureCache* cache = TextureCache::getInstance();
 };
 
@@ -77,18 +75,19 @@ TEST_P(DecodeWorkersTest, EveryJobGivesItsResult)
 
 TEST(DecodeWorkers, WithoutThreadsAJobRunsInPlace)
 {
-    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    DecodeWorkers pool;
+    DecodeWorkers* workers = &pool;
     workers->setThreadCount(0);
     std::future<int> result = workers->submit<int>([] { return 7; });
     EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::ready);
     EXPECT_FALSE(workers->runIdleJob());
-    workers->setThreadCount(DecodeWorkers::defaultThreadCount());
 }
 
 // Each idle moment runs the oldest job still waiting, once, whether or not its result was taken.
 TEST(DecodeWorkers, IdleJobsRunOneAtATimeInTheOrderGiven)
 {
-    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    DecodeWorkers pool;
+    DecodeWorkers* workers = &pool;
     workers->setThreadCount(0);
     workers->setIdleJobs(true);
     std::vector<int> ran;
@@ -114,7 +113,6 @@ TEST(DecodeWorkers, IdleJobsRunOneAtATimeInTheOrderGiven)
     workers->setIdleJobs(false);
     std::future<int> inPlace = workers->submit<int>([] { return 7; });
     EXPECT_EQ(inPlace.wait_for(std::chrono::seconds(0)), std::future_status::ready);
-    workers->setThreadCount(DecodeWorkers::defaultThreadCount());
 }
 
 TEST_P(DecodeWorkersTest, PrefetchedPicturesEnterTheCacheOnlyWhenAskedFor)

@@ -100,7 +100,7 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
     };
     // A few files a frame: the wait's frames decode them all.
     constexpr int kIdleJobsPerFrame = 8;
-    engine::DecodeWorkers* workers = engine::DecodeWorkers::getInstance();
+    engine::DecodeWorkers* workers = &context().decodeWorkers();
     auto splashToHome = [this, workers](unsigned threads, bool idleJobs) {
         workers->setThreadCount(threads);
         workers->setIdleJobs(idleJobs);
@@ -130,8 +130,6 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
     const Run serial = splashToHome(0, false);
     const Run threaded = splashToHome(2, false);
     const Run idle = splashToHome(0, true);
-    workers->setIdleJobs(false);
-    workers->setThreadCount(engine::DecodeWorkers::defaultThreadCount());
 
     EXPECT_EQ(serial.waiting, 0u);
     // The 147 pictures of the loading frame and the 13 of the home menu it switches to.
@@ -151,16 +149,13 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
 // Decoding on the workers would slow the first frame (the logo's upload): it starts in the next one.
 TEST_F(LogoSceneTest, DecodingAheadStartsOnlyOnceTheFirstFrameIsDrawn)
 {
-    engine::DecodeWorkers::getInstance()->setThreadCount(2);
-    engine::TextureCache::getInstance()->removeAllTextures();
+    context().decodeWorkers().setThreadCount(2);
     showSplash();
     stepFrames(1);
     EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 0u);
     stepFrames(1);
     EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 160u);
     printed();
-    engine::TextureCache::getInstance()->removeAllTextures();
-    engine::DecodeWorkers::getInstance()->setThreadCount(engine::DecodeWorkers::defaultThreadCount());
 }
 
 }  // namespace

@@ -35,13 +35,6 @@ unsigned usableCores()
 
 }  // namespace
 
-DecodeWorkers* DecodeWorkers::getInstance()
-{
-    // Never destroyed: idle workers just wait, and nothing joins them in static teardown.
-    static DecodeWorkers* instance = new DecodeWorkers;
-    return instance;
-}
-
 DecodeWorkers::DecodeWorkers()
 {
 #if defined(__GLIBC__)
@@ -52,6 +45,11 @@ DecodeWorkers::DecodeWorkers()
     mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
 #endif
     startThreads(defaultThreadCount());
+}
+
+DecodeWorkers::~DecodeWorkers()
+{
+    stopThreads();
 }
 
 unsigned DecodeWorkers::defaultThreadCount()

@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/ParticleLoader.h"
@@ -43,6 +44,7 @@ EngineContext::EngineContext(const Size& designSize)
     : designSize_(designSize),
       files_(std::make_unique<FileSystem>()),
       budget_(std::make_unique<DecodeBudget>()),
+      workers_(std::make_unique<DecodeWorkers>()),
       particles_(std::make_unique<ParticleLoader>()),
       audio_(std::make_unique<AudioEngine>()),
       store_(std::make_unique<KeyValueStore>()),
@@ -90,9 +92,19 @@ void EngineContext::resetServices()
     audio().end();
     particles_->forgetReports();
     budget_->setLimits(DecodeBudget::kShippedLimits);
+    restoreDecodeWorkers();
     GLView::setContextAttributes({});
     Random::unseed();
     Log::setSink({});
+}
+
+// The pictures' and sounds' jobs are done by now; only a changed thread count starts threads anew.
+void EngineContext::restoreDecodeWorkers()
+{
+    workers_->setIdleJobs(false);
+    if (workers_->getThreadCount() != DecodeWorkers::defaultThreadCount()) {
+        workers_->setThreadCount(DecodeWorkers::defaultThreadCount());
+    }
 }
 
 void EngineContext::handOver()

@@ -177,7 +177,7 @@ void startReadAhead(std::map<std::string, PendingSound>& pending, const std::str
     if (path.empty()) {
         return;
     }
-    std::future<Prefetched> sound = DecodeWorkers::getInstance()->submit<Prefetched>(
+    std::future<Prefetched> sound = EngineContext::current().decodeWorkers().submit<Prefetched>(
         [path, decode, device] { return readAhead(path, decode, device); });
     pending.emplace(name, PendingSound{path, std::move(sound)});
 }
@@ -437,14 +437,14 @@ void SdlMixerBackend::preloadEffect(const std::string& name)
 
 void SdlMixerBackend::prefetchMusic(const std::string& name)
 {
-    if (DecodeWorkers::getInstance()->runsAhead() && sounds_->music.count(name) == 0) {
+    if (EngineContext::current().decodeWorkers().runsAhead() && sounds_->music.count(name) == 0) {
         startReadAhead(sounds_->pendingMusic, name, false, sounds_->device);
     }
 }
 
 void SdlMixerBackend::prefetchEffect(const std::string& name)
 {
-    if (DecodeWorkers::getInstance()->runsAhead() && sounds_->effects.count(name) == 0) {
+    if (EngineContext::current().decodeWorkers().runsAhead() && sounds_->effects.count(name) == 0) {
         startReadAhead(sounds_->pendingEffects, name, true, sounds_->device);
     }
 }

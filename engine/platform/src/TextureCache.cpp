@@ -122,7 +122,7 @@ void TextureCache::removeAllTextures()
 
 void TextureCache::prefetchImages(const std::vector<std::string>& names)
 {
-    DecodeWorkers* workers = DecodeWorkers::getInstance();
+    DecodeWorkers* workers = &EngineContext::current().decodeWorkers();
     if (!workers->runsAhead()) {
         return;
     }

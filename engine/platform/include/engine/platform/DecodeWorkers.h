@@ -20,9 +20,15 @@ namespace engine {
 // A page of the browser has one thread, which sits idle between its frames: with idle jobs on and
 // no threads, jobs wait for the owner of the frame loop to run them one at a time (runIdleJob) in
 // those idle moments; a result asked for before its turn is made there and then.
+//
+// One per engine context, which owns it: it starts the default number of threads and, when it
+// goes, lets them finish the jobs given and joins them.
 class DecodeWorkers {
 public:
-    static DecodeWorkers* getInstance();
+    DecodeWorkers();
+    ~DecodeWorkers();
+    DecodeWorkers(const DecodeWorkers&) = delete;
+    DecodeWorkers& operator=(const DecodeWorkers&) = delete;
 
     bool isThreaded() const { return !threads_.empty(); }
     unsigned getThreadCount() const { return static_cast<unsigned>(threads_.size()); }
@@ -89,7 +95,6 @@ private:
         return std::async(std::launch::deferred, [idle] { return idle->take(); });
     }
 
-    DecodeWorkers();
     void enqueue(std::function<void()> job);
     void startThreads(unsigned count);
     void stopThreads();

@@ -8,6 +8,7 @@ namespace engine {
 
 class AudioEngine;
 class DecodeBudget;
+class DecodeWorkers;
 class Director;
 class FileSystem;
 class KeyValueStore;
@@ -30,8 +31,9 @@ public:
 
     // No scene, timer, action, queued touch or view; no texture, search path or resource root; the
     // store flushed and closed; audio on a fresh recording backend at full
-    // volume; log lines on standard error; the system random source; the shipped decode limits and
-    // default window attributes; every particle fault may be logged once again.
+    // volume; log lines on standard error; the system random source; the shipped decode limits, the
+    // default number of decode threads with no idle jobs, and default window attributes; every
+    // particle fault may be logged once again.
     void reset();
 
     // The context made last of those alive (a test may make one inside another's life).
@@ -45,16 +47,20 @@ public:
     KeyValueStore& store() { return *store_; }
     // The bytes decoding may take (a platform service; its header is the platform's own).
     DecodeBudget& budget() { return *budget_; }
+    DecodeWorkers& decodeWorkers() { return *workers_; }
     const Size& getDesignSize() const { return designSize_; }
 
 private:
     void handOver();
     void resetServices();
+    void restoreDecodeWorkers();
 
     Size designSize_;
     // In the order they depend on one another: each goes before those it uses.
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<DecodeBudget> budget_;
+    // Before the caches that hand it jobs, so they go (and wait for what they asked) first.
+    std::unique_ptr<DecodeWorkers> workers_;
     std::unique_ptr<ParticleLoader> particles_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<KeyValueStore> store_;
