@@ -78,7 +78,7 @@ double peakResidentBytes()
 // The total of "TextureCache: N textures, K KB", the cache's own count of decoded bytes.
 double cachedTextureBytes()
 {
-    const std::string info = engine::TextureCache::getInstance()->getCachedTextureInfo();
+    const std::string info = engine::EngineContext::current().textures().getCachedTextureInfo();
     const std::size_t total = info.rfind(", ");
     return total == std::string::npos ? 0.0 : std::atof(info.c_str() + total + 2) * 1024.0;
 }
@@ -219,7 +219,7 @@ int main(int argc, char** argv)
         textures = run.peakTextureBytes();
         phases = run.phases();
         director()->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::EngineContext::current().textures().removeAllTextures();
         view->end();
         engine::EngineContext::current().audio().end();
     }

@@ -517,7 +517,7 @@ int main(int argc, char** argv)
         softwareFigures(moments, width, height, rounds);
         windowFigures(moments, width, height, rounds, pngPath);
         director()->reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::EngineContext::current().textures().removeAllTextures();
     }
     return 0;
 }

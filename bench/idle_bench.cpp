@@ -117,7 +117,7 @@ bool recordHomeMenu(const std::string& path)
         frames = recorder.record(kSeconds);
         const bool home = bench::findNode<HomeScene>(engine::EngineContext::current().director().getRunningScene()) != nullptr;
         engine::EngineContext::current().director().reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::EngineContext::current().textures().removeAllTextures();
         if (!home) {
             return false;
         }

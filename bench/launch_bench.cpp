@@ -101,7 +101,7 @@ Launch launchHere(AppShell& app, unsigned threads)
     engine::EngineContext::current().decodeWorkers().setThreadCount(threads);
     engine::Director* director = (&engine::EngineContext::current().director());
     director->reset();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::EngineContext::current().textures().removeAllTextures();
     engine::EngineContext::current().audio().end();
     bench::useSourceTree();
     const bench::Clock::time_point start = bench::Clock::now();
@@ -136,7 +136,7 @@ Launch launchHere(AppShell& app, unsigned threads)
         std::this_thread::sleep_until(frameStart + interval);
     }
     director->reset();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::EngineContext::current().textures().removeAllTextures();
     engine::EngineContext::current().audio().end();
     director->setOpenGLView(nullptr);
     view->end();

@@ -49,7 +49,7 @@ void freshEngine(unsigned threads)
 {
     engine::EngineContext::current().decodeWorkers().setThreadCount(threads);
     engine::EngineContext::current().director().reset();
-    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::EngineContext::current().textures().removeAllTextures();
     engine::EngineContext::current().audio().end();
     engine::EngineContext::current().audio().useMixerBackend();
     bench::useSourceTree();
@@ -112,7 +112,7 @@ int main(int argc, char** argv)
             }
         }
         engine::EngineContext::current().director().reset();
-        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::EngineContext::current().textures().removeAllTextures();
         engine::EngineContext::current().audio().end();
     }
 

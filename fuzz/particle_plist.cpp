@@ -5,6 +5,7 @@
 
 #include "engine/core/AffineTransform.h"
 #include "engine/core/Random.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/DrawList.h"
@@ -42,6 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         view().present(list);
     }
     // Embedded pictures are cached under the file's name; the next input must decode its own.
-    engine::TextureCache::getInstance()->removeAllTextures();
+    engine::EngineContext::current().textures().removeAllTextures();
     return 0;
 }

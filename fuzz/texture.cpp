@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/DrawList.h"
@@ -26,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     tree.useAsResources();
     tree.write("res/picture.png", data, size);
 
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::TextureCache* cache = &engine::EngineContext::current().textures();
     if (engine::RefPtr<engine::Texture> texture = cache->addImage("picture.png")) {
         engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture);
         sprite->setPosition(400.0f, 640.0f);

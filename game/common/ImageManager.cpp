@@ -2,30 +2,31 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Rect.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 
 void ImageManager::loadTexture(const std::string& name)
 {
-    engine::TextureCache::getInstance()->addImage(name);
+    engine::EngineContext::current().textures().addImage(name);
 }
 
 void ImageManager::unloadTexture(const std::string& name)
 {
-    engine::TextureCache::getInstance()->removeTextureForKey(name);
+    engine::EngineContext::current().textures().removeTextureForKey(name);
 }
 
 void ImageManager::description()
 {
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::TextureCache* cache = &engine::EngineContext::current().textures();
     engine::Log::info("%s", cache->getCachedTextureInfo().c_str());
     engine::Log::info("%s", cache->description().c_str());
 }
 
 engine::RefPtr<engine::Texture> ImageManager::textureForName(const std::string& name)
 {
-    return engine::TextureCache::getInstance()->addImage(name);
+    return engine::EngineContext::current().textures().addImage(name);
 }
 
 engine::RefPtr<engine::SpriteFrame> ImageManager::frameForImageName(const std::string& name)

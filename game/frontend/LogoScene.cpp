@@ -113,7 +113,7 @@ void LogoScene::prefetchPreloads()
     for (EntryRange range : {kCreaturePictures, kScreenPictures, kHomePictures}) {
         addNames(pictures, range);
     }
-    engine::TextureCache::getInstance()->prefetchImages(pictures);
+    engine::EngineContext::current().textures().prefetchImages(pictures);
     engine::AudioEngine* audio = &engine::EngineContext::current().audio();
     for (int entry : kEffects) {
         audio->prefetchEffect(ResourceNames[entry]);

@@ -51,7 +51,7 @@ protected:
 
     engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
     DecodeWorkers* workers = &context.decodeWorkers();
-    TextureCache* cache = TextureCache::getInstance();
+    TextureCache* cache = &engine::EngineContext::current().textures();
 };
 
 // Half the results are asked for before anything else runs them: in idle time they are made then.

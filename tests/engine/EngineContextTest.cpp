@@ -45,7 +45,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     EngineContext::current().files().setResourceRoot(platformtest::fixtureRoot());
     EngineContext::current().files().addSearchPath("pictures");
     EngineContext::current().store().setIntegerForKey("best", 12);
-    TextureCache::getInstance()->addImage("halves.png");
+    EngineContext::current().textures().addImage("halves.png");
     EngineContext::current().audio().setEffectsVolume(0.5f);
     RefPtr<Scene> scene = Scene::create();
     EngineContext::current().director().runWithScene(scene);
@@ -53,7 +53,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     scene->schedule([](float) {}, 0.1f, "tick");
     EngineContext::current().director().stepFrame(0.5f);
     EngineContext::current().audio().stopAllEffects();
-    ASSERT_EQ(TextureCache::getInstance()->count(), 1u);
+    ASSERT_EQ(EngineContext::current().textures().count(), 1u);
     ASSERT_FALSE(EngineContext::current().audio().recordedCalls().empty());
     ASSERT_EQ(scene->getNumberOfRunningActions(), 1u);
 
@@ -67,7 +67,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     EXPECT_FALSE(Random::currentSeed());
     EXPECT_TRUE(EngineContext::current().files().getSearchPaths().empty());
     EXPECT_EQ(EngineContext::current().store().getIntegerForKey("best", 0), 0);
-    EXPECT_EQ(TextureCache::getInstance()->count(), 0u);
+    EXPECT_EQ(EngineContext::current().textures().count(), 0u);
     EXPECT_TRUE(EngineContext::current().audio().recordedCalls().empty());
     EXPECT_EQ(EngineContext::current().audio().getEffectsVolume(), 1.0f);
     EXPECT_TRUE(lines.empty()) << "the run's log sink outlived the reset";

@@ -83,7 +83,7 @@ protected:
         frame.clearColor = kClear;
     }
 
-    RefPtr<Texture> picture(const char* name) { return TextureCache::getInstance()->addImage(name); }
+    RefPtr<Texture> picture(const char* name) { return EngineContext::current().textures().addImage(name); }
 
     // The colour at a design point of the 800 x 1280 frame.
     Color4B at(float x, float y)

@@ -24,7 +24,7 @@ protected:
 
     // A fresh engine per test, and nothing of it after.
     engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
-    TextureCache* cache = TextureCache::getInstance();
+    TextureCache* cache = &engine::EngineContext::current().textures();
 };
 
 TEST_F(TextureCacheTest, LoadsPngAndJpegByBareNameAtPixelSize)

@@ -258,7 +258,7 @@ TEST_F(HomeSceneTest, FadeEndUnloadsTheHomePictures)
     tapBubble(1);
     step(HomeScene::kStartDelay + HomeScene::kFadeSeconds + 2 * kFrame);
     EXPECT_NE(dynamic_cast<GameScene*>(runningScene()), nullptr);
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::TextureCache* cache = &engine::EngineContext::current().textures();
     for (int entry = 1; entry <= 13; ++entry) {
         EXPECT_EQ(cache->getTextureForKey(ResourceNames[entry]), nullptr) << ResourceNames[entry];
     }

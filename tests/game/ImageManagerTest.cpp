@@ -41,7 +41,7 @@ TEST_F(ImageManagerTest, FramesCoverTheWholeCachedPicture)
     ASSERT_TRUE(first->getTexture());
     EXPECT_EQ(first->getTexture().get(), second->getTexture().get());
     EXPECT_EQ(first->getTexture().get(), ImageManager::textureForName(kPicture).get());
-    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 1u);
+    EXPECT_EQ(engine::EngineContext::current().textures().count(), 1u);
 }
 
 TEST_F(ImageManagerTest, MissingPictureGivesAnEmptyFrameAndALogLine)
@@ -57,15 +57,15 @@ TEST_F(ImageManagerTest, MissingPictureGivesAnEmptyFrameAndALogLine)
 TEST_F(ImageManagerTest, LoadingTwiceKeepsOneTextureAndUnloadingAStrangerChangesNothing)
 {
     ImageManager::loadTexture(kPicture);
-    const engine::Texture* loaded = engine::TextureCache::getInstance()->getTextureForKey(kPicture).get();
+    const engine::Texture* loaded = engine::EngineContext::current().textures().getTextureForKey(kPicture).get();
     ImageManager::loadTexture(kPicture);
-    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 1u);
-    EXPECT_EQ(engine::TextureCache::getInstance()->getTextureForKey(kPicture).get(), loaded);
+    EXPECT_EQ(engine::EngineContext::current().textures().count(), 1u);
+    EXPECT_EQ(engine::EngineContext::current().textures().getTextureForKey(kPicture).get(), loaded);
 
     ImageManager::unloadTexture("never-loaded.png");
-    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 1u);
+    EXPECT_EQ(engine::EngineContext::current().textures().count(), 1u);
     ImageManager::unloadTexture(kPicture);
-    EXPECT_EQ(engine::TextureCache::getInstance()->count(), 0u);
+    EXPECT_EQ(engine::EngineContext::current().textures().count(), 0u);
 }
 
 TEST_F(ImageManagerTest, DescriptionLogsSummaryThenDescription)
@@ -73,7 +73,7 @@ TEST_F(ImageManagerTest, DescriptionLogsSummaryThenDescription)
     ImageManager::loadTexture(kPicture);
     logLines_.clear();
     ImageManager::description();
-    const engine::TextureCache* cache = engine::TextureCache::getInstance();
+    const engine::TextureCache* cache = &engine::EngineContext::current().textures();
     EXPECT_EQ(logLines_, (std::vector<std::string>{cache->getCachedTextureInfo(), cache->description()}));
 }
 

@@ -27,7 +27,7 @@ protected:
     // Ends the capture of the home menu's printed line.
     static std::string printed() { return testing::internal::GetCapturedStdout(); }
 
-    static bool cached(const char* name) { return engine::TextureCache::getInstance()->getTextureForKey(name) != nullptr; }
+    static bool cached(const char* name) { return engine::EngineContext::current().textures().getTextureForKey(name) != nullptr; }
 
     static std::vector<std::string> preloads()
     {
@@ -106,7 +106,7 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
         workers->setIdleJobs(idleJobs);
         director()->reset();
         setDesignSize(800.0f, 1280.0f);
-        engine::TextureCache::getInstance()->removeAllTextures();
+        engine::EngineContext::current().textures().removeAllTextures();
         engine::EngineContext::current().audio().clearRecordedCalls();
         const std::size_t logStart = logLines().size();
         showSplash();
@@ -115,14 +115,14 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
             for (int job = 0; job < kIdleJobsPerFrame && workers->runIdleJob(); ++job) {
             }
         }
-        Run run{engine::TextureCache::getInstance()->prefetchCount(), 0, {}, {}};
+        Run run{engine::EngineContext::current().textures().prefetchCount(), 0, {}, {}};
         while (workers->runIdleJob()) {
             ++run.idleJobsLeft;
         }
         stepFrames(1);
         printed();
         EXPECT_NE(find<HomeScene>(), nullptr);
-        EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 0u);
+        EXPECT_EQ(engine::EngineContext::current().textures().prefetchCount(), 0u);
         run.log.assign(logLines().begin() + static_cast<std::ptrdiff_t>(logStart), logLines().end());
         run.preloaded = preloads();
         return run;
@@ -152,9 +152,9 @@ TEST_F(LogoSceneTest, DecodingAheadStartsOnlyOnceTheFirstFrameIsDrawn)
     context().decodeWorkers().setThreadCount(2);
     showSplash();
     stepFrames(1);
-    EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 0u);
+    EXPECT_EQ(engine::EngineContext::current().textures().prefetchCount(), 0u);
     stepFrames(1);
-    EXPECT_EQ(engine::TextureCache::getInstance()->prefetchCount(), 160u);
+    EXPECT_EQ(engine::EngineContext::current().textures().prefetchCount(), 160u);
     printed();
 }
 

@@ -72,7 +72,7 @@ TEST_F(SceneManagerTest, HomeSceneAddsItsFolderAndLoadsItsPicturesEachTime)
     EXPECT_EQ(homeFolders(), 2);
     EXPECT_TRUE(find<HomeScene>(first.get()));
     for (int entry = 1; entry <= 13; ++entry) {
-        EXPECT_TRUE(engine::TextureCache::getInstance()->getTextureForKey(ResourceNames[entry])) << ResourceNames[entry];
+        EXPECT_TRUE(engine::EngineContext::current().textures().getTextureForKey(ResourceNames[entry])) << ResourceNames[entry];
     }
 }
 

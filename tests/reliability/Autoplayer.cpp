@@ -118,7 +118,7 @@ std::size_t Autoplayer::heapBytes()
 // their pixels are the cache's, not a game's.
 std::size_t Autoplayer::texturePixelBytes()
 {
-    const std::string info = engine::TextureCache::getInstance()->getCachedTextureInfo();
+    const std::string info = engine::EngineContext::current().textures().getCachedTextureInfo();
     const std::size_t lastLine = info.rfind('\n');
     std::size_t textures = 0;
     std::size_t kilobytes = 0;

@@ -31,13 +31,6 @@ std::vector<unsigned char> fixtureBytes(const std::string& name)
 
 class FoundFault : public support::EngineHarness {
 protected:
-    void TearDown() override
-    {
-        engine::TextureCache::getInstance()->removeAllTextures();
-        engine::EngineContext::current().files().reset();
-        support::EngineHarness::TearDown();
-    }
-
     long logLinesNaming(const std::string& name) const
     {
         return std::count_if(logLines().begin(), logLines().end(),
@@ -52,7 +45,7 @@ class FoundPicture : public FoundFault, public ::testing::WithParamInterface<con
 TEST_P(FoundPicture, IsRefusedWithOneLogLine)
 {
     const std::string name = GetParam();
-    EXPECT_EQ(engine::TextureCache::getInstance()->addImageFromData(name, fixtureBytes(name)), nullptr);
+    EXPECT_EQ(engine::EngineContext::current().textures().addImageFromData(name, fixtureBytes(name)), nullptr);
     EXPECT_EQ(logLinesNaming(name), 1);
 }
 

@@ -129,8 +129,8 @@ protected:
     void SetUp() override
     {
         BoardFixture::SetUp();
-        engine::EngineContext::current().files().reset();
-        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        context().files().reset();
+        context().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
         view_ = engine::SdlView::createHeadless(GetParam().width, GetParam().height);
         ASSERT_TRUE(view_);
         director()->setOpenGLView(view_);

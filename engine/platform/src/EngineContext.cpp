@@ -45,6 +45,7 @@ EngineContext::EngineContext(const Size& designSize)
       files_(std::make_unique<FileSystem>()),
       budget_(std::make_unique<DecodeBudget>()),
       workers_(std::make_unique<DecodeWorkers>()),
+      textures_(std::make_unique<TextureCache>()),
       particles_(std::make_unique<ParticleLoader>()),
       audio_(std::make_unique<AudioEngine>()),
       store_(std::make_unique<KeyValueStore>()),
@@ -113,11 +114,6 @@ void EngineContext::handOver()
     services.setFallbackDesignSize(designSize_);
     services.setParticleFiles(particles_.get());
     audio().setClock([this] { return director_->getTotalTime(); });
-}
-
-TextureCache& EngineContext::textures()
-{
-    return *TextureCache::getInstance();
 }
 
 }  // namespace engine

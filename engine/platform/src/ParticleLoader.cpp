@@ -130,7 +130,7 @@ RefPtr<Texture> ParticleLoader::textureFor(const ParticleEmitter::Config& config
         reportOnce(sourceName, "refused picture name", sourceName + " names its picture by a path the game may not read");
         name.clear();
     }
-    TextureCache* cache = TextureCache::getInstance();
+    TextureCache* cache = &EngineContext::current().textures();
     if (!name.empty() && (cache->getTextureForKey(name) || EngineContext::current().files().isFileExist(name))) {
         return cache->addImage(name);
     }

@@ -39,13 +39,6 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
 
 }  // namespace
 
-TextureCache* TextureCache::getInstance()
-{
-    // Never destroyed: textures must not outlive SDL in static teardown.
-    static TextureCache* instance = new TextureCache;
-    return instance;
-}
-
 RefPtr<Texture> TextureCache::addImage(const std::string& name)
 {
     if (RefPtr<Texture> cached = getTextureForKey(name)) {

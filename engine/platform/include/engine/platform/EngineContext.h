@@ -42,7 +42,7 @@ public:
     Director& director() { return *director_; }
     const Director& director() const { return *director_; }
     FileSystem& files() { return *files_; }
-    TextureCache& textures();
+    TextureCache& textures() { return *textures_; }
     AudioEngine& audio() { return *audio_; }
     KeyValueStore& store() { return *store_; }
     // The bytes decoding may take (a platform service; its header is the platform's own).
@@ -61,6 +61,7 @@ private:
     std::unique_ptr<DecodeBudget> budget_;
     // Before the caches that hand it jobs, so they go (and wait for what they asked) first.
     std::unique_ptr<DecodeWorkers> workers_;
+    std::unique_ptr<TextureCache> textures_;
     std::unique_ptr<ParticleLoader> particles_;
     std::unique_ptr<AudioEngine> audio_;
     std::unique_ptr<KeyValueStore> store_;

@@ -16,9 +16,12 @@ namespace engine {
 // pictures are decoded into memory and uploaded when first drawn. A missing or undecodable picture
 // gives null and one log line naming the file; the name is remembered as broken (until
 // removeAllTextures), so a board that shows it again neither reads the file nor logs it again.
+// One per engine context, which owns it.
 class TextureCache {
 public:
-    static TextureCache* getInstance();
+    TextureCache() = default;
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
 
     // The cached texture, or the newly loaded one; null when it cannot be loaded.
     RefPtr<Texture> addImage(const std::string& name);
@@ -57,7 +60,6 @@ private:
         std::future<RefPtr<Texture>> texture;
     };
 
-    TextureCache() = default;
     // `fromFile`: the bytes are the file FileSystem finds under `key`, which can be read again.
     RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile);
     RefPtr<Texture> takePrefetched(const std::string& name);
