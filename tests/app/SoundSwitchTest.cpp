@@ -7,7 +7,12 @@
 
 namespace {
 
-using SoundSwitch = BinaryTest;
+// What a new launch's home menu shows, and the volume calls it made.
+struct Launch {
+    bool soundOn;
+    bool showsOff;
+    std::vector<std::string> volumes;
+};
 
 const std::string kHomeReady = "wait 2.5\n";
 const std::string kOnePlayerBubble = "tap 406 612\n";
@@ -65,6 +70,22 @@ std::vector<std::string> volumeCalls(const std::string& audioLog)
     return calls;
 }
 
+class SoundSwitch : public BinaryTest {
+protected:
+    // Launches again on the same data folder and reads the home menu once it has settled.
+    void relaunch(Launch& launch)
+    {
+        const std::string audioLog = path("relaunch-audio.log");
+        GameProcess::Result result = runScript(kHomeReady + "dump -\nquit\n", {"--audio-log", audioLog});
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::vector<JsonValue> dumps = dumpsIn(result.out);
+        ASSERT_EQ(dumps.size(), 1u);
+        std::optional<HomeSound> home = homeSoundIn(dumps[0]);
+        ASSERT_TRUE(home);
+        launch = {home->soundOn, home->showsOff, volumeCalls(readFile(audioLog))};
+    }
+};
+
 // Sound off at home, then home from a paused game and from a finished one, then a new launch: the
 // switch shows off every time and the game stays silent, without a second press.
 TEST_F(SoundSwitch, SwitchedOffStaysOffThroughEveryWayHomeAndANewLaunch)
@@ -104,32 +125,22 @@ TEST_F(SoundSwitch, SwitchedOffStaysOffThroughEveryWayHomeAndANewLaunch)
     EXPECT_EQ(volumeCalls(readFile(firstLog)), (std::vector<std::string>{"volume effects 0.00", "volume music 0.00"}))
         << "both ways home leave the volumes at 0";
 
-    const std::string secondLog = path("second-audio.log");
-    GameProcess::Result relaunch = runScript(kHomeReady + "dump -\nquit\n", {"--audio-log", secondLog});
-    ASSERT_EQ(relaunch.status, 0) << relaunch.err;
-    std::vector<JsonValue> dumps = dumpsIn(relaunch.out);
-    ASSERT_EQ(dumps.size(), 1u);
-    std::optional<HomeSound> relaunched = homeSoundIn(dumps[0]);
-    ASSERT_TRUE(relaunched);
-    EXPECT_FALSE(relaunched->soundOn);
-    EXPECT_TRUE(relaunched->showsOff);
-    EXPECT_EQ(volumeCalls(readFile(secondLog)), (std::vector<std::string>{"volume effects 0.00", "volume music 0.00"}));
+    Launch next;
+    ASSERT_NO_FATAL_FAILURE(relaunch(next));
+    EXPECT_FALSE(next.soundOn);
+    EXPECT_TRUE(next.showsOff);
+    EXPECT_EQ(next.volumes, (std::vector<std::string>{"volume effects 0.00", "volume music 0.00"}));
 }
 
 // The switch turned on again is remembered too, and a launch with the sound on sets no volume.
 TEST_F(SoundSwitch, SwitchedBackOnALaunchLeavesTheVolumesAlone)
 {
     ASSERT_EQ(runScript(kHomeReady + kSoundSwitch + kSoundSwitch + "quit\n").status, 0);
-    const std::string audioLog = path("audio.log");
-    GameProcess::Result relaunch = runScript(kHomeReady + "dump -\nquit\n", {"--audio-log", audioLog});
-    ASSERT_EQ(relaunch.status, 0) << relaunch.err;
-    std::vector<JsonValue> dumps = dumpsIn(relaunch.out);
-    ASSERT_EQ(dumps.size(), 1u);
-    std::optional<HomeSound> home = homeSoundIn(dumps[0]);
-    ASSERT_TRUE(home);
-    EXPECT_TRUE(home->soundOn);
-    EXPECT_FALSE(home->showsOff);
-    EXPECT_TRUE(volumeCalls(readFile(audioLog)).empty());
+    Launch next;
+    ASSERT_NO_FATAL_FAILURE(relaunch(next));
+    EXPECT_TRUE(next.soundOn);
+    EXPECT_FALSE(next.showsOff);
+    EXPECT_TRUE(next.volumes.empty());
 }
 
 }  // namespace
