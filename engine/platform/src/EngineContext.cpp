@@ -45,8 +45,8 @@ EngineContext::EngineContext(const Size& designSize)
       files_(std::make_unique<FileSystem>()),
       budget_(std::make_unique<DecodeBudget>()),
       workers_(std::make_unique<DecodeWorkers>()),
-      textures_(std::make_unique<TextureCache>()),
-      particles_(std::make_unique<ParticleLoader>()),
+      textures_(std::make_unique<TextureCache>(*files_, *workers_)),
+      particles_(std::make_unique<ParticleLoader>(*files_, *textures_)),
       audio_(std::make_unique<AudioEngine>()),
       store_(std::make_unique<KeyValueStore>()),
       director_(std::make_unique<Director>())

@@ -1,4 +1,3 @@
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/ParticleLoader.h"
 
 #include <algorithm>
@@ -91,7 +90,7 @@ std::uint32_t blendFactor(const PropertyList& list, const char* key, std::uint32
 
 std::optional<ParticleEmitter::Config> ParticleLoader::readConfig(const std::string& plistName, std::string& failure)
 {
-    std::optional<std::string> text = EngineContext::current().files().getStringFromFile(plistName);
+    std::optional<std::string> text = files_.getStringFromFile(plistName);
     failure = "not found";
     std::optional<PropertyList> list = text ? PropertyList::parse(*text, failure) : std::nullopt;
     return list ? configFrom(*list, failure) : std::nullopt;
@@ -130,8 +129,8 @@ RefPtr<Texture> ParticleLoader::textureFor(const ParticleEmitter::Config& config
         reportOnce(sourceName, "refused picture name", sourceName + " names its picture by a path the game may not read");
         name.clear();
     }
-    TextureCache* cache = &EngineContext::current().textures();
-    if (!name.empty() && (cache->getTextureForKey(name) || EngineContext::current().files().isFileExist(name))) {
+    TextureCache* cache = &textures_;
+    if (!name.empty() && (cache->getTextureForKey(name) || files_.isFileExist(name))) {
         return cache->addImage(name);
     }
     if (config.textureImageData.empty()) {
@@ -153,7 +152,7 @@ RefPtr<Texture> ParticleLoader::textureFor(const ParticleEmitter::Config& config
 // Keyed by the asset tree as well: another resource root is other files.
 void ParticleLoader::reportOnce(const std::string& fileName, const std::string& kind, const std::string& message)
 {
-    if (reported_.insert(EngineContext::current().files().getResourceRoot() + "\n" + fileName + "\n" + kind).second) {
+    if (reported_.insert(files_.getResourceRoot() + "\n" + fileName + "\n" + kind).second) {
         Log::write("ParticleEmitter: %s", message.c_str());
     }
 }

@@ -1,4 +1,3 @@
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/TextureCache.h"
 
 #include <cstdio>
@@ -51,7 +50,7 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
         textures_[name] = prefetched;
         return prefetched;
     }
-    std::optional<std::vector<unsigned char>> bytes = EngineContext::current().files().getDataFromFile(name);
+    std::optional<std::vector<unsigned char>> bytes = files_.getDataFromFile(name);
     if (!bytes) {
         Log::write("TextureCache: missing picture %s", name.c_str());
         broken_.insert(name);
@@ -115,7 +114,7 @@ void TextureCache::removeAllTextures()
 
 void TextureCache::prefetchImages(const std::vector<std::string>& names)
 {
-    DecodeWorkers* workers = &EngineContext::current().decodeWorkers();
+    DecodeWorkers* workers = &workers_;
     if (!workers->runsAhead()) {
         return;
     }
@@ -125,7 +124,7 @@ void TextureCache::prefetchImages(const std::vector<std::string>& names)
         if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
             continue;
         }
-        std::string path = EngineContext::current().files().fullPathForFilename(name);
+        std::string path = files_.fullPathForFilename(name);
         if (path.empty()) {
             continue;
         }
@@ -148,7 +147,7 @@ RefPtr<Texture> TextureCache::takePrefetched(const std::string& name)
         return nullptr;
     }
     RefPtr<Texture> texture = found->second.texture.get();
-    const bool sameFile = found->second.path == EngineContext::current().files().fullPathForFilename(name);
+    const bool sameFile = found->second.path == files_.fullPathForFilename(name);
     prefetched_.erase(found);
     return sameFile ? texture : nullptr;
 }

@@ -12,6 +12,9 @@
 
 namespace engine {
 
+class DecodeWorkers;
+class FileSystem;
+
 // One texture per bare file name, loaded (PNG or JPEG) through FileSystem. Loading needs no window:
 // pictures are decoded into memory and uploaded when first drawn. A missing or undecodable picture
 // gives null and one log line naming the file; the name is remembered as broken (until
@@ -19,7 +22,8 @@ namespace engine {
 // One per engine context, which owns it.
 class TextureCache {
 public:
-    TextureCache() = default;
+    // Reads through `files` and decodes ahead on `workers`; both must outlive it.
+    TextureCache(const FileSystem& files, DecodeWorkers& workers) : files_(files), workers_(workers) {}
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -65,6 +69,8 @@ private:
     RefPtr<Texture> takePrefetched(const std::string& name);
     void dropPrefetched(const std::string& name);
 
+    const FileSystem& files_;
+    DecodeWorkers& workers_;
     std::map<std::string, RefPtr<Texture>> textures_;
     std::set<std::string> broken_;
     std::map<std::string, Prefetch> prefetched_;
