@@ -55,17 +55,20 @@ void addNames(std::vector<std::string>& names, EntryRange range)
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> LogoScene::createScene(std::function<void()> loaded)
+engine::RefPtr<engine::Scene> LogoScene::createScene(engine::EngineContext& engine, std::function<void()> loaded)
 {
-    return engine::Scene::createWith(create(std::move(loaded)));
+    return engine::Scene::createWith(create(engine, std::move(loaded)));
 }
 
-engine::RefPtr<LogoScene> LogoScene::create(std::function<void()> loaded)
+engine::RefPtr<LogoScene> LogoScene::create(engine::EngineContext& engine, std::function<void()> loaded)
 {
-    return make(new LogoScene(std::move(loaded)));
+    return make(new LogoScene(engine, std::move(loaded)));
 }
 
-LogoScene::LogoScene(std::function<void()> loaded) : loaded_(std::move(loaded)) {}
+LogoScene::LogoScene(engine::EngineContext& engine, std::function<void()> loaded)
+    : engine_(engine), loaded_(std::move(loaded))
+{
+}
 
 bool LogoScene::init()
 {
@@ -113,8 +116,8 @@ void LogoScene::prefetchPreloads()
     for (EntryRange range : {kCreaturePictures, kScreenPictures, kHomePictures}) {
         addNames(pictures, range);
     }
-    engine::EngineContext::current().textures().prefetchImages(pictures);
-    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
+    engine_.textures().prefetchImages(pictures);
+    engine::AudioEngine* audio = &engine_.audio();
     for (int entry : kEffects) {
         audio->prefetchEffect(ResourceNames[entry]);
     }

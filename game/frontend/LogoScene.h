@@ -7,14 +7,18 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
+namespace engine {
+class EngineContext;
+}  // namespace engine
+
 // The launch splash: shows the logo, then, half a second later, loads every game picture and sound
 // in one frame and tells its owner, who moves on to the home menu.
 class LogoScene : public engine::Layer {
 public:
-    // A new scene whose only child is a new splash layer; `loaded` runs at the end of the loading
-    // frame.
-    static engine::RefPtr<engine::Scene> createScene(std::function<void()> loaded);
-    static engine::RefPtr<LogoScene> create(std::function<void()> loaded);
+    // A new scene whose only child is a new splash layer, which decodes ahead through `engine`'s
+    // pictures and sounds; `loaded` runs at the end of the loading frame.
+    static engine::RefPtr<engine::Scene> createScene(engine::EngineContext& engine, std::function<void()> loaded);
+    static engine::RefPtr<LogoScene> create(engine::EngineContext& engine, std::function<void()> loaded);
 
     void cleanup() override;
     std::string getTypeName() const override { return "LogoScene"; }
@@ -24,7 +28,7 @@ public:
     static constexpr float kPreloadDelay = 0.5f;
 
 private:
-    explicit LogoScene(std::function<void()> loaded);
+    LogoScene(engine::EngineContext& engine, std::function<void()> loaded);
     bool init() override;
     void loadTextures();
     void setupNodes();
@@ -33,6 +37,7 @@ private:
     void prefetchPreloads();
     void preloadAndMoveOn();
 
+    engine::EngineContext& engine_;
     std::function<void()> loaded_;
     bool preloaded_ = false;
 };

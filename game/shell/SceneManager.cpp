@@ -18,7 +18,7 @@ constexpr const char* kLeaveSound = "pause.wav";
 
 engine::RefPtr<engine::Scene> buildLogoScene(GameContext& game)
 {
-    return LogoScene::createScene([&game] { SceneManager::enter(game, SceneManager::kHomeScene); });
+    return LogoScene::createScene(game.engine(), [&game] { SceneManager::enter(game, SceneManager::kHomeScene); });
 }
 
 engine::RefPtr<engine::Scene> buildHomeScene(GameContext& game)
