@@ -1,6 +1,7 @@
 #include "app/web/WebRunner.h"
 
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -16,9 +17,12 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/board/BoardLayer.h"
+#include "game/common/ResourceNames.h"
 #include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
 
@@ -30,12 +34,61 @@ constexpr const char* kResourceRoot = "/";
 // A phone's shape, for a canvas that has no size of its own.
 constexpr int kFallbackWidth = 450;
 constexpr int kFallbackHeight = 800;
+// The splash's background in the game's table of pictures.
+constexpr int kLogoEntry = 0;
 // A design height this near the frame's shape is the same shape (rounding of CSS pixels).
 constexpr float kSameShapePoints = 2.0f;
 
 engine::Director* director()
 {
     return engine::Director::getInstance();
+}
+
+// The page takes its loading card away once the game's first frame is on its way.
+EM_JS(void, tellPageLaunched, (), {
+    if (Module.onLaunched) {
+        Module.onLaunched();
+    }
+});
+
+// The page keeps a history entry while a game runs, so that the back button pauses it.
+EM_JS(void, tellPageInGame, (int inGame), {
+    if (Module.onGameScreen) {
+        Module.onGameScreen(inGame !== 0);
+    }
+});
+
+// Straight to the console a line at a time: the C library's standard error goes through a
+// character at a time, which costs the splash tens of milliseconds on a phone.
+void logToConsole(engine::Log::Level level, const std::string& line)
+{
+    if (level == engine::Log::Level::Info) {
+        _emscripten_out(line.c_str());
+    } else {
+        _emscripten_err(line.c_str());
+    }
+}
+
+// The running game's board, when a game (not the logo or the home menu) is on screen.
+BoardLayer* runningBoard()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
+        if (auto* board = dynamic_cast<BoardLayer*>(child.get())) {
+            return board;
+        }
+    }
+    return nullptr;
+}
+
+bool splashRunning()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    return scene && !scene->getChildren().empty() &&
+           dynamic_cast<LogoScene*>(scene->getChildren().front().get()) != nullptr;
 }
 
 // The running screen's layer when it is one whose layout may follow a new canvas shape: the logo,
@@ -82,14 +135,11 @@ WebRunner::~WebRunner() = default;
 
 bool WebRunner::start()
 {
+    engine::Log::setLevelSink(logToConsole);
     if (options_.seed) {
         engine::Random::seed(*options_.seed);
     }
     engine::FileSystem::getInstance()->setResourceRoot(kResourceRoot);
-    std::error_code error;
-    std::filesystem::create_directories(kDataFolder, error);
-    store_.restore();
-    engine::KeyValueStore::getInstance()->open(kDataFolder);
 
     app_.initGLContextAttrs();
     askForOpaqueColourOnly();
@@ -112,16 +162,75 @@ bool WebRunner::start()
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
     });
-    engine::AudioEngine::getInstance()->useMixerBackend();
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
-    app_.applicationDidFinishLaunching();
-    lastFrameMs_ = emscripten_get_now();
     if (options_.virtualTime) {
+        while (runStartStep()) {
+        }
         advanceFrames(0);
     } else {
+        // The rest of the start runs a step an animation frame, each a short task on a slow phone.
         emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
     }
+    return true;
+}
+
+// After main (the page's script, the wasm's instance, the canvas's context): the store, the sound,
+// the logo's picture decoded, then the game's launch. False once the game runs.
+bool WebRunner::runStartStep()
+{
+    switch (startStep_) {
+    case StartStep::Store:
+        openStore();
+        startStep_ = StartStep::Sound;
+        return true;
+    case StartStep::Sound:
+        engine::AudioEngine::getInstance()->useMixerBackend();
+        startStep_ = StartStep::Logo;
+        return true;
+    case StartStep::Logo:
+        decodeLogo();
+        startStep_ = StartStep::Launch;
+        return true;
+    case StartStep::Launch:
+        launch();
+        startStep_ = StartStep::Running;
+        return true;
+    case StartStep::Running:
+        break;
+    }
+    return false;
+}
+
+// The splash's background, decoded ahead so that the launch only uploads it.
+void WebRunner::decodeLogo()
+{
+    engine::TextureCache::getInstance()->prefetchImages({ResourceNames[kLogoEntry]});
+    engine::DecodeWorkers::getInstance()->runIdleJob();
+}
+
+void WebRunner::openStore()
+{
+    std::error_code error;
+    std::filesystem::create_directories(kDataFolder, error);
+    store_.restore();
+    engine::KeyValueStore::getInstance()->open(kDataFolder);
+}
+
+void WebRunner::launch()
+{
+    app_.applicationDidFinishLaunching();
+    lastFrameMs_ = emscripten_get_now();
+    tellPageLaunched();
+}
+
+bool WebRunner::pauseForBack()
+{
+    BoardLayer* board = runningBoard();
+    if (!board) {
+        return false;
+    }
+    board->pauseCallback();
     return true;
 }
 
@@ -161,12 +270,23 @@ void WebRunner::browserFrame(void* runner)
 
 void WebRunner::runBrowserFrame()
 {
+    if (runStartStep()) {
+        if (startStep_ == StartStep::Running) {
+            endFrame();
+        }
+        return;
+    }
     const double now = emscripten_get_now();
-    const double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
+    double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
     lastFrameMs_ = now;
     takeEvents();
     if (!director()->isAnimating()) {
         return;
+    }
+    // A slow phone decodes the splash's preload for longer than the logo's half second; the logo
+    // then waits for it, a frame's slice at a time, rather than decoding the rest in one long task.
+    if (splashRunning() && engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
+        elapsed = 0.0;
     }
     director()->stepFrame(static_cast<float>(elapsed));
     endFrame();
@@ -220,6 +340,11 @@ void WebRunner::endFrame()
         director()->drawScene();
     }
     store_.saveIfChanged();
+    const bool inGame = runningBoard() != nullptr;
+    if (inGame != inGame_) {
+        inGame_ = inGame;
+        tellPageInGame(inGame ? 1 : 0);
+    }
 }
 
 // The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
@@ -227,9 +352,7 @@ void WebRunner::endFrame()
 // needs. A canvas resized (and so cleared) or reshaped is drawn again.
 bool WebRunner::needsDrawing()
 {
-    engine::Scene* scene = director()->getRunningScene();
-    const bool splash = scene && !scene->getChildren().empty() &&
-                        dynamic_cast<LogoScene*>(scene->getChildren().front().get()) != nullptr;
+    const bool splash = splashRunning();
     const engine::Size frame = view_->getFrameSize();
     const engine::Size design = view_->getDesignResolutionSize();
     if (splash && frame == splashFrame_ && design == splashDesign_ &&

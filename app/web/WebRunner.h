@@ -36,6 +36,9 @@ public:
     void advanceFrames(int count);
     // The page was hidden or shown again: the game's background and foreground hooks.
     void setBackground(bool background);
+    // The browser's back button: pauses a running game (its pause pad shows) and returns true; on
+    // the logo or the home menu returns false, and the page leaves as a page does.
+    bool pauseForBack();
     // The running game as the one-line JSON of the desktop dump.
     std::string dump() const;
 
@@ -51,6 +54,11 @@ public:
 
 private:
     static void browserFrame(void* runner);
+    enum class StartStep { Store, Sound, Logo, Launch, Running };
+    bool runStartStep();
+    void openStore();
+    void decodeLogo();
+    void launch();
     void runBrowserFrame();
     void takeEvents();
     void followCanvasShape();
@@ -66,6 +74,9 @@ private:
     std::unique_ptr<CancelledTouches> cancels_;
     StoreMirror store_;
     bool background_ = false;
+    StartStep startStep_ = StartStep::Store;
+    // Whether the page was last told that a game is on screen.
+    bool inGame_ = false;
     double lastFrameMs_ = 0.0;
     // The view's frame and design sizes when the splash was last drawn.
     engine::Size splashFrame_;

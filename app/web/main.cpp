@@ -42,6 +42,12 @@ EMSCRIPTEN_KEEPALIVE void tidepool_set_background(int background)
     }
 }
 
+// 1 when a running game paused for the back button; 0 when the page may leave.
+EMSCRIPTEN_KEEPALIVE int tidepool_back()
+{
+    return runner() && runner()->pauseForBack() ? 1 : 0;
+}
+
 // Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tidepool_dump()
 {

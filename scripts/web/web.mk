@@ -88,7 +88,8 @@ ICON_ART := $(WEB_ROOT)/res/fishes/circlefish1.png
 SITE_STAMP := $(SITE)/index.html
 RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
 
-LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
+# Growth has a ceiling: a phone's browser may kill a page that reserves gigabytes of address space.
+LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=256MB \
   '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$$autoResumeAudioContext,$$dynCall]' \
   '-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]' -sMIN_WEBGL_VERSION=1 \
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 \
@@ -103,7 +104,7 @@ $(SITE_STAMP): $(GAME_JS) $(PAGE_FILES) $(ICON_ART) $(WEB_ROOT)/scripts/web/pack
 	@echo "  SITE $(SITE)"
 	$(Q)$(WEB_ROOT)/scripts/web/package-site $(LINK) $(WEB_ROOT)/web $(ICON_ART) $(SITE) >/dev/null
 
-$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) | $(LINK)
+$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) $(WEB_ROOT)/scripts/web/web.mk | $(LINK)
 	@echo "  LINK $@"
 	$(Q)$(EMXX) $(LINK_FLAGS) -o $@ $(OUR_OBJS) $(THIRD_LIBS)
 
