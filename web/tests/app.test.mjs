@@ -3,7 +3,7 @@
 // the page was hidden, and draws and takes touches across the whole canvas without WebGL.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, useSiteAndBrowser } from "./harness.mjs";
+import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, startSite, useSiteAndBrowser } from "./harness.mjs";
 
 const suite = useSiteAndBrowser();
 
@@ -73,19 +73,24 @@ test("the page is installable: manifest, icons and service worker, without error
   }
 });
 
-test("a second visit and an offline one start from the service worker's cache and play", async () => {
-  const game = await Game.open(suite.browser, suite.site.url);
+test("with the server stopped, a second visit starts from the service worker's cache and plays", async () => {
+  // A server of its own: stopping it takes the worker's own fetches offline too, which the
+  // browser's offline switch does not.
+  const host = await startSite();
+  const game = await Game.open(suite.browser, host.url);
   try {
     await game.run("navigator.serviceWorker.ready.then(() => true)");
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    await game.context.setOffline(true);
+    await host.stop();
     await game.reload();
+    assert.equal(await game.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')"), "offline");
     const tree = await startOnePlayerGame(game);
     await game.tap(...creaturesOf(tree).twin);
     await game.stepUntil("the next board", (dump) => boardReady(dump) && layerOf(dump, "SingleLayer").props.stage === 1, 3);
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
+    await host.stop();
   }
 });
 
