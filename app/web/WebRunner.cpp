@@ -202,10 +202,17 @@ bool WebRunner::runStartStep()
     return false;
 }
 
-// The splash's background, decoded ahead so that the launch only uploads it.
+// The splash's background, decoded ahead so that the launch only uploads it. The game's launch sets
+// the search paths the name is found through; they are set for the decode alone, then left to it.
 void WebRunner::decodeLogo()
 {
+    engine::FileSystem* files = engine::FileSystem::getInstance();
+    for (const char* folder : AppShell::kSearchPaths) {
+        files->addSearchPath(folder);
+    }
     engine::TextureCache::getInstance()->prefetchImages({ResourceNames[kLogoEntry]});
+    files->reset();
+    files->setResourceRoot(kResourceRoot);
     engine::DecodeWorkers::getInstance()->runIdleJob();
 }
 
@@ -271,6 +278,7 @@ void WebRunner::browserFrame(void* runner)
 void WebRunner::runBrowserFrame()
 {
     if (runStartStep()) {
+        // The launch's frame draws the logo, in the task that takes the loading card away.
         if (startStep_ == StartStep::Running) {
             endFrame();
         }

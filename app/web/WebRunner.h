@@ -46,9 +46,9 @@ public:
     // A tab that the browser throttled must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
     // How long after its start a frame may go on decoding ahead (the splash's pictures and sounds)
-    // once it has stepped and drawn: well inside kMaxFrameTime, so the splash's time on screen stays
-    // what the game counts.
-    static constexpr double kIdleDecodeMs = 30.0;
+    // once it has stepped and drawn: on a phone four times slower than this machine a frame then
+    // stays a short task (under 50 ms), and the splash waits for the decoding to finish.
+    static constexpr double kIdleDecodeMs = 8.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 

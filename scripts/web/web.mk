@@ -29,8 +29,10 @@ XML := $(call first_dir,tinyxml2)
 SQL := $(call first_dir,sqlite3)
 ZLIB := $(call first_dir,zlib)
 
-# Small over fast: phones download it, and a frame of the game is little work either way.
-OPT ?= -Os
+# Small over fast: phones download it, and a frame of the game is little work either way. emcc's
+# -Os alone also turns clang's inlining off, which leaves even a vector's operator[] a call in every
+# pixel loop of the pictures' decoding: small functions are inlined again.
+OPT ?= -Os -sINLINING_LIMIT=0
 THIRD_CFLAGS := $(OPT) -w
 # No threads in the browser; and its C library lacks arc4random, which the engine's Random uses.
 OUR_CXXFLAGS := $(OPT) -std=c++20 -Wall -Wextra -Wpedantic -Werror -MMD -MP -DTIDEPOOL_NO_THREADS \

@@ -8,6 +8,9 @@ import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium, devices } from "playwright-core";
 
+// The benchmark (bench/web_bench.mjs) drives the same browser through the same package.
+export { chromium };
+
 const repo = fileURLToPath(new URL("../..", import.meta.url));
 export const SITE = process.env.TIDEPOOL_SITE ?? `${repo}build-web/site`;
 export const OUTPUT = process.env.TIDEPOOL_TEST_OUTPUT ?? `${repo}build-web/test-output`;
