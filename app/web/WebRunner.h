@@ -48,7 +48,7 @@ public:
     // How long after its start a frame may go on decoding ahead (the splash's pictures and sounds)
     // once it has stepped and drawn: on a phone four times slower than this machine a frame then
     // stays a short task (under 50 ms), and the splash waits for the decoding to finish.
-    static constexpr double kIdleDecodeMs = 8.0;
+    static constexpr double kIdleDecodeMs = 12.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 

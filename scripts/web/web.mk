@@ -46,6 +46,9 @@ SDL_DIRS := . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynap
   timer/unix video video/emscripten video/yuv2rgb
 SDL_SRCS := $(foreach d,$(SDL_DIRS),$(wildcard $(SDL)src/$(d)/*.c)) $(SDL)src/joystick/controller_type.c
 SDL_LIB := $(OBJ)/libSDL2.a
+# The game never makes a YUV (video) surface or asks for run-length-encoded blits: their
+# conversions and blitters are some 40 KB of the wasm.
+SDL_FLAGS := -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0
 
 # --- SDL2_image: PNG and JPEG through stb_image; PNG saving through its miniz ---------------------
 IMG_SRCS := $(filter-out %/IMG_WIC.c,$(wildcard $(IMG)IMG*.c))
@@ -81,7 +84,7 @@ OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
 OUR_INCLUDES := -I$(WEB_ROOT) $(addprefix -I$(WEB_ROOT)/,$(shell cd $(WEB_ROOT) && ls -d engine/*/include) engine/platform/private)
 
 # Objects remember the flags they were compiled with: a new OPT (or a changed flag below) rebuilds.
-FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS)' | md5sum | cut -c1-12)
+FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS) $(SDL_FLAGS)' | md5sum | cut -c1-12)
 
 GAME_JS := $(LINK)/game.js
 PAGE_FILES := $(addprefix $(WEB_ROOT)/web/,index.html tidepool.js sw.js manifest.webmanifest)
@@ -132,7 +135,7 @@ $(OBJ)/third/%.o: $(WEB_SRC)/%.cpp $(FLAGS_STAMP)
 
 third_objs = $(patsubst $(WEB_SRC)/%,$(OBJ)/third/%,$(patsubst %.cpp,%.o,$(1:.c=.o)))
 
-$(call third_objs,$(SDL_SRCS)): EXTRA_FLAGS := -I$(SDL)include
+$(call third_objs,$(SDL_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(SDL_FLAGS)
 $(call third_objs,$(IMG_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(IMG_FLAGS)
 $(call third_objs,$(MIX_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(MIX_FLAGS)
 $(call third_objs,$(ZLIB_SRCS)): EXTRA_FLAGS := -DHAVE_UNISTD_H
