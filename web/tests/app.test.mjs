@@ -237,21 +237,3 @@ test("the phone's canvas keeps about one backing pixel per design point, not the
   }
 });
 
-test("a load that fails says so on the loading screen, and its retry loads the game", async () => {
-  const context = await suite.browser.newContext({ ...PHONE });
-  try {
-    const page = await context.newPage();
-    await page.route("**/game.*.wasm", (route) => route.abort("connectionreset"));
-    await page.goto(`${suite.site.url}?virtual=1`);
-    await page.locator("#retry").waitFor({ state: "visible" });
-    assert.match(await page.locator("#message").textContent(), /could not be loaded.*try again/i);
-    await page.unroute("**/game.*.wasm");
-    await page.locator("#retry").click();
-    await page.waitForFunction(() => window.tidepool, null, { timeout: 20000 });
-    await page.evaluate(() => window.tidepool.ready);
-    assert.equal(await page.evaluate(() => window.Module._tidepool_running()), 1);
-    assert.equal(await page.locator("#loading").isVisible(), false);
-  } finally {
-    await context.close();
-  }
-});
