@@ -280,8 +280,9 @@
     loading.hidden = true;
     reportVisibility();
     resolveReady();
-    // The next build is looked for once the game runs, not while its own files still download.
-    updateServiceWorker();
+    // The next build is looked for once the game runs (not while its own files still download),
+    // in a task of its own.
+    setTimeout(updateServiceWorker, 0);
   }
 
   // The back button during a game pauses it: while a game is on screen the page keeps one history
@@ -323,6 +324,9 @@
       getPreloadedPackage: function () { return files["game.data"]; },
       locateFile: function (path) { return build.files[path] || path; },
       onLaunched: launched,
+      onStartFailed: function () {
+        showFailure("The game could not start on this browser; its console says why.");
+      },
       onGameScreen: onGameScreen,
       postRun: [function () {
         if (window.Module._tidepool_running() !== 1) {

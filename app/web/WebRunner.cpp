@@ -51,6 +51,13 @@ EM_JS(void, tellPageLaunched, (), {
     }
 });
 
+// The canvas could not become a view: the page shows its failure card.
+EM_JS(void, tellPageStartFailed, (), {
+    if (Module.onStartFailed) {
+        Module.onStartFailed();
+    }
+});
+
 // The page keeps a history entry while a game runs, so that the back button pauses it.
 EM_JS(void, tellPageInGame, (int inGame), {
     if (Module.onGameScreen) {
@@ -143,6 +150,25 @@ bool WebRunner::start()
 
     app_.initGLContextAttrs();
     askForOpaqueColourOnly();
+    // The page has no threads to decode the splash's preload on: its frames' idle time does it.
+    engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
+    if (options_.virtualTime) {
+        while (runStartStep()) {
+        }
+        if (startStep_ == StartStep::Failed) {
+            return false;
+        }
+        advanceFrames(0);
+    } else {
+        // The rest of the start runs a step an animation frame, each a short task on a slow phone.
+        emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
+    }
+    return true;
+}
+
+// False (with a log line) when the canvas cannot become a view.
+bool WebRunner::createView()
+{
     // The page sized the canvas to the screen in portrait; its shape gives the design height.
     double width = 0.0;
     double height = 0.0;
@@ -162,24 +188,24 @@ bool WebRunner::start()
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
     });
-    // The page has no threads to decode the splash's preload on: its frames' idle time does it.
-    engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
-    if (options_.virtualTime) {
-        while (runStartStep()) {
-        }
-        advanceFrames(0);
-    } else {
-        // The rest of the start runs a step an animation frame, each a short task on a slow phone.
-        emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
-    }
     return true;
 }
 
-// After main (the page's script, the wasm's instance, the canvas's context): the store, the sound,
-// the logo's picture decoded, then the game's launch. False once the game runs.
+// After main (the page's script, the wasm's instance, the engine's services): the canvas's view,
+// the store, the sound, the logo's picture decoded, the game's launch, its first frame drawn, and
+// the loading card taken away.
+// False once the game runs, or when it cannot (the page then shows its failure card).
 bool WebRunner::runStartStep()
 {
     switch (startStep_) {
+    case StartStep::View:
+        if (!createView()) {
+            startStep_ = StartStep::Failed;
+            tellPageStartFailed();
+            return false;
+        }
+        startStep_ = StartStep::Store;
+        return true;
     case StartStep::Store:
         openStore();
         startStep_ = StartStep::Sound;
@@ -194,9 +220,21 @@ bool WebRunner::runStartStep()
         return true;
     case StartStep::Launch:
         launch();
+        startStep_ = StartStep::FirstDraw;
+        return true;
+    case StartStep::FirstDraw:
+        // The logo's upload and first picture, still under the loading card...
+        endFrame();
+        startStep_ = StartStep::Reveal;
+        return true;
+    case StartStep::Reveal:
+        // ...which the next frame takes away.
+        endFrame();
+        tellPageLaunched();
         startStep_ = StartStep::Running;
         return true;
     case StartStep::Running:
+    case StartStep::Failed:
         break;
     }
     return false;
@@ -228,7 +266,6 @@ void WebRunner::launch()
 {
     app_.applicationDidFinishLaunching();
     lastFrameMs_ = emscripten_get_now();
-    tellPageLaunched();
 }
 
 bool WebRunner::pauseForBack()
@@ -278,10 +315,10 @@ void WebRunner::browserFrame(void* runner)
 void WebRunner::runBrowserFrame()
 {
     if (runStartStep()) {
-        // The launch's frame draws the logo, in the task that takes the loading card away.
-        if (startStep_ == StartStep::Running) {
-            endFrame();
-        }
+        return;
+    }
+    if (startStep_ == StartStep::Failed) {
+        emscripten_cancel_main_loop();
         return;
     }
     const double now = emscripten_get_now();

@@ -30,7 +30,8 @@ public:
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
-    // False (with a log line) when the canvas cannot become a view.
+    // Starts the game: in virtual time at once, false (with a log line) when the canvas cannot
+    // become a view; in real time a step an animation frame, a failure told to the page.
     bool start();
     // Runs `count` virtual frames (none while the game is in the background), then draws once.
     void advanceFrames(int count);
@@ -54,8 +55,9 @@ public:
 
 private:
     static void browserFrame(void* runner);
-    enum class StartStep { Store, Sound, Logo, Launch, Running };
+    enum class StartStep { View, Store, Sound, Logo, Launch, FirstDraw, Reveal, Running, Failed };
     bool runStartStep();
+    bool createView();
     void openStore();
     void decodeLogo();
     void launch();
@@ -74,7 +76,7 @@ private:
     std::unique_ptr<CancelledTouches> cancels_;
     StoreMirror store_;
     bool background_ = false;
-    StartStep startStep_ = StartStep::Store;
+    StartStep startStep_ = StartStep::View;
     // Whether the page was last told that a game is on screen.
     bool inGame_ = false;
     double lastFrameMs_ = 0.0;
