@@ -26,7 +26,9 @@
   var resolveReady;
   var ready = new Promise(function (resolve) { resolveReady = resolve; });
   var screenRatio = window.devicePixelRatio || 1;
-  var webgl = hasWebGL();
+  // Probed when first asked (SDL asks as it makes its view): a WebGL context is no small thing to
+  // make in the page's first task.
+  var webgl;
   // ?ratio=R caps the backing store's pixel ratio lower still (the benchmark compares caps).
   var ratioCap = Number(query.get("ratio")) > 0 ? Number(query.get("ratio")) : Infinity;
   var touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
@@ -35,6 +37,13 @@
   var shownPercent = -1;
   var progressFrame = 0;
   var pendingFraction = 0;
+
+  function webglAvailable() {
+    if (webgl === undefined) {
+      webgl = hasWebGL();
+    }
+    return webgl;
+  }
 
   function hasWebGL() {
     try {
@@ -48,7 +57,7 @@
   // What SDL sizes the canvas's backing store by. Without WebGL, SDL's software renderer draws one
   // pixel per CSS pixel: a larger backing store would show its picture in a corner.
   function renderRatio() {
-    if (!webgl) {
+    if (!webglAvailable()) {
       return 1;
     }
     var width = canvas.getBoundingClientRect().width || pageWidth();
@@ -274,7 +283,7 @@
     });
   }
 
-  // Resolves when the game ran its first frame, or fails the start.
+  // The game's first frame is drawn: the card goes and `ready` resolves.
   function launched() {
     started = true;
     loading.hidden = true;
@@ -414,7 +423,7 @@
     ready: ready,
     build: build,
     virtualTime: query.get("virtual") === "1",
-    webgl: webgl,
+    get webgl() { return webglAvailable(); },
     dump: dump,
     // Virtual time only: runs this many 1/60 s frames, then draws.
     step: function (frames) { window.Module._tidepool_step(frames); },
