@@ -328,14 +328,27 @@ void WebRunner::runBrowserFrame()
     if (!director()->isAnimating()) {
         return;
     }
-    // A slow phone decodes the splash's preload for longer than the logo's half second; the logo
-    // then waits for it, a frame's slice at a time, rather than decoding the rest in one long task.
-    if (splashRunning() && engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
-        elapsed = 0.0;
-    }
+    elapsed = splashTimeFor(elapsed);
     director()->stepFrame(static_cast<float>(elapsed));
     endFrame();
     decodeAheadUntil(now + kIdleDecodeMs);
+}
+
+// A slow phone decodes the splash's preload for longer than the logo's half second: just before the
+// half second would run out, the logo's clock stands until the decoding is done, a frame's slice
+// at a time, rather than the rest being decoded in one long task. A fast one never waits.
+double WebRunner::splashTimeFor(double elapsed)
+{
+    if (!splashRunning()) {
+        splashSeconds_ = 0.0;
+        return elapsed;
+    }
+    const bool decoding = engine::DecodeWorkers::getInstance()->hasIdleJobs();
+    if (decoding && splashSeconds_ + elapsed > LogoScene::kPreloadDelay - kMaxFrameTime) {
+        return 0.0;
+    }
+    splashSeconds_ += elapsed;
+    return elapsed;
 }
 
 void WebRunner::decodeAheadUntil(double deadlineMs)

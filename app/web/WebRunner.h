@@ -67,6 +67,7 @@ private:
     void endFrame();
     // False for a frame that would draw the splash just as it was last drawn; notes what it draws.
     bool needsDrawing();
+    double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
@@ -80,6 +81,8 @@ private:
     // Whether the page was last told that a game is on screen.
     bool inGame_ = false;
     double lastFrameMs_ = 0.0;
+    // The splash's time on screen so far, as its clock counted it.
+    double splashSeconds_ = 0.0;
     // The view's frame and design sizes when the splash was last drawn.
     engine::Size splashFrame_;
     engine::Size splashDesign_;
