@@ -1,6 +1,7 @@
 #include "app/web/WebRunner.h"
 
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -16,9 +17,12 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/board/BoardLayer.h"
+#include "game/common/ResourceNames.h"
 #include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
 
@@ -30,12 +34,68 @@ constexpr const char* kResourceRoot = "/";
 // A phone's shape, for a canvas that has no size of its own.
 constexpr int kFallbackWidth = 450;
 constexpr int kFallbackHeight = 800;
+// The splash's background in the game's table of pictures.
+constexpr int kLogoEntry = 0;
 // A design height this near the frame's shape is the same shape (rounding of CSS pixels).
 constexpr float kSameShapePoints = 2.0f;
 
 engine::Director* director()
 {
     return engine::Director::getInstance();
+}
+
+// The page takes its loading card away once the game's first frame is on its way.
+EM_JS(void, tellPageLaunched, (), {
+    if (Module.onLaunched) {
+        Module.onLaunched();
+    }
+});
+
+// The canvas could not become a view: the page shows its failure card.
+EM_JS(void, tellPageStartFailed, (), {
+    if (Module.onStartFailed) {
+        Module.onStartFailed();
+    }
+});
+
+// The page keeps a history entry while a game runs, so that the back button pauses it.
+EM_JS(void, tellPageInGame, (int inGame), {
+    if (Module.onGameScreen) {
+        Module.onGameScreen(inGame !== 0);
+    }
+});
+
+// Straight to the console a line at a time: the C library's standard error goes through a
+// character at a time, which costs the splash tens of milliseconds on a phone.
+void logToConsole(engine::Log::Level level, const std::string& line)
+{
+    if (level == engine::Log::Level::Info) {
+        _emscripten_out(line.c_str());
+    } else {
+        _emscripten_err(line.c_str());
+    }
+}
+
+// The running game's board, when a game (not the logo or the home menu) is on screen.
+BoardLayer* runningBoard()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
+        if (auto* board = dynamic_cast<BoardLayer*>(child.get())) {
+            return board;
+        }
+    }
+    return nullptr;
+}
+
+bool splashRunning()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    return scene && !scene->getChildren().empty() &&
+           dynamic_cast<LogoScene*>(scene->getChildren().front().get()) != nullptr;
 }
 
 // The running screen's layer when it is one whose layout may follow a new canvas shape: the logo,
@@ -82,17 +142,33 @@ WebRunner::~WebRunner() = default;
 
 bool WebRunner::start()
 {
+    engine::Log::setLevelSink(logToConsole);
     if (options_.seed) {
         engine::Random::seed(*options_.seed);
     }
     engine::FileSystem::getInstance()->setResourceRoot(kResourceRoot);
-    std::error_code error;
-    std::filesystem::create_directories(kDataFolder, error);
-    store_.restore();
-    engine::KeyValueStore::getInstance()->open(kDataFolder);
 
     app_.initGLContextAttrs();
     askForOpaqueColourOnly();
+    // The page has no threads to decode the splash's preload on: its frames' idle time does it.
+    engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
+    if (options_.virtualTime) {
+        while (runStartStep()) {
+        }
+        if (startStep_ == StartStep::Failed) {
+            return false;
+        }
+        advanceFrames(0);
+    } else {
+        // The rest of the start runs a step an animation frame, each a short task on a slow phone.
+        emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
+    }
+    return true;
+}
+
+// False (with a log line) when the canvas cannot become a view.
+bool WebRunner::createView()
+{
     // The page sized the canvas to the screen in portrait; its shape gives the design height.
     double width = 0.0;
     double height = 0.0;
@@ -112,16 +188,93 @@ bool WebRunner::start()
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
     });
-    engine::AudioEngine::getInstance()->useMixerBackend();
-    // The page has no threads to decode the splash's preload on: its frames' idle time does it.
-    engine::DecodeWorkers::getInstance()->setIdleJobs(!options_.virtualTime);
+    return true;
+}
+
+// After main (the page's script, the wasm's instance, the engine's services): the canvas's view,
+// the store, the sound, the logo's picture decoded, the game's launch, its first frame drawn, and
+// the loading card taken away.
+// False once the game runs, or when it cannot (the page then shows its failure card).
+bool WebRunner::runStartStep()
+{
+    switch (startStep_) {
+    case StartStep::View:
+        if (!createView()) {
+            startStep_ = StartStep::Failed;
+            tellPageStartFailed();
+            return false;
+        }
+        startStep_ = StartStep::Store;
+        return true;
+    case StartStep::Store:
+        openStore();
+        startStep_ = StartStep::Sound;
+        return true;
+    case StartStep::Sound:
+        engine::AudioEngine::getInstance()->useMixerBackend();
+        startStep_ = StartStep::Logo;
+        return true;
+    case StartStep::Logo:
+        decodeLogo();
+        startStep_ = StartStep::Launch;
+        return true;
+    case StartStep::Launch:
+        launch();
+        startStep_ = StartStep::FirstDraw;
+        return true;
+    case StartStep::FirstDraw:
+        // The logo's upload and first picture, still under the loading card...
+        endFrame();
+        startStep_ = StartStep::Reveal;
+        return true;
+    case StartStep::Reveal:
+        // ...which the next frame takes away.
+        endFrame();
+        tellPageLaunched();
+        startStep_ = StartStep::Running;
+        return true;
+    case StartStep::Running:
+    case StartStep::Failed:
+        break;
+    }
+    return false;
+}
+
+// The splash's background, decoded ahead so that the launch only uploads it. The game's launch sets
+// the search paths the name is found through; they are set for the decode alone, then left to it.
+void WebRunner::decodeLogo()
+{
+    engine::FileSystem* files = engine::FileSystem::getInstance();
+    for (const char* folder : AppShell::kSearchPaths) {
+        files->addSearchPath(folder);
+    }
+    engine::TextureCache::getInstance()->prefetchImages({ResourceNames[kLogoEntry]});
+    files->reset();
+    files->setResourceRoot(kResourceRoot);
+    engine::DecodeWorkers::getInstance()->runIdleJob();
+}
+
+void WebRunner::openStore()
+{
+    std::error_code error;
+    std::filesystem::create_directories(kDataFolder, error);
+    store_.restore();
+    engine::KeyValueStore::getInstance()->open(kDataFolder);
+}
+
+void WebRunner::launch()
+{
     app_.applicationDidFinishLaunching();
     lastFrameMs_ = emscripten_get_now();
-    if (options_.virtualTime) {
-        advanceFrames(0);
-    } else {
-        emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
+}
+
+bool WebRunner::pauseForBack()
+{
+    BoardLayer* board = runningBoard();
+    if (!board) {
+        return false;
     }
+    board->pauseCallback();
     return true;
 }
 
@@ -161,16 +314,41 @@ void WebRunner::browserFrame(void* runner)
 
 void WebRunner::runBrowserFrame()
 {
+    if (runStartStep()) {
+        return;
+    }
+    if (startStep_ == StartStep::Failed) {
+        emscripten_cancel_main_loop();
+        return;
+    }
     const double now = emscripten_get_now();
-    const double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
+    double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
     lastFrameMs_ = now;
     takeEvents();
     if (!director()->isAnimating()) {
         return;
     }
+    elapsed = splashTimeFor(elapsed);
     director()->stepFrame(static_cast<float>(elapsed));
     endFrame();
     decodeAheadUntil(now + kIdleDecodeMs);
+}
+
+// A slow phone decodes the splash's preload for longer than the logo's half second: just before the
+// half second would run out, the logo's clock stands until the decoding is done, a frame's slice
+// at a time, rather than the rest being decoded in one long task. A fast one never waits.
+double WebRunner::splashTimeFor(double elapsed)
+{
+    if (!splashRunning()) {
+        splashSeconds_ = 0.0;
+        return elapsed;
+    }
+    const bool decoding = engine::DecodeWorkers::getInstance()->hasIdleJobs();
+    if (decoding && splashSeconds_ + elapsed > LogoScene::kPreloadDelay - kMaxFrameTime) {
+        return 0.0;
+    }
+    splashSeconds_ += elapsed;
+    return elapsed;
 }
 
 void WebRunner::decodeAheadUntil(double deadlineMs)
@@ -220,6 +398,11 @@ void WebRunner::endFrame()
         director()->drawScene();
     }
     store_.saveIfChanged();
+    const bool inGame = runningBoard() != nullptr;
+    if (inGame != inGame_) {
+        inGame_ = inGame;
+        tellPageInGame(inGame ? 1 : 0);
+    }
 }
 
 // The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
@@ -227,9 +410,7 @@ void WebRunner::endFrame()
 // needs. A canvas resized (and so cleared) or reshaped is drawn again.
 bool WebRunner::needsDrawing()
 {
-    engine::Scene* scene = director()->getRunningScene();
-    const bool splash = scene && !scene->getChildren().empty() &&
-                        dynamic_cast<LogoScene*>(scene->getChildren().front().get()) != nullptr;
+    const bool splash = splashRunning();
     const engine::Size frame = view_->getFrameSize();
     const engine::Size design = view_->getDesignResolutionSize();
     if (splash && frame == splashFrame_ && design == splashDesign_ &&
