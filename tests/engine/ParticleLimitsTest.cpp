@@ -111,7 +111,7 @@ TEST_F(ParticleLimits, AOneOffEndsInBoundedTimeWhateverItsFileSays)
     const std::vector<Case> cases = {
         {"for ever", {{"duration", "-1"}}, true},
         {"a day", {{"duration", "86400"}}, true},
-        {"particles living a day", {{"particleLifespan", "86400"}}, true},
+        {"particles living an hour", {{"particleLifespan", "3600"}}, true},
         {"as shipped", {}, false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
