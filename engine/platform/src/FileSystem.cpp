@@ -211,11 +211,7 @@ std::optional<std::vector<unsigned char>> FileSystem::getDataFromFile(const std:
 std::optional<std::string> FileSystem::getStringFromFile(const std::string& name) const
 {
     std::string failure;
-    std::optional<std::string> contents = getStringFromFile(name, kMostBytes, failure);
-    if (!contents && failure != "not found") {
-        Log::write("FileSystem: cannot read %s (%s)", name.c_str(), failure.c_str());
-    }
-    return contents;
+    return getStringFromFile(name, kMostBytes, failure);
 }
 
 std::optional<std::vector<unsigned char>> FileSystem::getDataFromFile(const std::string& name) const

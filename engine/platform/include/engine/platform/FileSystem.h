@@ -35,8 +35,7 @@ public:
                                                               std::string& failure) const;
     std::optional<std::string> getStringFromFile(const std::string& name, std::size_t maxBytes,
                                                  std::string& failure) const;
-    // The same for a file of any kind (at most kMostBytes), with one log line for a file found but
-    // not read (the caller says when it is not found).
+    // The same for a file of any kind, at most kMostBytes, without saying why not.
     std::optional<std::string> getStringFromFile(const std::string& name) const;
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
 
