@@ -778,7 +778,8 @@ void KeyValueStore::transact(const std::function<void()>& steps)
         steps();
         return;
     }
-    // Locked: the steps read what is known and their sets wait for the writer.
+    // Locked: the steps read what is known and their sets wait for the writer. A set that meets a
+    // lock or its time budget inside has the whole transaction wait the same way.
     const bool locked = begun != SQLITE_OK;
     inTransaction_ = true;
     holdingTransaction_ = locked;
@@ -786,13 +787,17 @@ void KeyValueStore::transact(const std::function<void()>& steps)
     setInTransaction_.clear();
     steps();
     inTransaction_ = false;
+    const bool hold = holdingTransaction_;
     holdingTransaction_ = false;
-    if (locked) {
-        holdTransactionsSets();
-        return;
-    }
     // A failed set inside has already moved the values to memory, and closing the file rolled back.
     if (database_.get() != file) {
+        return;
+    }
+    if (hold) {
+        if (!locked) {
+            file->rollback();
+        }
+        holdTransactionsSets();
         return;
     }
     file->allow(kStatementBudget);
