@@ -583,7 +583,7 @@ TEST_F(KeyValueStoreTest, ALockThatOutlastsTheGameHoldsUpItsCloseASecondAtMost)
     store.close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     ASSERT_EQ(log.lines.size(), 2u);
-    EXPECT_NE(log.lines[1].find("1 values were not written"), std::string::npos) << log.lines[1];
+    EXPECT_NE(log.lines[1].find("1 of this game's values could not be written"), std::string::npos) << log.lines[1];
     other.run("COMMIT");
 }
 

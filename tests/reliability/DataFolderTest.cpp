@@ -54,8 +54,8 @@ protected:
     fs::path data() const { return dir_ / "data"; }
     fs::path storeFile() const { return data() / engine::KeyValueStore::kFileName; }
 
-    // One one-player game played to its end, then quit; the exit status.
-    int playOneGame(const std::vector<std::string>& launcher = {})
+    // One one-player game played to its end, then `beforeQuit`, then quit; the exit status.
+    int playOneGame(const std::vector<std::string>& launcher = {}, const std::function<void()>& beforeQuit = {})
     {
         GameProcess game({"--headless", "--seed", "5", "--data-dir", data().string(), "--script", "-"},
                        (dir_ / "log").string(), TIDEPOOL_BINARY, launcher);
@@ -66,6 +66,9 @@ protected:
                 break;
             }
             game.send(player_.nextLines(*JsonValue::parse(*line)));
+        }
+        if (beforeQuit) {
+            beforeQuit();
         }
         game.send("quit\n");
         return game.wait();
@@ -193,23 +196,15 @@ TEST_F(DataFolder, AnotherProgramsLockLosesNoProgress)
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(storeFile().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    GameProcess game({"--headless", "--seed", "5", "--data-dir", data().string(), "--script", "-"},
-                     (dir_ / "log").string());
-    for (int look = 0; look < kMostLooks && player_.gamesEnded() == 0; ++look) {
-        game.send(OnePlayer::kLookLines);
-        const std::optional<std::string> line = game.readDump();
-        if (!line) {
-            break;
-        }
-        game.send(player_.nextLines(*JsonValue::parse(*line)));
-    }
+    // Let go once the game has ended, before it quits.
+    EXPECT_EQ(playOneGame({}, [other] {
+                  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                  sqlite3_close(other);
+              }),
+              0);
     ASSERT_EQ(player_.gamesEnded(), 1);
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
-    game.send("quit\n");
-    EXPECT_EQ(game.wait(), 0);
     EXPECT_EQ(logLinesWith("is locked by another program"), 1);
-    EXPECT_EQ(logLinesWith("were not written"), 0);
+    EXPECT_EQ(logLinesWith("could not be written"), 0);
     engine::KeyValueStore store;
     ASSERT_TRUE(store.open(data().string()));
     EXPECT_EQ(store.getIntegerForKey("presentStage", -1), player_.bestEnded());

@@ -334,8 +334,11 @@ public:
         std::vector<Row> rows;
         allow(kStatementBudget);
         Statement some(db_, "SELECT key, type, value FROM kv WHERE type IN (0, 1) AND typeof(key) = 'text' AND "
-                            "typeof(value) = 'integer' LIMIT 64");
-        while (some && rows.size() < kMostSalvagedValues && sqlite3_step(some.get()) == SQLITE_ROW) {
+                            "typeof(value) = 'integer' LIMIT ?1");
+        if (some) {
+            sqlite3_bind_int(some.get(), 1, kMostSalvagedValues);
+        }
+        while (some && sqlite3_step(some.get()) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(some.get(), 0));
             rows.push_back({std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(some.get(), 0))),
                             static_cast<ValueType>(sqlite3_column_int(some.get(), 1)), sqlite3_column_int64(some.get(), 2)});
@@ -717,8 +720,9 @@ void KeyValueStore::close()
     if (!late_->empty()) {
         late_->stop(Clock::now() + kCloseBudget);
         if (const std::size_t left = late_->count(); left > 0) {
-            Log::write("KeyValueStore: %zu values were not written to %s (another program kept it locked)", left,
-                       filePath_.c_str());
+            Log::write("KeyValueStore: %zu of this game's values could not be written to %s (another program kept it "
+                       "locked)",
+                       left, filePath_.c_str());
         }
     }
     late_ = std::make_unique<LateWrites>("");
