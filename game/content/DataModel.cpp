@@ -121,9 +121,12 @@ engine::RefPtr<DataModel>& instanceSlot()
 // The root of a content file, or null (with a log line) when the file is missing or not XML.
 const tinyxml2::XMLElement* openContent(tinyxml2::XMLDocument& document, const char* fileName)
 {
-    const std::optional<std::string> text = engine::FileSystem::getInstance()->getStringFromFile(fileName);
+    std::string failure;
+    const std::optional<std::string> text =
+        engine::FileSystem::getInstance()->getStringFromFile(fileName, engine::FileSystem::kMostTextBytes, failure);
     if (!text) {
-        engine::Log::write("DataModel: %s not found", fileName);
+        const std::string why = failure == "not found" ? failure : "cannot be read (" + failure + ")";
+        engine::Log::write("DataModel: %s %s", fileName, why.c_str());
         return nullptr;
     }
     // tinyxml2 refuses documents nested deeper than its limit, so a hostile file cannot exhaust the stack.

@@ -403,8 +403,9 @@ std::size_t SdlTexture::byteSize() const
 // Decoded within the reservation the texture already holds, and only when the file still is the picture.
 SDL_Surface* SdlTexture::decodeFileAgain() const
 {
-    const std::optional<std::vector<unsigned char>> bytes = FileSystem::getInstance()->getDataFromFile(name_);
     std::string failure;
+    const std::optional<std::vector<unsigned char>> bytes =
+        FileSystem::getInstance()->getDataFromFile(name_, FileSystem::kMostPictureBytes, failure);
     SDL_Surface* surface = bytes ? decode(*bytes, failure) : nullptr;
     if (!surface || surface->w != width_ || surface->h != height_) {
         Log::write("SdlTexture: cannot read %s again to draw it", name_.c_str());
