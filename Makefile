@@ -59,8 +59,11 @@ assets:
 bench: build
 	@JOBS=$(JOBS) scripts/run-bench $(BUILD_DIR)
 
-# Each libFuzzer target for FUZZ_SECONDS, FUZZ_PROCESSES at a time (scripts/fuzz).
-FUZZ_SECONDS ?= 300
+# Each libFuzzer target for FUZZ_SECONDS, FUZZ_PROCESSES at a time (scripts/fuzz). The slowest
+# targets ran 250 (texture) and 510 (particle_plist) inputs a second with all eight at once on
+# seven shared cores: 8000 s gives each of sound, texture and particle_plist 2 M or more, and all
+# of them far more than 10 M (docs/reliability.md).
+FUZZ_SECONDS ?= 8000
 FUZZ_PROCESSES ?= 1
 fuzz:
 	@scripts/fuzz $(FUZZ_SECONDS) $(FUZZ_PROCESSES)

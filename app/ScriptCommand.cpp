@@ -135,6 +135,26 @@ bool readArguments(Shape shape, const std::vector<std::string>& words, const std
     return false;
 }
 
+// Where a control character (a NUL, an escape, a carriage return) lies inside the line, or npos.
+// Such a line is refused rather than echoed: a NUL would cut a path short, and an escape sequence
+// printed back would drive the terminal.
+std::size_t controlCharacterIn(const std::string& text)
+{
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const auto byte = static_cast<unsigned char>(text[at]);
+        if ((byte < 0x20 && byte != '\t') || byte == 0x7f) {
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string hexByte(unsigned char byte)
+{
+    static const char* digits = "0123456789abcdef";
+    return std::string("0x") + digits[byte >> 4] + digits[byte & 0xf];
+}
+
 }  // namespace
 
 std::optional<ScriptCommand> ScriptCommand::parse(const std::string& line, std::string& error)
@@ -142,6 +162,11 @@ std::optional<ScriptCommand> ScriptCommand::parse(const std::string& line, std::
     std::string text = trimmed(line);
     if (text.empty() || text.front() == '#') {
         return ScriptCommand{};
+    }
+    if (const std::size_t at = controlCharacterIn(text); at != std::string::npos) {
+        error = "control character " + hexByte(static_cast<unsigned char>(text[at])) + " at column " +
+                std::to_string(at + 1 + line.find_first_not_of(" \t\n\v\f\r")) + " (script lines are plain text)";
+        return std::nullopt;
     }
     std::vector<std::string> words = splitWords(text);
     auto entry = grammar().find(words.front());

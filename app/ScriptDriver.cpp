@@ -8,14 +8,41 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/TouchDispatcher.h"
 
+namespace {
+
+// The next line without its newline, read no further than the longest a line may be; false at
+// the end of the input. A longer line is cut there, and `tooLong` says so.
+bool readLine(std::istream& input, std::string& text, bool& tooLong)
+{
+    text.clear();
+    tooLong = false;
+    for (int next = input.get(); next != std::char_traits<char>::eof(); next = input.get()) {
+        if (next == '\n') {
+            return true;
+        }
+        if (text.size() == ScriptCommand::kLongestLine) {
+            tooLong = true;
+            return true;
+        }
+        text += static_cast<char>(next);
+    }
+    return !text.empty();
+}
+
+}  // namespace
+
 ScriptDriver::ScriptDriver(ScriptHost& host, std::ostream& dumpOutput) : host_(host), dumpOutput_(dumpOutput) {}
 
 ScriptDriver::Outcome ScriptDriver::run(std::istream& input)
 {
     std::string text;
     std::int64_t lineNumber = 0;
-    while (!quit_ && !host_.shouldQuit() && std::getline(input, text)) {
+    bool tooLong = false;
+    while (!quit_ && !host_.shouldQuit() && readLine(input, text, tooLong)) {
         ++lineNumber;
+        if (tooLong) {
+            return {false, lineNumber, "longer than " + std::to_string(ScriptCommand::kLongestLine) + " bytes"};
+        }
         std::string problem;
         std::optional<ScriptCommand> command = ScriptCommand::parse(text, problem);
         if (command) {
@@ -83,7 +110,7 @@ std::string ScriptDriver::dump(const std::string& path)
     if (path == "-") {
         // Flushed at once: the program reading the other end waits for this line.
         dumpOutput_ << line << std::flush;
-        return "";
+        return dumpOutput_ ? "" : "cannot write the dump to standard output";
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file << line;

@@ -1,5 +1,7 @@
 // A particle file as a board's celebration loads it: the plist, its embedded or named picture, and
-// a second of the effect running, drawn by the software renderer the headless game uses.
+// a second of the effect running, drawn by the software renderer the headless game uses. The
+// second goes by in four frames: a file at the particle budget costs a quarter of what sixty
+// frames did, and every path (emitting, moving, dying, drawing) still runs.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,8 +16,8 @@
 
 namespace {
 
-constexpr int kFrames = 60;
-constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr int kFrames = 4;
+constexpr float kFrameTime = 1.0f / kFrames;
 
 // A small frame keeps each draw cheap.
 engine::SdlView& view()
@@ -34,12 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::Random::seed(size);
 
     if (engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("effect.plist")) {
-        engine::DrawList list;
         for (int frame = 0; frame < kFrames; ++frame) {
             emitter->update(kFrameTime);
-            list.clear();
-            emitter->draw(list, engine::AffineTransform::identity());
         }
+        engine::DrawList list;
+        emitter->draw(list, engine::AffineTransform::identity());
         view().present(list);
     }
     // Embedded pictures are cached under the file's name; the next input must decode its own.

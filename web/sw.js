@@ -1,51 +1,74 @@
-// The service worker: keeps one build of the game (the files its index.html names) in a cache of
-// its own version, so a second visit and an offline one start from the phone. A new build installs
-// beside the old, then takes over and drops the old cache; since every file but the page is named
-// by its content and the page names its whole set, a page never mixes two builds.
+// The service worker: keeps one build of the game (the files its index.html names, the icons
+// included) in a cache of its own version, so a second visit and an offline one start from the
+// phone. Each start is the build this worker cached; once the game runs, the page asks the server
+// for a newer worker, which caches its whole build beside this one and takes over, so the start
+// after that is the new build, online or not. A page already open keeps its own build to the end:
+// every file but the page is named by its content, so any build's copy of a name is the right one,
+// and an older build's cache goes only when no other page of the site is open.
 "use strict";
 
 const VERSION = "{{version}}";
-const CACHE = `tidepoolpair-${VERSION}`;
+const PREFIX = "tidepoolpair-";
+const CACHE = `${PREFIX}${VERSION}`;
 const FILES = {{files}};
 
 self.addEventListener("install", (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // Every file but the page is named by its content, so the copy the page itself just loaded
-    // into the HTTP cache is the right one: installing costs no second download.
-    await cache.addAll(FILES);
+    try {
+      // The first visit's page has just loaded these into the HTTP cache: no second download.
+      await cache.addAll(FILES);
+    } catch (error) {
+      // Half a build is no build: the worker in charge (if any) stays, and the next start tries again.
+      await caches.delete(CACHE);
+      throw error;
+    }
     await self.skipWaiting();
   })());
 });
 
 self.addEventListener("activate", (event) => {
+  event.waitUntil(self.clients.claim());
+});
+
+// A page running `version` says so once its game runs: when it is the only page of the site open,
+// every other build's cache can go.
+self.addEventListener("message", (event) => {
+  const data = event.data ?? {};
+  if (data.tidepool !== "running" || !event.source) {
+    return;
+  }
   event.waitUntil((async () => {
+    const windows = await self.clients.matchAll({ type: "window", includeUncontrolled: true });
+    if (windows.some((client) => client.id !== event.source.id)) {
+      return;
+    }
+    const keep = new Set([CACHE, `${PREFIX}${data.version}`]);
     for (const name of await caches.keys()) {
-      if (name.startsWith("tidepoolpair-") && name !== CACHE) {
+      if (name.startsWith(PREFIX) && !keep.has(name)) {
         await caches.delete(name);
       }
     }
-    await self.clients.claim();
   })());
 });
 
-// The page: from the network when it answers (a new build is seen at once), else this build's copy.
+// A start: this worker's build, so that a start never waits for the network and never mixes two
+// builds; the network only when this build is not cached (then the server's page, as it is).
 async function page(request) {
-  try {
-    const response = await fetch(request);
-    if (response.ok) {
-      return response;
-    }
-  } catch (error) {
-    // Offline: the cached page below.
-  }
   const cached = await caches.match("./", { cacheName: CACHE });
-  return cached ?? Response.error();
+  if (cached) {
+    return cached;
+  }
+  try {
+    return await fetch(request);
+  } catch (error) {
+    return Response.error();
+  }
 }
 
-// A build file never changes under its name: the cache first, then the network.
+// A build file never changes under its name: any build's copy, then the network.
 async function buildFile(request) {
-  const cached = await caches.match(request, { cacheName: CACHE, ignoreSearch: true });
+  const cached = await caches.match(request, { ignoreSearch: true });
   return cached ?? fetch(request);
 }
 

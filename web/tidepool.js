@@ -1,8 +1,10 @@
 // The page's side of the web build: loads the game with one progress bar over every byte, fits the
 // canvas to the screen in portrait, hands the game its arguments from the address, pauses the game
 // while the page is hidden, starts the sound and full screen on the first touch, shows the "turn
-// your phone" card in landscape (the game pauses behind it), and gives the page's scripts (the
-// browser tests) window.tidepool.
+// your phone" card in landscape (the game pauses behind it), turns the back button during a game
+// into its pause, keeps the service worker's copy of the build up to date, and gives the page's
+// scripts (the browser tests) window.tidepool. Every failed start ends in index.html's one card
+// (window.tidepoolFail).
 (function () {
   "use strict";
 
@@ -18,18 +20,30 @@
   var canvas = document.getElementById("canvas");
   var loading = document.getElementById("loading");
   var progress = document.getElementById("progress");
-  var message = document.getElementById("message");
-  var retry = document.getElementById("retry");
   var turnCard = document.getElementById("turn");
   var query = new URLSearchParams(window.location.search);
   var started = false;
   var resolveReady;
   var ready = new Promise(function (resolve) { resolveReady = resolve; });
   var screenRatio = window.devicePixelRatio || 1;
-  var webgl = hasWebGL();
+  // Probed when first asked (SDL asks as it makes its view): a WebGL context is no small thing to
+  // make in the page's first task.
+  var webgl;
   // ?ratio=R caps the backing store's pixel ratio lower still (the benchmark compares caps).
   var ratioCap = Number(query.get("ratio")) > 0 ? Number(query.get("ratio")) : Infinity;
   var touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
+  // A download that stops sending for this long has stalled: the card offers to try again.
+  var STALL_MS = 30000;
+  var shownPercent = -1;
+  var progressFrame = 0;
+  var pendingFraction = 0;
+
+  function webglAvailable() {
+    if (webgl === undefined) {
+      webgl = hasWebGL();
+    }
+    return webgl;
+  }
 
   function hasWebGL() {
     try {
@@ -43,24 +57,35 @@
   // What SDL sizes the canvas's backing store by. Without WebGL, SDL's software renderer draws one
   // pixel per CSS pixel: a larger backing store would show its picture in a corner.
   function renderRatio() {
-    if (!webgl) {
+    if (!webglAvailable()) {
       return 1;
     }
-    var width = canvas.getBoundingClientRect().width || window.innerWidth;
+    var width = canvas.getBoundingClientRect().width || pageWidth();
     return Math.min(screenRatio, ratioCap, Math.max(1, DESIGN_WIDTH / width));
   }
 
+  // The layout viewport: a page that the player zooms into keeps its size (window.innerWidth
+  // would follow the zoom).
+  function pageWidth() {
+    return document.documentElement.clientWidth || window.innerWidth;
+  }
+
+  function pageHeight() {
+    return document.documentElement.clientHeight || window.innerHeight;
+  }
+
   function isLandscape() {
-    return window.innerWidth > window.innerHeight;
+    return pageWidth() > pageHeight();
   }
 
   function fitCanvas() {
-    var height = window.innerHeight;
-    var width = Math.min(window.innerWidth, height > 0 && window.innerWidth > height * WIDEST_PORTRAIT
-      ? Math.round(height * PHONE_SHAPE) : window.innerWidth);
+    var height = pageHeight();
+    var pageWide = pageWidth();
+    var width = Math.min(pageWide, height > 0 && pageWide > height * WIDEST_PORTRAIT
+      ? Math.round(height * PHONE_SHAPE) : pageWide);
     canvas.style.width = width + "px";
     canvas.style.height = height + "px";
-    canvas.style.left = Math.floor((window.innerWidth - width) / 2) + "px";
+    canvas.style.left = Math.floor((pageWide - width) / 2) + "px";
     canvas.style.top = "0px";
     var sideways = touchScreen && isLandscape();
     if (turnCard.hidden === sideways) {
@@ -85,17 +110,36 @@
     return args;
   }
 
+  // At most once a frame, and only when the percentage moves: chunks arrive far more often.
   function showProgress(fraction) {
-    var percent = Math.round(Math.min(1, fraction) * 100);
-    progress.firstElementChild.style.width = percent + "%";
-    progress.setAttribute("aria-valuenow", String(percent));
+    pendingFraction = fraction;
+    if (!progressFrame) {
+      progressFrame = requestAnimationFrame(drawProgress);
+    }
   }
 
+  function drawProgress() {
+    progressFrame = 0;
+    var percent = Math.round(Math.min(1, pendingFraction) * 100);
+    if (percent !== shownPercent) {
+      shownPercent = percent;
+      progress.firstElementChild.style.width = percent + "%";
+      progress.setAttribute("aria-valuenow", String(percent));
+    }
+  }
+
+  var failed = false;
   function showFailure(text) {
-    message.textContent = text;
-    progress.hidden = true;
-    retry.hidden = false;
-    loading.hidden = false;
+    if (!failed) {
+      failed = true;
+      window.tidepoolFail(text);
+    }
+  }
+
+  // A frame without its own origin (a sandbox without allow-same-origin) can fetch none of the
+  // site's files and keep no progress: that, not the connection, is what the card must say.
+  function frameWithoutOrigin() {
+    return window.origin === "null";
   }
 
   // Browsers keep audio silent until a gesture; a touch that ends is one on every phone browser.
@@ -187,6 +231,8 @@
         throw new Error(name + ": the server answered " + response.status);
       }
       return response;
+    }, function () {
+      throw new Error(name + " did not arrive");
     });
   }
 
@@ -237,6 +283,40 @@
     });
   }
 
+  // The game's first frame is drawn: the card goes and `ready` resolves.
+  function launched() {
+    started = true;
+    loading.hidden = true;
+    reportVisibility();
+    resolveReady();
+    // The next build is looked for once the game runs (not while its own files still download),
+    // in a task of its own.
+    setTimeout(updateServiceWorker, 0);
+  }
+
+  // The back button during a game pauses it: while a game is on screen the page keeps one history
+  // entry of its own for the button to take. On the home menu it leaves, as a page does.
+  function onGameScreen(inGame) {
+    var guarded = history.state && history.state.tidepool === "game";
+    if (inGame && !guarded) {
+      history.pushState({ tidepool: "game" }, "");
+    } else if (!inGame && guarded) {
+      goingHome = true;
+      history.back();
+    }
+  }
+
+  var goingHome = false;
+  function onPopState() {
+    if (goingHome) {
+      goingHome = false;
+      return;
+    }
+    if (started && window.Module._tidepool_back() === 1) {
+      history.pushState({ tidepool: "game" }, "");
+    }
+  }
+
   function runGame(files, audio) {
     window.Module = {
       canvas: canvas,
@@ -252,73 +332,98 @@
       },
       getPreloadedPackage: function () { return files["game.data"]; },
       locateFile: function (path) { return build.files[path] || path; },
+      onLaunched: launched,
+      onStartFailed: function () {
+        showFailure("The game could not start on this browser; its console says why.");
+      },
+      onGameScreen: onGameScreen,
       postRun: [function () {
-        started = window.Module._tidepool_running() === 1;
-        if (started) {
-          loading.hidden = true;
-          registerServiceWorker();
-        } else {
+        if (window.Module._tidepool_running() !== 1) {
           showFailure("The game could not start on this browser; its console says why.");
         }
         reportVisibility();
-        resolveReady();
       }],
       onAbort: function (reason) {
         showFailure("The game stopped: " + reason);
       },
     };
+    // game.js is already here (fetched with the rest): a script made of its text runs it without a
+    // second request that could fail on its own.
     var script = document.createElement("script");
-    script.src = build.files["game.js"];
-    script.onerror = function () { showFailure("The game could not be loaded. Check the connection and try again."); };
+    script.src = URL.createObjectURL(new Blob([files["game.js"]], { type: "text/javascript" }));
+    script.onerror = function () { showFailure("The game could not be loaded (game.js would not run). Try again."); };
     document.body.appendChild(script);
   }
 
   function load() {
+    if (frameWithoutOrigin()) {
+      showFailure("This page is inside a frame that keeps it from its own site (a sandbox without " +
+        "allow-same-origin), so it can load none of its files and keep no progress. Open it in a tab of its own.");
+      return Promise.resolve();
+    }
     var names = ["game.js", "game.wasm", "game.data"];
     var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
     var received = 0;
     var files = {};
     var audio = startAudio();
-    showProgress(0);
+    var stall = setTimeout(stalled, STALL_MS);
+    function stalled() {
+      showFailure("The game stopped arriving: no bytes for " + STALL_MS / 1000 + " s. Check the connection and try again.");
+    }
     function onBytes(bytes) {
       received += bytes;
+      clearTimeout(stall);
+      stall = setTimeout(stalled, STALL_MS);
       showProgress(received / total);
     }
     return Promise.all(names.map(function (name) {
       var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
       return file.then(function (contents) { files[name] = contents; });
     })).then(function () {
-      runGame(files, audio);
+      clearTimeout(stall);
+      if (!failed) {
+        runGame(files, audio);
+      }
     }, function (error) {
+      clearTimeout(stall);
       console.warn("tidepoolpair: loading failed: " + error.message);
       showFailure("The game could not be loaded (" + error.message + "). Check the connection and try again.");
     });
   }
 
-  // Once the game runs: its install then finds the build in the HTTP cache instead of racing the
-  // page for the network.
-  function registerServiceWorker() {
-    if ("serviceWorker" in navigator) {
-      navigator.serviceWorker.register("sw.js").catch(function (error) {
-        console.warn("tidepoolpair: no offline copy: " + error.message);
-      });
+  // Once the game runs: the first visit's install then finds the build in the HTTP cache instead of
+  // racing the page for the network, and a later visit asks the server for a newer worker (a
+  // registration of an unchanged address checks nothing by itself). A new build's worker caches
+  // its whole build; the next start is that build, offline too.
+  function updateServiceWorker() {
+    if (!("serviceWorker" in navigator)) {
+      return;
     }
+    navigator.serviceWorker.register("sw.js").then(function (registration) {
+      return registration.active ? registration.update() : undefined;
+    }).then(function () {
+      if (navigator.serviceWorker.controller) {
+        navigator.serviceWorker.controller.postMessage({ tidepool: "running", version: build.version });
+      }
+    }).catch(function (error) {
+      console.warn("tidepoolpair: no new offline copy now: " + error.message);
+    });
   }
 
   Object.defineProperty(window, "devicePixelRatio", { get: renderRatio, configurable: true });
   fitCanvas();
   window.addEventListener("resize", fitCanvas);
   document.addEventListener("visibilitychange", reportVisibility);
+  window.addEventListener("popstate", onPopState);
   ["touchend", "pointerup", "keydown"].forEach(function (type) {
     document.addEventListener(type, firstGesture, true);
   });
-  retry.addEventListener("click", function () { window.location.reload(); });
 
   window.tidepool = {
     ready: ready,
     build: build,
     virtualTime: query.get("virtual") === "1",
-    webgl: webgl,
+    get webgl() { return webglAvailable(); },
     dump: dump,
     // Virtual time only: runs this many 1/60 s frames, then draws.
     step: function (frames) { window.Module._tidepool_step(frames); },

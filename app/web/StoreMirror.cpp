@@ -77,6 +77,33 @@ EM_JS(int, saveToLocalStorage, (const char* key, const unsigned char* data, int 
     }
 });
 
+// Keeps the stored copy the store could not write under a key of its own (nothing is thrown
+// away), so that a new one can take the key. 1 when there was a copy to keep.
+EM_JS(int, setAsideStoredCopy, (const char* key, const char* asideKey), {
+    try {
+        var text = localStorage.getItem(UTF8ToString(key));
+        if (text === null) {
+            return 0;
+        }
+        localStorage.setItem(UTF8ToString(asideKey), text);
+        localStorage.removeItem(UTF8ToString(key));
+        Module.tidepoolStoreSeen = null;
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+
+// A browser may clear an unpersisted site's storage after some days unused; once there is progress
+// to lose, the page asks to keep it (the browser may say no, or ask the player).
+EM_JS(void, askToPersistStorage, (), {
+    if (navigator.storage && navigator.storage.persist) {
+        navigator.storage.persisted().then(function(persisted) {
+            return persisted || navigator.storage.persist();
+        }).catch(function() {});
+    }
+});
+
 std::string readWholeFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -117,6 +144,9 @@ void StoreMirror::takeOthersWrites()
 
 void StoreMirror::saveIfChanged()
 {
+    if (store()->getFilePath().empty() && !setAsideDone_) {
+        startOverBesideUnwritableCopy();
+    }
     std::string bytes = readWholeFile(filePath_);
     if (bytes.empty() || bytes == lastSaved_) {
         return;
@@ -132,6 +162,40 @@ void StoreMirror::saveIfChanged()
     }
     saveRefused_ = !saved;
     lastSaved_ = std::move(bytes);
+    if (saved && !persistAsked_ && hasProgress(readStore())) {
+        persistAsked_ = true;
+        askToPersistStorage();
+    }
+}
+
+bool StoreMirror::hasProgress(const Values& values)
+{
+    return values.bestStage != StoredKeys::kBestStageDefault || values.presentStage != StoredKeys::kPresentStageDefault;
+}
+
+// The store fell back to memory: the stored copy opened but refuses writes (a store of another
+// shape under the same name). Every later game would be lost, so the copy is set aside and a new
+// store, holding what this run has, takes its place.
+void StoreMirror::startOverBesideUnwritableCopy()
+{
+    setAsideDone_ = true;
+    const Values ours = readStore();
+    const std::string asideKey = storageKey_ + kSetAsideSuffix;
+    const bool kept = setAsideStoredCopy(storageKey_.c_str(), asideKey.c_str()) == 1;
+    std::error_code error;
+    std::filesystem::remove(filePath_, error);
+    std::filesystem::remove(filePath_ + "-journal", error);
+    const std::string folder = std::filesystem::path(filePath_).parent_path().string();
+    if (!store()->open(folder)) {
+        return;
+    }
+    engine::Log::write("StoreMirror: the saved progress is a store this game cannot write; %s, starting a new one",
+                       kept ? ("set aside as \"" + asideKey + "\"").c_str() : "nothing was stored");
+    store()->setIntegerForKey(StoredKeys::kPresentStage, ours.presentStage);
+    store()->setIntegerForKey(StoredKeys::kBestStage, ours.bestStage);
+    store()->setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);
+    store()->flush();
+    lastSaved_.clear();
 }
 
 StoreMirror::Values StoreMirror::readStore() const

@@ -26,12 +26,18 @@ public:
     // takes its values. Cheap: it reads local storage only then.
     void takeOthersWrites();
     // Copies the file to local storage when its bytes differ from the last copy taken, merging
-    // first when another tab saved in between.
+    // first when another tab saved in between. A store that fell back to memory (its stored copy
+    // refuses writes) gets a new file first, the old copy kept under "<key>.set-aside". Once
+    // progress is saved, asks the browser to keep the site's storage.
     void saveIfChanged();
+
+    static constexpr const char* kSetAsideSuffix = ".set-aside";
 
 private:
     struct Values;
     Values readStore() const;
+    static bool hasProgress(const Values& values);
+    void startOverBesideUnwritableCopy();
     // Replaces the store's file with the shared copy, then writes back the merge of `ours` into it.
     void mergeSharedCopy(const Values& ours, bool oursAreNewer);
 
@@ -40,4 +46,6 @@ private:
     std::string storageKey_;
     std::string lastSaved_;
     bool saveRefused_ = false;
+    bool setAsideDone_ = false;
+    bool persistAsked_ = false;
 };

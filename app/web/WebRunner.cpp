@@ -1,6 +1,7 @@
 #include "app/web/WebRunner.h"
 
 #include <emscripten.h>
+#include <emscripten/console.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -16,7 +17,12 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/SdlView.h"
+#include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/common/ResourceNames.h"
+#include "game/frontend/LogoScene.h"
 
 namespace {
 
@@ -26,8 +32,42 @@ constexpr const char* kResourceRoot = "/";
 // A phone's shape, for a canvas that has no size of its own.
 constexpr int kFallbackWidth = 450;
 constexpr int kFallbackHeight = 800;
+// The splash's background in the game's table of pictures.
+constexpr int kLogoEntry = 0;
 // A design height this near the frame's shape is the same shape (rounding of CSS pixels).
 constexpr float kSameShapePoints = 2.0f;
+
+// The page takes its loading card away once the game's first frame is on its way.
+EM_JS(void, tellPageLaunched, (), {
+    if (Module.onLaunched) {
+        Module.onLaunched();
+    }
+});
+
+// The canvas could not become a view: the page shows its failure card.
+EM_JS(void, tellPageStartFailed, (), {
+    if (Module.onStartFailed) {
+        Module.onStartFailed();
+    }
+});
+
+// The page keeps a history entry while a game runs, so that the back button pauses it.
+EM_JS(void, tellPageInGame, (int inGame), {
+    if (Module.onGameScreen) {
+        Module.onGameScreen(inGame !== 0);
+    }
+});
+
+// Straight to the console a line at a time: the C library's standard error goes through a
+// character at a time, which costs the splash tens of milliseconds on a phone.
+void logToConsole(engine::Log::Level level, const std::string& line)
+{
+    if (level == engine::Log::Level::Info) {
+        _emscripten_out(line.c_str());
+    } else {
+        _emscripten_err(line.c_str());
+    }
+}
 
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
 // every buffer of a WebGL canvas and blends it with the page each frame: on a phone's screen that
@@ -54,30 +94,40 @@ WebRunner::~WebRunner() = default;
 
 bool WebRunner::start()
 {
+    engine::Log::setLevelSink(logToConsole);
     if (options_.seed) {
         engine::Random::seed(*options_.seed);
     }
     context_.files().setResourceRoot(kResourceRoot);
-    std::error_code error;
-    std::filesystem::create_directories(kDataFolder, error);
-    store_.restore();
-    context_.store().open(kDataFolder);
 
-    if (!app_.launch(context_.director(), [this] { return createCanvasView(); })) {
-        engine::Log::write("WebRunner: the canvas cannot show the game");
-        return false;
-    }
-    lastFrameMs_ = emscripten_get_now();
+    // The page has no threads to decode the splash's preload on: its frames' idle time does it.
+    context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
     if (options_.virtualTime) {
+        while (runStartStep()) {
+        }
+        if (startStep_ == StartStep::Failed) {
+            return false;
+        }
         advanceFrames(0);
     } else {
+        // The rest of the start runs a step an animation frame, each a short task on a slow phone.
         emscripten_set_main_loop_arg(&WebRunner::browserFrame, this, 0, 0);
     }
     return true;
 }
 
-// The page sized the canvas to the screen in portrait; its shape gives the design height. The sound
-// device and the idle decoding start with the view, before the game launches.
+// The launch's first step: the game's context attributes, then the canvas as its view. False (with
+// a log line) when the canvas cannot become one.
+bool WebRunner::createView()
+{
+    if (!app_.showView(context_.director(), [this] { return createCanvasView(); })) {
+        engine::Log::write("WebRunner: the canvas cannot show the game");
+        return false;
+    }
+    return true;
+}
+
+// The page sized the canvas to the screen in portrait; its shape gives the design height.
 engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
 {
     askForOpaqueColourOnly();
@@ -97,10 +147,94 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
     });
-    context_.audio().useMixerBackend();
-    // The page has no threads to decode the splash's preload on: its frames' idle time does it.
-    context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
     return view_;
+}
+
+// After main (the page's script, the wasm's instance, the engine's services): the canvas's view,
+// the store, the sound, the logo's picture decoded, the game's launch, its first frame drawn, and
+// the loading card taken away.
+// False once the game runs, or when it cannot (the page then shows its failure card).
+bool WebRunner::runStartStep()
+{
+    switch (startStep_) {
+    case StartStep::View:
+        if (!createView()) {
+            startStep_ = StartStep::Failed;
+            tellPageStartFailed();
+            return false;
+        }
+        startStep_ = StartStep::Store;
+        return true;
+    case StartStep::Store:
+        openStore();
+        startStep_ = StartStep::Sound;
+        return true;
+    case StartStep::Sound:
+        context_.audio().useMixerBackend();
+        startStep_ = StartStep::Logo;
+        return true;
+    case StartStep::Logo:
+        decodeLogo();
+        startStep_ = StartStep::Launch;
+        return true;
+    case StartStep::Launch:
+        launch();
+        startStep_ = StartStep::FirstDraw;
+        return true;
+    case StartStep::FirstDraw:
+        // The logo's upload and first picture, still under the loading card...
+        endFrame();
+        startStep_ = StartStep::Reveal;
+        return true;
+    case StartStep::Reveal:
+        // ...which the next frame takes away.
+        endFrame();
+        tellPageLaunched();
+        startStep_ = StartStep::Running;
+        return true;
+    case StartStep::Running:
+    case StartStep::Failed:
+        break;
+    }
+    return false;
+}
+
+// The splash's background, decoded ahead so that the launch only uploads it. The game's launch sets
+// the search paths the name is found through; they are set for the decode alone, then left to it.
+void WebRunner::decodeLogo()
+{
+    engine::FileSystem* files = &context_.files();
+    for (const char* folder : AppShell::kSearchPaths) {
+        files->addSearchPath(folder);
+    }
+    context_.textures().prefetchImages({ResourceNames[kLogoEntry]});
+    files->reset();
+    files->setResourceRoot(kResourceRoot);
+    context_.decodeWorkers().runIdleJob();
+}
+
+void WebRunner::openStore()
+{
+    std::error_code error;
+    std::filesystem::create_directories(kDataFolder, error);
+    store_.restore();
+    context_.store().open(kDataFolder);
+}
+
+void WebRunner::launch()
+{
+    app_.applicationDidFinishLaunching();
+    lastFrameMs_ = emscripten_get_now();
+}
+
+bool WebRunner::pauseForBack()
+{
+    return app_.pauseRunningGame();
+}
+
+bool WebRunner::splashRunning() const
+{
+    return app_.game().screen() == GameContext::Screen::Logo;
 }
 
 void WebRunner::advanceFrames(int count)
@@ -139,16 +273,41 @@ void WebRunner::browserFrame(void* runner)
 
 void WebRunner::runBrowserFrame()
 {
+    if (runStartStep()) {
+        return;
+    }
+    if (startStep_ == StartStep::Failed) {
+        emscripten_cancel_main_loop();
+        return;
+    }
     const double now = emscripten_get_now();
-    const double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
+    double elapsed = std::min((now - lastFrameMs_) / 1000.0, kMaxFrameTime);
     lastFrameMs_ = now;
     takeEvents();
     if (!context_.director().isAnimating()) {
         return;
     }
+    elapsed = splashTimeFor(elapsed);
     context_.director().stepFrame(static_cast<float>(elapsed));
     endFrame();
     decodeAheadUntil(now + kIdleDecodeMs);
+}
+
+// A slow phone decodes the splash's preload for longer than the logo's half second: just before the
+// half second would run out, the logo's clock stands until the decoding is done, a frame's slice
+// at a time, rather than the rest being decoded in one long task. A fast one never waits.
+double WebRunner::splashTimeFor(double elapsed)
+{
+    if (!splashRunning()) {
+        splashSeconds_ = 0.0;
+        return elapsed;
+    }
+    const bool decoding = context_.decodeWorkers().hasIdleJobs();
+    if (decoding && splashSeconds_ + elapsed > LogoScene::kPreloadDelay - kMaxFrameTime) {
+        return 0.0;
+    }
+    splashSeconds_ += elapsed;
+    return elapsed;
 }
 
 void WebRunner::decodeAheadUntil(double deadlineMs)
@@ -189,6 +348,11 @@ void WebRunner::endFrame()
         context_.director().drawScene();
     }
     store_.saveIfChanged();
+    const bool inGame = app_.game().screen() == GameContext::Screen::Game;
+    if (inGame != inGame_) {
+        inGame_ = inGame;
+        tellPageInGame(inGame ? 1 : 0);
+    }
 }
 
 // The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
@@ -196,7 +360,7 @@ void WebRunner::endFrame()
 // needs. A canvas resized (and so cleared) or reshaped is drawn again.
 bool WebRunner::needsDrawing()
 {
-    const bool splash = app_.game().screen() == GameContext::Screen::Logo;
+    const bool splash = splashRunning();
     const engine::Size frame = view_->getFrameSize();
     const engine::Size design = view_->getDesignResolutionSize();
     if (splash && frame == splashFrame_ && design == splashDesign_ &&

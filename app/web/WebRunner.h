@@ -31,12 +31,16 @@ public:
     WebRunner(const WebRunner&) = delete;
     WebRunner& operator=(const WebRunner&) = delete;
 
-    // False (with a log line) when the canvas cannot become a view.
+    // Starts the game: in virtual time at once, false (with a log line) when the canvas cannot
+    // become a view; in real time a step an animation frame, a failure told to the page.
     bool start();
     // Runs `count` virtual frames (none while the game is in the background), then draws once.
     void advanceFrames(int count);
     // The page was hidden or shown again: the game's background and foreground hooks.
     void setBackground(bool background);
+    // The browser's back button: pauses a running game (its pause pad shows) and returns true; on
+    // the logo or the home menu returns false, and the page leaves as a page does.
+    bool pauseForBack();
     // The running game as the one-line JSON of the desktop dump.
     std::string dump() const;
 
@@ -44,9 +48,9 @@ public:
     // A tab that the browser throttled must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
     // How long after its start a frame may go on decoding ahead (the splash's pictures and sounds)
-    // once it has stepped and drawn: well inside kMaxFrameTime, so the splash's time on screen stays
-    // what the game counts.
-    static constexpr double kIdleDecodeMs = 30.0;
+    // once it has stepped and drawn: on a phone four times slower than this machine a frame then
+    // stays a short task (under 50 ms), and the splash waits for the decoding to finish.
+    static constexpr double kIdleDecodeMs = 12.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
@@ -55,12 +59,21 @@ private:
     // launched) when the canvas cannot be one.
     engine::RefPtr<engine::GLView> createCanvasView();
     static void browserFrame(void* runner);
+    enum class StartStep { View, Store, Sound, Logo, Launch, FirstDraw, Reveal, Running, Failed };
+    bool runStartStep();
+    bool createView();
+    // Whether the logo is on show, as the game reports its screens.
+    bool splashRunning() const;
+    void openStore();
+    void decodeLogo();
+    void launch();
     void runBrowserFrame();
     void takeEvents();
     void followCanvasShape();
     void endFrame();
     // False for a frame that would draw the splash just as it was last drawn; notes what it draws.
     bool needsDrawing();
+    double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
@@ -70,7 +83,12 @@ private:
     std::unique_ptr<CancelledTouches> cancels_;
     StoreMirror store_;
     bool background_ = false;
+    StartStep startStep_ = StartStep::View;
+    // Whether the page was last told that a game is on screen.
+    bool inGame_ = false;
     double lastFrameMs_ = 0.0;
+    // The splash's time on screen so far, as its clock counted it.
+    double splashSeconds_ = 0.0;
     // The view's frame and design sizes when the splash was last drawn.
     engine::Size splashFrame_;
     engine::Size splashDesign_;

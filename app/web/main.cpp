@@ -18,14 +18,30 @@ std::unique_ptr<WebRunner>& runner()
     return instance;
 }
 
+// Options kept for a start that runs after main.
+std::optional<WebOptions>& pendingOptions()
+{
+    static std::optional<WebOptions> options;
+    return options;
+}
+
+// The engine's services (the runner's context) come up in a task of their own: main, with the
+// page's script and the wasm's instance before it, is then one short task and this another.
+void startAfterMain(void*)
+{
+    runner() = std::make_unique<WebRunner>(*pendingOptions());
+    runner()->start();
+}
+
 }  // namespace
 
 extern "C" {
 
-// 0 when the game could not start (the log says why); the page then says so.
+// 0 when the game could not start (the log says why); the page then says so. A start still on
+// its way counts: it tells the page itself if it fails.
 EMSCRIPTEN_KEEPALIVE int tidepool_running()
 {
-    return runner() ? 1 : 0;
+    return runner() || pendingOptions() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tidepool_step(int frames)
@@ -40,6 +56,12 @@ EMSCRIPTEN_KEEPALIVE void tidepool_set_background(int background)
     if (runner()) {
         runner()->setBackground(background != 0);
     }
+}
+
+// 1 when a running game paused for the back button; 0 when the page may leave.
+EMSCRIPTEN_KEEPALIVE int tidepool_back()
+{
+    return runner() && runner()->pauseForBack() ? 1 : 0;
 }
 
 // Valid until the next call.
@@ -59,6 +81,11 @@ int main(int argc, char* argv[])
     if (!options) {
         engine::Log::write("tidepoolpair: %s", error.c_str());
         return 2;
+    }
+    if (!options->virtualTime) {
+        pendingOptions() = *options;
+        emscripten_async_call(startAfterMain, nullptr, 0);
+        return 0;
     }
     auto starting = std::make_unique<WebRunner>(*options);
     if (!starting->start()) {

@@ -115,9 +115,12 @@ int readInteger(const char* text)
 const tinyxml2::XMLElement* openContent(const engine::FileSystem& files, tinyxml2::XMLDocument& document,
                                         const char* fileName)
 {
-    const std::optional<std::string> text = files.getStringFromFile(fileName);
+    std::string failure;
+    const std::optional<std::string> text =
+        files.getStringFromFile(fileName, engine::FileSystem::kMostTextBytes, failure);
     if (!text) {
-        engine::Log::write("DataModel: %s not found", fileName);
+        const std::string why = failure == "not found" ? failure : "cannot be read (" + failure + ")";
+        engine::Log::write("DataModel: %s %s", fileName, why.c_str());
         return nullptr;
     }
     // tinyxml2 refuses documents nested deeper than its limit, so a hostile file cannot exhaust the stack.

@@ -22,6 +22,15 @@ void GameContext::forgetContent()
     content_ = nullptr;
 }
 
+bool GameContext::pauseGame()
+{
+    if (!pauseGame_) {
+        return false;
+    }
+    pauseGame_();
+    return true;
+}
+
 void GameContext::chooseMode(GameMode mode)
 {
     mode_ = mode;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/RefPtr.h"
 #include "game/common/HomeRoute.h"
 #include "game/content/DataModel.h"
@@ -43,6 +45,10 @@ public:
 
     Screen screen() const { return screen_; }
     void showing(Screen screen) { screen_ = screen; }
+    // How the game on show is paused, given by its scene while it runs; empty otherwise.
+    void setPauseGame(std::function<void()> pause) { pauseGame_ = std::move(pause); }
+    // Presses the pause button of the game on show; false when there is none.
+    bool pauseGame();
 
 private:
     engine::EngineContext& engine_;
@@ -52,4 +58,5 @@ private:
     HomeRoute home_;
     GameMode mode_ = GameMode::OnePlayer;
     Screen screen_ = Screen::None;
+    std::function<void()> pauseGame_;
 };

@@ -43,17 +43,30 @@ void GameScene::onEnter()
 {
     engine::Scene::onEnter();
     game_.showing(GameContext::Screen::Game);
+    game_.setPauseGame([this] {
+        if (board_) {
+            board_->pauseCallback();
+        }
+    });
+}
+
+void GameScene::onExit()
+{
+    game_.setPauseGame(nullptr);
+    engine::Scene::onExit();
 }
 
 void GameScene::playNewGame()
 {
-    if (engine::RefPtr<engine::Layer> layer = createLayer()) {
+    engine::RefPtr<BoardLayer> layer = createLayer();
+    board_ = layer.get();
+    if (layer) {
         addChild(std::move(layer));
     }
     startGameMusic();
 }
 
-engine::RefPtr<engine::Layer> GameScene::createLayer()
+engine::RefPtr<BoardLayer> GameScene::createLayer()
 {
     const auto newGame = [this] { playNewGame(); };
     switch (mode_) {

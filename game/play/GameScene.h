@@ -8,6 +8,8 @@
 #include "game/context/GameContext.h"
 #include "game/context/GameMode.h"
 
+class BoardLayer;
+
 // The scene every game mode is played in: the game background and one game layer of its mode.
 // A multi-player game asks it for a fresh game on the same scene when its winner pad is pressed.
 class GameScene : public engine::Scene {
@@ -21,6 +23,7 @@ public:
     std::string getTypeName() const override;
 
     void onEnter() override;
+    void onExit() override;
 
 protected:
     bool init() override;
@@ -30,9 +33,11 @@ private:
     void addBackground(const char* picture);
     // A fresh game layer of the mode, on this scene, with the game music.
     void playNewGame();
-    engine::RefPtr<engine::Layer> createLayer();
+    engine::RefPtr<BoardLayer> createLayer();
     void startGameMusic();
 
     GameContext& game_;
     GameMode mode_;
+    // The game layer playing now (a multi-player restart replaces it).
+    BoardLayer* board_ = nullptr;
 };

@@ -77,6 +77,11 @@ void AppShell::takeNewShape()
     }
 }
 
+bool AppShell::pauseRunningGame()
+{
+    return game_.screen() == GameContext::Screen::Game && game_.pauseGame();
+}
+
 void AppShell::initGLContextAttrs()
 {
     engine::GLView::setContextAttributes({8, 8, 8, 8, 24, 8});

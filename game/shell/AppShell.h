@@ -16,6 +16,7 @@ public:
     explicit AppShell(engine::EngineContext& engine);
 
     GameContext& game() { return game_; }
+    const GameContext& game() const { return game_; }
 
     // The view (made here only when the host has none), the 800 x 1280 fixed-width design size and
     // the letterbox colour, 60 frames a second, the asset search paths, the games' way home and the
@@ -33,6 +34,8 @@ public:
     bool canTakeNewShape() const;
     // The design size follows the view's new shape; a home menu on show is built again for it.
     void takeNewShape();
+    // The pause button of the game on show, when one is (a browser's back button); false otherwise.
+    bool pauseRunningGame();
 
     static constexpr float kDesignWidth = 800.0f;
     static constexpr float kDesignHeight = 1280.0f;

@@ -29,8 +29,10 @@ XML := $(call first_dir,tinyxml2)
 SQL := $(call first_dir,sqlite3)
 ZLIB := $(call first_dir,zlib)
 
-# Small over fast: phones download it, and a frame of the game is little work either way.
-OPT ?= -Os
+# Small over fast: phones download it, and a frame of the game is little work either way. emcc's
+# -Os alone also turns clang's inlining off, which leaves even a vector's operator[] a call in every
+# pixel loop of the pictures' decoding: small functions are inlined again.
+OPT ?= -Os -sINLINING_LIMIT=0
 THIRD_CFLAGS := $(OPT) -w
 # No threads in the browser; and its C library lacks arc4random, which the engine's Random uses.
 OUR_CXXFLAGS := $(OPT) -std=c++20 -Wall -Wextra -Wpedantic -Werror -MMD -MP -DTIDEPOOL_NO_THREADS \
@@ -44,6 +46,9 @@ SDL_DIRS := . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynap
   timer/unix video video/emscripten video/yuv2rgb
 SDL_SRCS := $(foreach d,$(SDL_DIRS),$(wildcard $(SDL)src/$(d)/*.c)) $(SDL)src/joystick/controller_type.c
 SDL_LIB := $(OBJ)/libSDL2.a
+# The game never makes a YUV (video) surface or asks for run-length-encoded blits: their
+# conversions and blitters are some 40 KB of the wasm.
+SDL_FLAGS := -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0
 
 # --- SDL2_image: PNG and JPEG through stb_image; PNG saving through its miniz ---------------------
 IMG_SRCS := $(filter-out %/IMG_WIC.c,$(wildcard $(IMG)IMG*.c))
@@ -79,7 +84,7 @@ OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
 OUR_INCLUDES := -I$(WEB_ROOT) $(addprefix -I$(WEB_ROOT)/,$(shell cd $(WEB_ROOT) && ls -d engine/*/include) engine/platform/private)
 
 # Objects remember the flags they were compiled with: a new OPT (or a changed flag below) rebuilds.
-FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS)' | md5sum | cut -c1-12)
+FLAGS_STAMP := $(OBJ)/flags-$(shell echo '$(OPT) $(OUR_CXXFLAGS) $(THIRD_CFLAGS) $(SQL_FLAGS) $(SDL_FLAGS)' | md5sum | cut -c1-12)
 
 GAME_JS := $(LINK)/game.js
 PAGE_FILES := $(addprefix $(WEB_ROOT)/web/,index.html tidepool.js sw.js manifest.webmanifest)
@@ -88,7 +93,8 @@ ICON_ART := $(WEB_ROOT)/res/fishes/circlefish1.png
 SITE_STAMP := $(SITE)/index.html
 RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
 
-LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB \
+# Growth has a ceiling: a phone's browser may kill a page that reserves gigabytes of address space.
+LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=256MB \
   '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$$autoResumeAudioContext,$$dynCall]' \
   '-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]' -sMIN_WEBGL_VERSION=1 \
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 \
@@ -103,7 +109,7 @@ $(SITE_STAMP): $(GAME_JS) $(PAGE_FILES) $(ICON_ART) $(WEB_ROOT)/scripts/web/pack
 	@echo "  SITE $(SITE)"
 	$(Q)$(WEB_ROOT)/scripts/web/package-site $(LINK) $(WEB_ROOT)/web $(ICON_ART) $(SITE) >/dev/null
 
-$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) | $(LINK)
+$(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) $(WEB_ROOT)/scripts/web/web.mk | $(LINK)
 	@echo "  LINK $@"
 	$(Q)$(EMXX) $(LINK_FLAGS) -o $@ $(OUR_OBJS) $(THIRD_LIBS)
 
@@ -129,7 +135,7 @@ $(OBJ)/third/%.o: $(WEB_SRC)/%.cpp $(FLAGS_STAMP)
 
 third_objs = $(patsubst $(WEB_SRC)/%,$(OBJ)/third/%,$(patsubst %.cpp,%.o,$(1:.c=.o)))
 
-$(call third_objs,$(SDL_SRCS)): EXTRA_FLAGS := -I$(SDL)include
+$(call third_objs,$(SDL_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(SDL_FLAGS)
 $(call third_objs,$(IMG_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(IMG_FLAGS)
 $(call third_objs,$(MIX_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(MIX_FLAGS)
 $(call third_objs,$(ZLIB_SRCS)): EXTRA_FLAGS := -DHAVE_UNISTD_H

@@ -65,9 +65,10 @@ struct BadLine {
     std::string reason;
 };
 
+// By what it must say: some lines hold bytes no terminal should be sent.
 void PrintTo(const BadLine& bad, std::ostream* out)
 {
-    *out << bad.line;
+    *out << bad.reason;
 }
 
 class RefusedScriptLine : public BinaryTest, public ::testing::WithParamInterface<BadLine> {};
@@ -92,6 +93,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, RefusedScriptLine,
                                            BadLine{"up 0 5 5 5", "expected 'up ID X Y'"},
                                            BadLine{"dump", "expected 'dump FILE|-'"},
                                            BadLine{"background now", "expected 'background'"},
-                                           BadLine{"screenshot /nonexistent/shot.png", "cannot write the screenshot"}));
+                                           BadLine{"screenshot /nonexistent/shot.png", "cannot write the screenshot"},
+                                           BadLine{"jump\x1b[2J 1", "control character 0x1b at column 5"},
+                                           BadLine{std::string("screenshot /tmp/a\0b.png", 23), "control character 0x00 at column 18"},
+                                           BadLine{"  dump /tmp/x\x07", "control character 0x07 at column 14"},
+                                           BadLine{std::string(5000, 'w'), "longer than 4096 bytes"}));
 
 }  // namespace

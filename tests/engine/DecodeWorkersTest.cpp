@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -160,7 +162,9 @@ TEST_P(DecodeWorkersTest, RemovingDropsPicturesStillBeingPrefetched)
 // A picture prefetched under one search order and asked for under another comes from the new file.
 TEST_P(DecodeWorkersTest, APrefetchedNameThatNowLeadsElsewhereIsLoadedAgain)
 {
-    const std::filesystem::path root = std::filesystem::path(testing::TempDir()) / "prefetch-moves";
+    // One folder a process: the serial and threaded runs of this test may run at once.
+    const std::filesystem::path root =
+        std::filesystem::path(testing::TempDir()) / ("prefetch-moves-" + std::to_string(::getpid()));
     const std::filesystem::path pictures = std::filesystem::path(platformtest::fixtureRoot()) / "pictures";
     std::filesystem::create_directories(root / "wide");
     std::filesystem::create_directories(root / "tall");

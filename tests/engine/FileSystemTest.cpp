@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "PlatformTestSupport.h"
@@ -94,6 +99,53 @@ TEST_F(FileSystemTest, SearchPathsOutsideTheRootAreRefused)
     files->addSearchPath("../..");
     EXPECT_TRUE(files->getSearchPaths().empty());
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+// What is opened is checked, not the name: a FIFO, a device or a folder in a file's place (or one
+// swapped in after the lookup) is refused at once and never read, and no file is read past the
+// cap of its kind, however it grows.
+TEST(CheckedRead, OnlyRegularFilesWithinTheirCapAreRead)
+{
+    char folder[] = "/tmp/tidepool-checked-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::filesystem::path root(folder);
+    ASSERT_EQ(::mkfifo((root / "fifo.png").c_str(), 0600), 0);
+    std::ofstream(root / "ten.txt") << "0123456789";
+    struct Case {
+        std::string path;
+        std::size_t cap;
+        const char* failure;
+    };
+    const Case cases[] = {
+        {(root / "fifo.png").string(), 100, "not a regular file"},
+        {"/dev/zero", 100, "not a regular file"},
+        {root.string(), 100, "not a regular file"},
+        {(root / "ten.txt").string(), 9, "1 MB, more than the 1 MB a file of its kind may hold"},
+        {(root / "missing.txt").string(), 100, "No such file or directory"},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.path);
+        std::string failure;
+        EXPECT_FALSE(FileSystem::readRegularFile(entry.path, entry.cap, failure).has_value());
+        EXPECT_EQ(failure, entry.failure);
+    }
+    std::string failure;
+    EXPECT_EQ(FileSystem::readRegularFile((root / "ten.txt").string(), 10, failure), "0123456789");
+    std::filesystem::remove_all(root);
+}
+
+TEST_F(FileSystemTest, AFileFoundButNotReadableIsNamedOnceWithItsReason)
+{
+    char folder[] = "/tmp/tidepool-checked-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    files->setResourceRoot(folder);
+    std::ofstream(std::filesystem::path(folder) / "big.png") << std::string(100, 'x');
+    std::string failure;
+    EXPECT_FALSE(files->getDataFromFile("big.png", 99, failure).has_value());
+    EXPECT_NE(failure.find("more than"), std::string::npos) << failure;
+    EXPECT_FALSE(files->getDataFromFile("none.png", 99, failure).has_value());
+    EXPECT_EQ(failure, "not found");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include <chrono>
 #include <cstdio>
@@ -156,6 +161,8 @@ TEST_F(KeyValueStoreTest, TwoProcessesWritingAtOnceLoseNothing)
         for (int i = 0; i < kWrites; ++i) {
             store.setIntegerForKey(prefix + std::to_string(i), i);
         }
+        // A set that met the other's lock is written once it lets go, at the latest as the game closes.
+        store.close();
         ::_exit(0);
     };
     const pid_t first = ::fork();
@@ -227,17 +234,33 @@ TEST_F(KeyValueStoreTest, ADamagedDatabaseIsSetAsideBesideEarlierOnes)
     EXPECT_TRUE(log.contains("corrupt-2"));
 }
 
-TEST_F(KeyValueStoreTest, AStoreFileThatCannotBeOpenedKeepsValuesInMemory)
+// A folder, a FIFO or a device in the store's place: SQLite would fail on the first and wait for
+// ever on the second. Each is set aside unread, with one line, and the run's values go to a new file.
+TEST_F(KeyValueStoreTest, WhatIsNotARegularFileInTheStoresPlaceIsSetAsideUnread)
 {
-    // A folder where the file should be: SQLite cannot open it, whoever runs the test.
-    std::filesystem::create_directories(storeFile());
-    LogCapture log;
-    KeyValueStore store;
-    EXPECT_FALSE(store.open(folder.string()));
-    store.setIntegerForKey("bestStage", 4);
-    EXPECT_EQ(store.getIntegerForKey("bestStage", 0), 4);
-    EXPECT_EQ(log.lines.size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_directory(storeFile()));
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"a folder", [this] { std::filesystem::create_directories(storeFile()); }},
+        {"a FIFO", [this] { ASSERT_EQ(::mkfifo(storeFile().c_str(), 0600), 0); }},
+        {"a FIFO as its write-ahead log", [this] { ASSERT_EQ(::mkfifo((storeFile() + "-wal").c_str(), 0600), 0); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        make();
+        LogCapture log;
+        KeyValueStore store;
+        EXPECT_TRUE(store.open(folder.string()));
+        store.setIntegerForKey("bestStage", 4);
+        store.close();
+        EXPECT_TRUE(std::filesystem::exists(storeFile() + ".corrupt-1") ||
+                    std::filesystem::exists(storeFile() + ".corrupt-1-wal"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("not a regular file"), std::string::npos) << log.lines[0];
+        KeyValueStore reader;
+        ASSERT_TRUE(reader.open(folder.string()));
+        EXPECT_EQ(reader.getIntegerForKey("bestStage", 0), 4);
+    }
 }
 
 TEST_F(KeyValueStoreTest, AFolderThatIsAFileKeepsValuesInMemory)
@@ -281,6 +304,8 @@ TEST_F(KeyValueStoreTest, TwoProcessesEndingGamesTogetherNeverLowerTheBest)
                         store.setIntegerForKey("bestStage", stage);
                     }
                 });
+                // The round is over when both games' values are in the file.
+                store.waitUntilWritten(std::chrono::seconds(5));
                 if (::write(player.done[1], &round, sizeof round) != sizeof round) {
                     break;
                 }
@@ -411,6 +436,155 @@ TEST_F(KeyValueStoreTest, AStoreThatCannotBeWrittenIsStillRead)
         std::ifstream in(storeFile(), std::ios::binary);
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before) << limit.name;
     }
+}
+
+// A connection of another program's, for files the game did not make and locks it does not hold.
+class OtherProgram {
+public:
+    explicit OtherProgram(const std::string& path) { sqlite3_open(path.c_str(), &db_); }
+    ~OtherProgram() { sqlite3_close(db_); }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+
+    int run(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+    int integer(const std::string& key)
+    {
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db_, "SELECT value FROM kv WHERE key = ?1", -1, &select, nullptr);
+        sqlite3_bind_text(select, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        const int value = sqlite3_step(select) == SQLITE_ROW ? sqlite3_column_int(select, 0) : -1;
+        sqlite3_finalize(select);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+constexpr const char* kOurTable =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID; ";
+
+// Valid SQLite files the game did not make: a trigger that would never end (it hung the first
+// write for good), tables of another shape (every write was dropped for the session), a view and
+// a virtual table in the table's place, something else beside it, a file far too large to be the
+// game's (its integrity check took seconds). Nothing in them runs; each is set aside with one
+// line, the values of the game's shape it held are kept, and the new file takes the run's own.
+TEST_F(KeyValueStoreTest, AStoreThatIsNotTheGamesIsSetAsideKeepingWhatItHeld)
+{
+    struct Case {
+        const char* what;
+        std::string sql;
+        int keptBest;
+    };
+    const std::string endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r";
+    const Case cases[] = {
+        {"an update trigger running an endless query",
+         std::string(kOurTable) + "INSERT INTO kv VALUES ('bestStage', 0, 5); CREATE TRIGGER slow AFTER UPDATE ON kv "
+                                  "BEGIN SELECT (" + endless + "); END;",
+         5},
+        {"an insert trigger", std::string(kOurTable) + "CREATE TRIGGER t BEFORE INSERT ON kv BEGIN SELECT (" + endless + "); END;", 0},
+        {"kv of another shape", "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT); INSERT INTO kv VALUES ('bestStage', '9');", 0},
+        {"kv with a rowid", "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value INTEGER NOT NULL); "
+                            "INSERT INTO kv VALUES ('bestStage', 0, 7);",
+         7},
+        {"kv a view", "CREATE TABLE t (key, type, value); CREATE VIEW kv AS SELECT * FROM t;", 0},
+        {"kv a virtual table", "CREATE VIRTUAL TABLE kv USING fts5(key, type, value);", 0},
+        {"another table beside it", std::string(kOurTable) + "INSERT INTO kv VALUES ('bestStage', 0, 3); CREATE TABLE x (y);", 3},
+        {"20 MB", std::string(kOurTable) + "CREATE TABLE pad (b); INSERT INTO pad VALUES (zeroblob(20000000));", 0},
+    };
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        {
+            OtherProgram other(storeFile());
+            ASSERT_EQ(other.run(entry.sql), SQLITE_OK);
+        }
+        LogCapture log;
+        KeyValueStore store;
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(store.open(folder.string()));
+        EXPECT_EQ(store.getIntegerForKey("bestStage", 0), entry.keptBest);
+        store.setIntegerForKey("presentStage", 11);
+        store.transact([&store] { store.setIntegerForKey("bestStage", store.getIntegerForKey("bestStage", 0) + 1); });
+        // A hang guard: the open's budget is a second.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        store.close();
+        EXPECT_TRUE(std::filesystem::exists(storeFile() + ".corrupt-1"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("is not this game's store"), std::string::npos) << log.lines[0];
+        OtherProgram check(storeFile());
+        EXPECT_EQ(check.integer("presentStage"), 11);
+        EXPECT_EQ(check.integer("bestStage"), entry.keptBest + 1);
+    }
+}
+
+// Another program holding the write lock when a game ends, and at launch: the frame waits a few
+// milliseconds, not seconds; the values show at once and reach the file as soon as it lets go,
+// a best it stored meanwhile is never lowered, and a best scored after it let go is kept.
+TEST_F(KeyValueStoreTest, AnotherProgramsLockCostsAFrameNothingAndLosesNothing)
+{
+    const auto endGame = [](KeyValueStore& store, int score) {
+        store.transact([&store, score] {
+            const int best = store.getIntegerForKey("bestStage", 0);
+            store.setIntegerForKey("presentStage", score);
+            if (score > best) {
+                store.setIntegerForKey("bestStage", score);
+            }
+        });
+    };
+    {
+        KeyValueStore first;
+        ASSERT_TRUE(first.open(folder.string()));
+        first.setIntegerForKey("bestStage", 4);
+    }
+    OtherProgram other(storeFile());
+    ASSERT_EQ(other.run("BEGIN IMMEDIATE"), SQLITE_OK);
+    LogCapture log;
+    KeyValueStore store;
+    // At launch: the open, then the home menu's first write.
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(store.open(folder.string()));
+    store.setBoolForKey("isQuat", false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500));
+    // The end of a game, twice, under the same lock: hang guards far above the few milliseconds.
+    start = std::chrono::steady_clock::now();
+    endGame(store, 9);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    EXPECT_EQ(store.getIntegerForKey("bestStage", 0), 9);
+    ASSERT_EQ(other.run("UPDATE kv SET value = 50 WHERE key = 'bestStage'; COMMIT"), SQLITE_OK);
+    ASSERT_TRUE(store.waitUntilWritten(std::chrono::seconds(5)));
+    EXPECT_EQ(other.integer("bestStage"), 50);
+    EXPECT_EQ(other.integer("presentStage"), 9);
+    EXPECT_EQ(other.integer("isQuat"), 0);
+
+    ASSERT_EQ(other.run("BEGIN IMMEDIATE"), SQLITE_OK);
+    endGame(store, 60);
+    EXPECT_EQ(store.getIntegerForKey("bestStage", 0), 60);
+    ASSERT_EQ(other.run("COMMIT"), SQLITE_OK);
+    ASSERT_TRUE(store.waitUntilWritten(std::chrono::seconds(5)));
+    EXPECT_EQ(other.integer("bestStage"), 60);
+    // Unlocked again, a game ends straight into the file.
+    endGame(store, 61);
+    EXPECT_EQ(other.integer("bestStage"), 61);
+    EXPECT_EQ(log.lines.size(), 2u) << "one line for each time the lock held values up";
+}
+
+// A lock that never goes: closing waits about a second, then says what could not be written.
+TEST_F(KeyValueStoreTest, ALockThatOutlastsTheGameHoldsUpItsCloseASecondAtMost)
+{
+    KeyValueStore store;
+    ASSERT_TRUE(store.open(folder.string()));
+    OtherProgram other(storeFile());
+    ASSERT_EQ(other.run("BEGIN IMMEDIATE"), SQLITE_OK);
+    LogCapture log;
+    store.setIntegerForKey("presentStage", 3);
+    const auto start = std::chrono::steady_clock::now();
+    store.close();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_NE(log.lines[1].find("1 of this game's values could not be written"), std::string::npos) << log.lines[1];
+    other.run("COMMIT");
 }
 
 }  // namespace

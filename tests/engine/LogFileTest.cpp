@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -112,6 +114,40 @@ TEST_F(LogFileTest, AFolderThatCannotBeWrittenRefusesAndAppendsNothing)
     EXPECT_FALSE(log.open());
     log.append(Log::Level::Warning, "lost");
     EXPECT_FALSE(log.isOpen());
+}
+
+// A link in the log's place would put the log (and its growth) in any file the player can write; a
+// FIFO would hold the launch until something read it.
+TEST_F(LogFileTest, ALinkOrAFifoInTheLogsPlaceIsRefusedAtOnce)
+{
+    const std::filesystem::path elsewhere = folder / "elsewhere.txt";
+    std::ofstream(elsewhere) << "kept\n";
+    std::filesystem::create_symlink(elsewhere, logPath());
+    {
+        LogFile log(logPath());
+        EXPECT_FALSE(log.open());
+        log.append(Log::Level::Info, "lost");
+    }
+    EXPECT_EQ(linesOf(elsewhere), std::vector<std::string>{"kept"});
+    std::filesystem::remove(logPath());
+    ASSERT_EQ(::mkfifo(logPath().c_str(), 0600), 0);
+    LogFile log(logPath());
+    EXPECT_FALSE(log.open());
+}
+
+// The file is set aside before a line would take it past its limit, not after.
+TEST_F(LogFileTest, ALineThatWouldPassTheLimitGoesToAFreshFile)
+{
+    constexpr std::uintmax_t kLimit = 200;
+    LogFile log(logPath(), kLimit);
+    ASSERT_TRUE(log.open());
+    for (int line = 0; line < 40; ++line) {
+        log.append(Log::Level::Info, std::string(static_cast<std::size_t>(line * 3 % 70), 'y'));
+        EXPECT_LE(std::filesystem::file_size(logPath()), kLimit);
+        if (std::filesystem::exists(log.previousPath())) {
+            EXPECT_LE(std::filesystem::file_size(log.previousPath()), kLimit);
+        }
+    }
 }
 
 TEST(LogLevels, APlainSinkHearsEveryLevelAndALevelSinkTellsThemApart)

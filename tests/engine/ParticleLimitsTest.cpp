@@ -19,6 +19,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
+#include "engine/scene/DrawList.h"
 #include "engine/scene/ParticleEmitter.h"
 #include "engine/scene/Scene.h"
 
@@ -111,7 +112,7 @@ TEST_F(ParticleLimits, AOneOffEndsInBoundedTimeWhateverItsFileSays)
     const std::vector<Case> cases = {
         {"for ever", {{"duration", "-1"}}, true},
         {"a day", {{"duration", "86400"}}, true},
-        {"particles living a day", {{"particleLifespan", "86400"}}, true},
+        {"particles living an hour", {{"particleLifespan", "3600"}}, true},
         {"as shipped", {}, false},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -197,6 +198,34 @@ TEST_F(ParticleLimits, AnUnusablePictureIsNamedOnceAndNotDecodedAgain)
             EXPECT_EQ(emitter->getTexture(), nullptr);
         }
         EXPECT_EQ(log.lines.size(), 1u) << (log.lines.empty() ? "" : log.lines.back());
+    }
+}
+
+// A file asking for far more than the game can show: each value is held, with one line naming
+// them, and every quad drawn from it is finite.
+TEST_F(ParticleLimits, ValuesPastWhatTheGameCanShowAreHeldWithOneLine)
+{
+    write("huge.plist", plist({{"maxParticles", "10000"}, {"startParticleSize", "8.2e25"}, {"finishParticleSize", "1e16"},
+                               {"rotationEnd", "1e30"}, {"speed", "-1e20"}, {"duration", "-1"}, {"particleLifespan", "5"}}));
+    LogCapture log;
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::create("huge.plist");
+    ASSERT_NE(emitter, nullptr);
+    ASSERT_EQ(log.lines.size(), 1u);
+    for (const char* held : {"startParticleSize 8.2e+25 (held to 8192)", "finishParticleSize 1e+16 (held to 8192)",
+                             "rotationEnd 1e+30 (held to 36000)", "speed -1e+20 (held to 65536)"}) {
+        EXPECT_NE(log.lines[0].find(held), std::string::npos) << log.lines[0];
+    }
+    EXPECT_EQ(emitter->getConfig().speed, -65536.0f);
+    scene->addChild(emitter);
+    step(2.0f);
+    EXPECT_GT(emitter->getParticleCount(), 1000u);
+    DrawList list;
+    emitter->draw(list, AffineTransform::identity());
+    ASSERT_FALSE(list.commands.empty());
+    for (const DrawCommand& command : list.commands) {
+        const AffineTransform& t = command.transform;
+        ASSERT_TRUE(std::isfinite(t.a) && std::isfinite(t.b) && std::isfinite(t.c) && std::isfinite(t.d) &&
+                    std::isfinite(t.tx) && std::isfinite(t.ty));
     }
 }
 

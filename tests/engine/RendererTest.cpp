@@ -270,6 +270,28 @@ TEST_F(RendererTest, AHugeScaledPictureFillsTheFrameCheaply)
     EXPECT_TRUE(near(at(799, 1279), kGreen));
 }
 
+// Quads of any finite size, turned so that they go through triangles: the clip in float once left a
+// corner millions of pixels outside the frame, and cutting it into pieces never ended (software) or
+// grew memory without end (GL). Each must fill the frame it covers and leave the one it misses.
+TEST_F(RendererTest, QuadsOfAnyFiniteSizeDrawInBoundedWork)
+{
+    for (const float side : {1e4f, 1e13f, 1e16f, 1e25f, 8.2e25f, 1e30f}) {
+        SCOPED_TRACE(side);
+        const AffineTransform stretchedAndTurned = placed({400, 640}, {16, 16}, 30.0f, side / 16, side / 16 * 0.7f);
+        // Far away: covers none of the frame.
+        const AffineTransform farAway = placed({-side * 4, 640}, {side, side}, 20.0f, 1.0f, 0.5f);
+        frame.commands = {sprite(picture("white.png"), {16, 16}, stretchedAndTurned, kRed),
+                          colourQuad({side, side}, farAway, kBlue)};
+        pixels = {};
+        EXPECT_TRUE(near(at(1, 1), kRed));
+        EXPECT_TRUE(near(at(799, 1279), kRed));
+        frame.commands = {colourQuad({side, side}, placed({400, 640}, {side, side}, 10.0f, 1.0f, 0.5f), kGreen)};
+        pixels = {};
+        EXPECT_TRUE(near(at(1, 1), kGreen));
+        EXPECT_TRUE(near(at(400, 640), kGreen));
+    }
+}
+
 TEST_F(RendererTest, AScaledPictureCrossingTheEdgeKeepsItsPixelsInPlace)
 {
     // A tall splash picture on a narrower window: scaled down, it runs past the top and the bottom.

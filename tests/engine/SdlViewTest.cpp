@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,6 +111,37 @@ TEST(SdlViewHeadless, AnUnwritableScreenshotPathLogsAndFails)
     platformtest::LogCapture log;
     EXPECT_FALSE(view->screenshot("/nonexistent-folder/shot.png"));
     EXPECT_TRUE(log.contains("/nonexistent-folder/shot.png"));
+}
+
+// A disk that fills while the picture is written (a file size limit of 1 KB, in a child): the old
+// screenshot wrote a cut-off PNG and said it had succeeded. Now it fails, and leaves nothing there.
+TEST(SdlViewHeadless, AScreenshotOntoAFullDiskFailsAndLeavesNoFile)
+{
+    const std::string path = tempPath("full-disk.png");
+    const pid_t child = ::fork();
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit oneKilobyte{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &oneKilobyte);
+        RefPtr<SdlView> view = SdlView::createHeadless(400, 640);
+        DrawList frame = halfRedFrame();
+        // Noise, so the PNG is surely larger than the limit.
+        for (int i = 0; i < 400; ++i) {
+            DrawCommand speck = frame.commands.front();
+            speck.size = {3, 3};
+            speck.transform = engine::AffineTransform::identity().translated(static_cast<float>(i * 37 % 800),
+                                                                            static_cast<float>(i * 53 % 1280));
+            speck.color = {static_cast<unsigned char>(i * 7), static_cast<unsigned char>(i * 13), 9, 255};
+            frame.commands.push_back(speck);
+        }
+        view->present(frame);
+        ::_exit(view->screenshot(path) ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the screenshot said it was written";
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".part-" + std::to_string(child)));
 }
 
 // A real window on SDL's "dummy" video driver: SDL's own event handling, nothing on screen.

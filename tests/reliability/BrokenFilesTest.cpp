@@ -2,6 +2,7 @@
 // reaches the home menu and plays every mode, and says which file it could not use.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,9 +41,11 @@ const fs::path kShippedRes = fs::path(TIDEPOOL_SOURCE_DIR) / "res";
 constexpr double kSecondsPerMode = 8.0;
 
 // LyingHeader: a plausible file whose header lies (support/HostileFiles.h), where the group has one.
-// The last two are well-formed content that is still wrong: layouts whose points all lie off the
-// screen, layouts with no points at all.
-enum class Damage { Missing, Empty, Truncated, Garbage, LyingHeader, PointsOffScreen, NoPoints };
+// Fifo: a FIFO in the file's place (reading one waits for a writer for ever); Oversized: the file
+// followed by a hole to 1.5 GB, as a package's zeros appended would be; HugeParticles: a particle
+// file whose particles grow to 8.2e25 points. PointsOffScreen and NoPoints are well-formed content
+// that is still wrong: layouts whose points all lie off the screen, layouts with no points at all.
+enum class Damage { Missing, Empty, Truncated, Garbage, LyingHeader, Fifo, Oversized, HugeParticles, PointsOffScreen, NoPoints };
 
 const char* nameOf(Damage damage)
 {
@@ -57,6 +60,12 @@ const char* nameOf(Damage damage)
         return "garbage";
     case Damage::LyingHeader:
         return "lying_header";
+    case Damage::Fifo:
+        return "fifo";
+    case Damage::Oversized:
+        return "oversized";
+    case Damage::HugeParticles:
+        return "huge particles";
     case Damage::PointsOffScreen:
         return "points off screen";
     case Damage::NoPoints:
@@ -97,13 +106,16 @@ std::vector<BrokenCase> everyCase()
 {
     std::vector<BrokenCase> cases;
     for (const FileGroup& group : kGroups) {
-        for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage}) {
+        for (Damage damage : {Damage::Missing, Damage::Empty, Damage::Truncated, Damage::Garbage, Damage::Fifo,
+                              Damage::Oversized}) {
             cases.push_back({&group, damage});
         }
         if (group.hasLyingForm) {
             cases.push_back({&group, Damage::LyingHeader});
         }
     }
+    cases.push_back({&kGroups[5], Damage::HugeParticles});
+    cases.push_back({&kGroups[6], Damage::HugeParticles});
     const FileGroup* layouts = &kGroups[4];
     cases.push_back({layouts, Damage::PointsOffScreen});
     cases.push_back({layouts, Damage::NoPoints});
@@ -140,6 +152,10 @@ std::string lyingCopy(const fs::path& original, std::string bytes, std::size_t t
 
 void writeDamaged(const fs::path& original, const fs::path& target, Damage damage, std::mt19937& random)
 {
+    if (damage == Damage::Fifo) {
+        ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+        return;
+    }
     std::ifstream in(original, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), {});
     if (damage == Damage::LyingHeader) {
@@ -150,14 +166,20 @@ void writeDamaged(const fs::path& original, const fs::path& target, Damage damag
         bytes.resize(bytes.size() / 2);
     } else if (damage == Damage::PointsOffScreen) {
         bytes = std::regex_replace(bytes, std::regex("x=\"([0-9]+)\""), "x=\"9$1$1\"");
+    } else if (damage == Damage::HugeParticles) {
+        bytes = std::regex_replace(bytes, std::regex("<key>finishParticleSize</key>\\s*<real>[^<]*</real>"),
+                                   "<key>finishParticleSize</key><real>8.2e25</real>");
     } else if (damage == Damage::NoPoints) {
         bytes = std::regex_replace(bytes, std::regex("<point [^>]*/>"), "");
-    } else {
+    } else if (damage == Damage::Garbage) {
         for (char& byte : bytes) {
             byte = static_cast<char>(random());
         }
     }
     std::ofstream(target, std::ios::binary) << bytes;
+    if (damage == Damage::Oversized) {
+        fs::resize_file(target, 1536ull << 20);
+    }
 }
 
 class BrokenFiles : public ::testing::TestWithParam<BrokenCase> {

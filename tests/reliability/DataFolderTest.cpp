@@ -2,11 +2,14 @@
 // Either way the game plays, says so once, and loses at most the progress of that one run.
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -51,8 +54,8 @@ protected:
     fs::path data() const { return dir_ / "data"; }
     fs::path storeFile() const { return data() / engine::KeyValueStore::kFileName; }
 
-    // One one-player game played to its end, then quit; the exit status.
-    int playOneGame(const std::vector<std::string>& launcher = {})
+    // One one-player game played to its end, then `beforeQuit`, then quit; the exit status.
+    int playOneGame(const std::vector<std::string>& launcher = {}, const std::function<void()>& beforeQuit = {})
     {
         GameProcess game({"--headless", "--seed", "5", "--data-dir", data().string(), "--script", "-"},
                        (dir_ / "log").string(), TIDEPOOL_BINARY, launcher);
@@ -63,6 +66,9 @@ protected:
                 break;
             }
             game.send(player_.nextLines(*JsonValue::parse(*line)));
+        }
+        if (beforeQuit) {
+            beforeQuit();
         }
         game.send("quit\n");
         return game.wait();
@@ -128,6 +134,81 @@ TEST_F(DataFolder, UnwritableFolderIsReadAndLosesOnlyThatRunsProgress)
     ASSERT_TRUE(store.open(data().string()));
     EXPECT_EQ(store.getIntegerForKey("presentStage", 0), 3);
     EXPECT_EQ(store.getIntegerForKey("bestStage", 0), 50);
+}
+
+// Valid SQLite files the game did not make, and a FIFO, in the store's place. The trigger hung the
+// first write for good, the other shape dropped the session's progress, the FIFO held the launch
+// for ever. Each is set aside with one line, the game plays, and its game is in the new store.
+TEST_F(DataFolder, StoresThatAreNotTheGamesAreSetAsideAndTheRunKeepsItsProgress)
+{
+    const std::string ourTable =
+        "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID; ";
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"an update trigger running an endless query",
+         [&] {
+             sqlite3* db = nullptr;
+             sqlite3_open(storeFile().c_str(), &db);
+             sqlite3_exec(db,
+                          (ourTable + "CREATE TRIGGER t AFTER UPDATE ON kv BEGIN SELECT (WITH RECURSIVE r(n) AS "
+                                      "(SELECT 1 UNION ALL SELECT n + 1 FROM r) SELECT count(*) FROM r); END; "
+                                      "INSERT INTO kv VALUES ('isQuat', 1, 0);")
+                              .c_str(),
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"kv of another shape",
+         [&] {
+             sqlite3* db = nullptr;
+             sqlite3_open(storeFile().c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT);", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(storeFile().c_str(), 0600), 0); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        fs::remove_all(data());
+        fs::create_directories(data());
+        fs::remove(dir_ / "log");
+        player_ = OnePlayer();
+        make();
+        EXPECT_EQ(playOneGame(), 0);
+        ASSERT_EQ(player_.gamesEnded(), 1);
+        EXPECT_EQ(logLinesWith("KeyValueStore:"), 1);
+        EXPECT_EQ(logLinesWith("is not this game's store"), 1);
+        EXPECT_TRUE(fs::exists(storeFile().string() + ".corrupt-1"));
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.open(data().string()));
+        EXPECT_EQ(store.getIntegerForKey("bestStage", 0), player_.bestEnded());
+        EXPECT_EQ(store.getIntegerForKey("presentStage", -1), player_.bestEnded());
+    }
+}
+
+// Another program holds the store's write lock from before launch until the game has ended: the
+// launch and the game's end go on, and the game's result reaches the file once it lets go.
+TEST_F(DataFolder, AnotherProgramsLockLosesNoProgress)
+{
+    {
+        engine::KeyValueStore store;
+        ASSERT_TRUE(store.open(data().string()));
+        store.setIntegerForKey("bestStage", 1);
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storeFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Let go once the game has ended, before it quits.
+    EXPECT_EQ(playOneGame({}, [other] {
+                  EXPECT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+                  sqlite3_close(other);
+              }),
+              0);
+    ASSERT_EQ(player_.gamesEnded(), 1);
+    EXPECT_EQ(logLinesWith("is locked by another program"), 1);
+    EXPECT_EQ(logLinesWith("could not be written"), 0);
+    engine::KeyValueStore store;
+    ASSERT_TRUE(store.open(data().string()));
+    EXPECT_EQ(store.getIntegerForKey("presentStage", -1), player_.bestEnded());
+    EXPECT_EQ(store.getIntegerForKey("bestStage", 0), std::max(1, player_.bestEnded()));
 }
 
 }  // namespace

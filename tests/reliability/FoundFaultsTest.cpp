@@ -13,6 +13,7 @@
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/ParticleEmitter.h"
@@ -60,6 +61,29 @@ TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().blend, engine::BlendFunc::alphaBlend());
     EXPECT_EQ(emitter->getConfig().maxParticles, 20);
+}
+
+// huge_size_particles: a home effect whose particles grow to 8.2e25 points while they turn. Clipped
+// in float, a corner came back at x -3.6e16 and cutting it into pieces never ended (a timeout in
+// the particle_plist target; on GL, memory grew until bad_alloc). Now the size is held to what the
+// game can show, with one line, and every frame is drawn.
+TEST_F(FoundFault, HugeTurningParticlesAreHeldToTheLargestSizeAndDrawn)
+{
+    context().files().setResourceRoot(kFixtures.string());
+    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("huge_size_particles.plist");
+    ASSERT_NE(emitter, nullptr);
+    EXPECT_EQ(emitter->getConfig().finishSize, 8192.0f);
+    EXPECT_EQ(logLinesNaming("huge_size_particles.plist"), 1);
+    engine::RefPtr<engine::SdlView> headless = engine::SdlView::createHeadless(360, 640);
+    ASSERT_TRUE(headless);
+    engine::DrawList list;
+    for (int frame = 0; frame < 120; ++frame) {
+        emitter->update(kFrame);
+        list.clear();
+        emitter->draw(list, engine::AffineTransform::identity().translated(180.0f, 320.0f));
+        headless->present(list);
+    }
+    EXPECT_GT(emitter->getParticleCount(), 0u);
 }
 
 // IMA ADPCM music, through the real mixer on SDL's silent device. huge_data_chunk_music: a data

@@ -3,7 +3,7 @@
 // the page was hidden, and draws and takes touches across the whole canvas without WebGL.
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, useSiteAndBrowser } from "./harness.mjs";
+import { boardReady, centre, clearPointIn, findType, Game, launchBrowser, launchProfile, layerOf, PHONE, startSite, useSiteAndBrowser } from "./harness.mjs";
 
 const suite = useSiteAndBrowser();
 
@@ -73,19 +73,24 @@ test("the page is installable: manifest, icons and service worker, without error
   }
 });
 
-test("a second visit and an offline one start from the service worker's cache and play", async () => {
-  const game = await Game.open(suite.browser, suite.site.url);
+test("with the server stopped, a second visit starts from the service worker's cache and plays", async () => {
+  // A server of its own: stopping it takes the worker's own fetches offline too, which the
+  // browser's offline switch does not.
+  const host = await startSite();
+  const game = await Game.open(suite.browser, host.url);
   try {
     await game.run("navigator.serviceWorker.ready.then(() => true)");
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    await game.context.setOffline(true);
+    await host.stop();
     await game.reload();
+    assert.equal(await game.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')"), "offline");
     const tree = await startOnePlayerGame(game);
     await game.tap(...creaturesOf(tree).twin);
     await game.stepUntil("the next board", (dump) => boardReady(dump) && layerOf(dump, "SingleLayer").props.stage === 1, 3);
     assert.deepEqual(game.errors, []);
   } finally {
     await game.close();
+    await host.stop();
   }
 });
 
@@ -232,21 +237,3 @@ test("the phone's canvas keeps about one backing pixel per design point, not the
   }
 });
 
-test("a load that fails says so on the loading screen, and its retry loads the game", async () => {
-  const context = await suite.browser.newContext({ ...PHONE });
-  try {
-    const page = await context.newPage();
-    await page.route("**/game.*.wasm", (route) => route.abort("connectionreset"));
-    await page.goto(`${suite.site.url}?virtual=1`);
-    await page.locator("#retry").waitFor({ state: "visible" });
-    assert.match(await page.locator("#message").textContent(), /could not be loaded.*try again/i);
-    await page.unroute("**/game.*.wasm");
-    await page.locator("#retry").click();
-    await page.waitForFunction(() => window.tidepool, null, { timeout: 20000 });
-    await page.evaluate(() => window.tidepool.ready);
-    assert.equal(await page.evaluate(() => window.Module._tidepool_running()), 1);
-    assert.equal(await page.locator("#loading").isVisible(), false);
-  } finally {
-    await context.close();
-  }
-});

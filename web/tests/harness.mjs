@@ -8,6 +8,9 @@ import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
 import { chromium, devices } from "playwright-core";
 
+// The benchmark (bench/web_bench.mjs) drives the same browser through the same package.
+export { chromium };
+
 const repo = fileURLToPath(new URL("../..", import.meta.url));
 export const SITE = process.env.TIDEPOOL_SITE ?? `${repo}build-web/site`;
 export const OUTPUT = process.env.TIDEPOOL_TEST_OUTPUT ?? `${repo}build-web/test-output`;
@@ -27,7 +30,13 @@ export async function startSite(folder = SITE) {
     createInterface({ input: server.stdout }).once("line", resolve);
   });
   const url = firstLine.replace(/^serving /, "");
-  return { url, stop: () => server.kill() };
+  const exited = new Promise((resolve) => server.once("exit", resolve));
+  // Resolves once the server has gone: from then on the site is really offline.
+  const stop = () => {
+    server.kill();
+    return exited;
+  };
+  return { url, stop };
 }
 
 const BROWSER_ARGS = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
@@ -114,6 +123,16 @@ export class Game {
       }
     }, storage);
     return Game.openIn(context, url, query);
+  }
+
+  // A tab on about:blank, not yet the game: a test sets `address` and calls load() when ready.
+  static async openBlank(browser, device = PHONE) {
+    const context = await browser.newContext({ ...device });
+    const page = await context.newPage();
+    const game = new Game(context, page, await context.newCDPSession(page), "about:blank");
+    page.on("console", (message) => game.console.push(message.text()));
+    page.on("pageerror", (error) => game.errors.push(error.message));
+    return game;
   }
 
   // Another page (a tab) of the same browser profile: it shares local storage and the cache.

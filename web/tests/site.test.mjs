@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { after, before, test } from "node:test";
-import { Game, SITE, findType, launchProfile, screenLayer, startSite } from "./harness.mjs";
+import { Game, SITE, boardReady, centre, findType, launchProfile, screenLayer, startSite } from "./harness.mjs";
 
 const repo = fileURLToPath(new URL("../..", import.meta.url));
 let site;
@@ -91,43 +91,81 @@ function packageNewBuild(into) {
   }
 }
 
-test("a new build on the server replaces the phone's cached one whole, and its old cache goes", async () => {
+// Resolves once the profile's worker has cached build `version` whole and is the one in charge.
+async function workerOf(game, version) {
+  const settled = `navigator.serviceWorker.getRegistration().then(async (registration) => Boolean(registration?.active
+    && !registration.installing && !registration.waiting && navigator.serviceWorker.controller
+    && (await caches.keys()).includes("tidepoolpair-${version}")))`;
+  for (let poll = 0; poll < 150; ++poll) {
+    if (await game.run(settled)) {
+      return;
+    }
+    await game.page.waitForTimeout(200);
+  }
+  throw new Error(`build ${version} never took charge`);
+}
+
+// The files of build `version` the cache holds, by name.
+async function cachedNames(game, version) {
+  return game.run(`caches.open("tidepoolpair-${version}").then((cache) => cache.keys())
+    .then((requests) => requests.map((request) => new URL(request.url).pathname.slice(1)).sort())`);
+}
+
+test("a new build: found on the next online start, cached whole, then the start from then on, offline too; an open game keeps its own", async () => {
   const folder = mkdtempSync(`${tmpdir()}/tidepool-site-`);
   const served = `${folder}/site`;
   cpSync(SITE, served, { recursive: true });
-  const host = await startSite(served);
+  let host = await startSite(served);
   const context = await launchProfile();
   try {
-    const game = await Game.openIn(context, host.url);
-    const oldVersion = buildOf(served).version;
-    await game.run("navigator.serviceWorker.ready.then(() => true)");
-    await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
-    assert.deepEqual(await game.run("caches.keys()"), [`tidepoolpair-${oldVersion}`]);
+    const oldBuild = buildOf(served);
+    const open = await Game.openIn(context, host.url);
+    await workerOf(open, oldBuild.version);
+    const oldFiles = Object.values(oldBuild.files).concat(readFileSync(`${served}/sw.js`, "utf8")
+      .match(/icon-[a-z]+-\d+\.[0-9a-f]+\.png/g)).filter((name, index, all) => all.indexOf(name) === index);
+    assert.deepEqual(await cachedNames(open, oldBuild.version), ["", ...oldFiles].sort(), "the build, icons included");
+    // The game that stays open through the deploy: into a one-player board.
+    let tree = await open.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
+    const bubble = findType(tree, "BallBtn").find((node) => node.tag === 0);
+    await open.tap(...centre(bubble.children[0].box));
 
     packageNewBuild(served);
     const newBuild = buildOf(served);
-    const newVersion = newBuild.version;
-    assert.notEqual(newVersion, oldVersion);
-    await game.reload();
-    assert.equal(await game.run("window.tidepool.build.version"), newVersion, "online, the page is the new build");
-    await game.page.waitForFunction((version) => caches.keys().then((keys) => keys.length === 1
-      && keys[0] === `tidepoolpair-${version}`), newVersion, { timeout: 20000 });
-    const loaded = await game.run(`performance.getEntriesByType("resource").map((entry) => entry.name)
-      .filter((name) => /\\/(game|tidepool)\\./.test(name))`);
-    for (const name of loaded) {
-      assert.ok(Object.values(newBuild.files).some((file) => name.endsWith(`/${file}`)), `${name} is of the new build`);
-    }
+    assert.notEqual(newBuild.version, oldBuild.version);
 
-    // Offline, the new build now starts from the cache and plays.
-    await game.context.setOffline(true);
-    await game.reload();
-    assert.equal(await game.run("window.tidepool.build.version"), newVersion);
-    await game.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
-    assert.ok(findType(await game.dump(), "BallBtn").length > 0);
-    assert.deepEqual(game.errors, []);
+    // The next start, online: still the cached build (a start never waits for the network), which
+    // finds the new one; its worker caches it whole and takes over.
+    const next = await Game.openIn(context, host.url);
+    assert.equal(await next.run("window.tidepool.build.version"), oldBuild.version);
+    await workerOf(next, newBuild.version);
+    assert.deepEqual((await cachedNames(next, newBuild.version)).length, (await cachedNames(open, oldBuild.version)).length);
+    await next.closeTab();
+
+    // The open game was never swapped: the same build, still playing its board.
+    assert.equal(await open.run("window.tidepool.build.version"), oldBuild.version);
+    await open.stepUntil("a one-player board", boardReady, 8);
+    await open.closeTab();
+
+    // From then on the start is the new build, and its page says so to the worker, which lets the
+    // old build's cache go now that no page runs it.
+    const started = await Game.openIn(context, host.url);
+    assert.equal(await started.run("window.tidepool.build.version"), newBuild.version);
+    await started.page.waitForFunction((version) => caches.keys().then((keys) => keys.length === 1
+      && keys[0] === `tidepoolpair-${version}`), newBuild.version, { timeout: 20000 });
+
+    // Offline for real (the server gone): the new build again, whole, and it plays.
+    await host.stop();
+    host = undefined;
+    await started.reload();
+    assert.equal(await started.run("window.tidepool.build.version"), newBuild.version);
+    await started.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
+    assert.ok(findType(await started.dump(), "BallBtn").length > 0);
+    assert.equal(await started.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')"), "offline",
+      "the test is really offline");
+    assert.deepEqual(started.errors, []);
   } finally {
     await context.close();
-    host.stop();
+    await host?.stop();
     rmSync(folder, { recursive: true, force: true });
   }
 });

@@ -1,5 +1,10 @@
 #include "engine/core/LogFile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <system_error>
@@ -36,17 +41,42 @@ std::filesystem::path LogFile::previousPath() const
     return previous;
 }
 
+LogFile::~LogFile()
+{
+    closeFile();
+}
+
 bool LogFile::open()
 {
-    std::error_code error;
-    std::uintmax_t existing = std::filesystem::file_size(path_, error);
-    size_ = error ? 0 : existing;
+    if (!openFile(false)) {
+        return false;
+    }
     if (size_ >= limitBytes_) {
         rotate();
-        return isOpen();
     }
-    file_.open(path_, std::ios::app | std::ios::binary);
     return isOpen();
+}
+
+bool LogFile::openFile(bool truncate)
+{
+    closeFile();
+    const int flags = O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | (truncate ? O_TRUNC : 0);
+    descriptor_ = ::open(path_.c_str(), flags, 0644);
+    struct stat status {};
+    if (descriptor_ < 0 || ::fstat(descriptor_, &status) != 0 || !S_ISREG(status.st_mode)) {
+        closeFile();
+        return false;
+    }
+    size_ = static_cast<std::uintmax_t>(status.st_size);
+    return true;
+}
+
+void LogFile::closeFile()
+{
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
 }
 
 void LogFile::append(Log::Level level, const std::string& line)
@@ -64,23 +94,33 @@ void LogFile::append(Log::Level level, const std::string& line)
         }
     }
     entry += '\n';
-    file_ << entry;
-    // Flushed line by line: the lines before a crash are the ones worth reading.
-    file_.flush();
-    size_ += entry.size();
-    if (size_ >= limitBytes_) {
+    if (size_ > 0 && size_ + entry.size() > limitBytes_) {
         rotate();
+        if (!isOpen()) {
+            return;
+        }
+    }
+    // Written at once, line by line: the lines before a crash are the ones worth reading.
+    for (std::size_t written = 0; written < entry.size();) {
+        const ssize_t wrote = ::write(descriptor_, entry.data() + written, entry.size() - written);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(wrote);
+        size_ += static_cast<std::uintmax_t>(wrote);
     }
 }
 
 void LogFile::rotate()
 {
-    file_.close();
+    closeFile();
     std::error_code error;
     std::filesystem::rename(path_, previousPath(), error);
-    size_ = 0;
     // Truncating, so that a file that could not be set aside still cannot grow past its limit.
-    file_.open(path_, std::ios::trunc | std::ios::binary);
+    openFile(true);
 }
 
 }  // namespace engine

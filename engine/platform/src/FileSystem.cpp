@@ -1,8 +1,12 @@
 #include "engine/platform/FileSystem.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/core/Log.h"
 
@@ -49,22 +53,76 @@ bool isRegularFile(const std::filesystem::path& path)
     return std::filesystem::is_regular_file(path, error);
 }
 
-std::optional<std::string> readWholeFile(const std::string& path)
+std::string megabytes(std::size_t bytes)
 {
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream) {
-        Log::write("FileSystem: cannot read %s", path.c_str());
-        return std::nullopt;
-    }
-    std::string contents((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    if (stream.bad()) {
-        Log::write("FileSystem: read error in %s", path.c_str());
-        return std::nullopt;
-    }
-    return contents;
+    return std::to_string((bytes + (1u << 20) - 1) >> 20) + " MB";
 }
 
+// Closes the descriptor on every path out.
+class OpenFile {
+public:
+    explicit OpenFile(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)) {}
+    ~OpenFile()
+    {
+        if (descriptor_ >= 0) {
+            ::close(descriptor_);
+        }
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    int get() const { return descriptor_; }
+
+private:
+    int descriptor_;
+};
+
 }  // namespace
+
+// Opened without blocking, so a FIFO put in a picture's place cannot hold the open either; what is
+// opened is checked, not the name, so a file swapped after the lookup is checked too.
+std::optional<std::string> FileSystem::readRegularFile(const std::string& path, std::size_t maxBytes,
+                                                       std::string& failure)
+{
+    const OpenFile file(path);
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0) {
+        failure = std::strerror(errno);
+        return std::nullopt;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        failure = "not a regular file";
+        return std::nullopt;
+    }
+    const auto tooLarge = [&](std::size_t size) {
+        failure = megabytes(size) + ", more than the " + megabytes(maxBytes) + " a file of its kind may hold";
+        return std::nullopt;
+    };
+    if (static_cast<unsigned long long>(status.st_size) > maxBytes) {
+        return tooLarge(static_cast<std::size_t>(status.st_size));
+    }
+    std::string contents;
+    contents.reserve(static_cast<std::size_t>(status.st_size));
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(file.get(), chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            failure = std::strerror(errno);
+            return std::nullopt;
+        }
+        if (got == 0) {
+            return contents;
+        }
+        // The file may grow while it is read.
+        if (contents.size() + static_cast<std::size_t>(got) > maxBytes) {
+            return tooLarge(contents.size() + static_cast<std::size_t>(got));
+        }
+        contents.append(chunk, static_cast<std::size_t>(got));
+    }
+}
 
 void FileSystem::setResourceRoot(const std::string& path)
 {
@@ -123,13 +181,31 @@ bool FileSystem::isFileExist(const std::string& name) const
     return !fullPathForFilename(name).empty();
 }
 
-std::optional<std::string> FileSystem::getStringFromFile(const std::string& name) const
+std::optional<std::string> FileSystem::getStringFromFile(const std::string& name, std::size_t maxBytes,
+                                                      std::string& failure) const
 {
     const std::string path = fullPathForFilename(name);
     if (path.empty()) {
+        failure = "not found";
         return std::nullopt;
     }
-    return readWholeFile(path);
+    return readRegularFile(path, maxBytes, failure);
+}
+
+std::optional<std::vector<unsigned char>> FileSystem::getDataFromFile(const std::string& name, std::size_t maxBytes,
+                                                                      std::string& failure) const
+{
+    std::optional<std::string> contents = getStringFromFile(name, maxBytes, failure);
+    if (!contents) {
+        return std::nullopt;
+    }
+    return std::vector<unsigned char>(contents->begin(), contents->end());
+}
+
+std::optional<std::string> FileSystem::getStringFromFile(const std::string& name) const
+{
+    std::string failure;
+    return getStringFromFile(name, kMostBytes, failure);
 }
 
 std::optional<std::vector<unsigned char>> FileSystem::getDataFromFile(const std::string& name) const

@@ -90,8 +90,8 @@ std::uint32_t blendFactor(const PropertyList& list, const char* key, std::uint32
 
 std::optional<ParticleEmitter::Config> ParticleLoader::readConfig(const std::string& plistName, std::string& failure)
 {
-    std::optional<std::string> text = files_.getStringFromFile(plistName);
-    failure = "not found";
+    std::optional<std::string> text =
+        files_.getStringFromFile(plistName, FileSystem::kMostTextBytes, failure);
     std::optional<PropertyList> list = text ? PropertyList::parse(*text, failure) : std::nullopt;
     return list ? configFrom(*list, failure) : std::nullopt;
 }

@@ -29,6 +29,9 @@ constexpr float kLargestRotatedCopyInFrames = 4.0f;
 // half-pixel units (eight times its area in pixels) in a 32-bit int; past 2^31 the sampled address
 // wraps and the blit reads outside the picture. Pieces are kept under half of that.
 constexpr double kLargestTexelTimesArea = 1073741824.0;
+// More pieces than an 8192-pixel-square frame cut into the smallest pieces (those of an
+// 8192-pixel picture) needs.
+constexpr double kMostPieces = 4096.0;
 
 // The GL factor pairs particle files use, mapped to what SDL's renderers all support.
 SDL_BlendMode blendModeFor(const BlendFunc& blend)
@@ -369,12 +372,14 @@ void Renderer::addFan(const std::vector<SDL_Vertex>& piece, bool aroundCentre)
     }
 }
 
+// In double, and each cut vertex put exactly on the edge it was cut at: in float, a quad
+// reaching 1e16 pixels or more came back from the cut millions of pixels outside the area.
 std::vector<SDL_Vertex> Renderer::clipToRect(std::vector<SDL_Vertex> polygon, const Rect& area)
 {
     // Each edge of the area as (axis, limit, keep the side below the limit).
     const struct {
         bool alongX;
-        float limit;
+        double limit;
         bool keepBelow;
     } edges[] = {{true, area.getMinX(), false},
                  {true, area.getMaxX(), true},
@@ -383,7 +388,7 @@ std::vector<SDL_Vertex> Renderer::clipToRect(std::vector<SDL_Vertex> polygon, co
     for (const auto& edge : edges) {
         std::vector<SDL_Vertex> kept;
         const auto coordinate = [&](const SDL_Vertex& vertex) {
-            return edge.alongX ? vertex.position.x : vertex.position.y;
+            return static_cast<double>(edge.alongX ? vertex.position.x : vertex.position.y);
         };
         const auto inside = [&](const SDL_Vertex& vertex) {
             return edge.keepBelow ? coordinate(vertex) <= edge.limit : coordinate(vertex) >= edge.limit;
@@ -395,14 +400,21 @@ std::vector<SDL_Vertex> Renderer::clipToRect(std::vector<SDL_Vertex> polygon, co
                 kept.push_back(current);
             }
             if (inside(current) != inside(next)) {
-                const float t = (edge.limit - coordinate(current)) / (coordinate(next) - coordinate(current));
-                kept.push_back(interpolate(current, next, t));
+                const double t = (edge.limit - coordinate(current)) / (coordinate(next) - coordinate(current));
+                SDL_Vertex cut = interpolate(current, next, t);
+                (edge.alongX ? cut.position.x : cut.position.y) = static_cast<float>(edge.limit);
+                kept.push_back(cut);
             }
         }
         polygon = std::move(kept);
         if (polygon.empty()) {
             break;
         }
+    }
+    // What rounding leaves a hair outside is put back on the edge.
+    for (SDL_Vertex& vertex : polygon) {
+        vertex.position.x = std::clamp(vertex.position.x, area.getMinX(), area.getMaxX());
+        vertex.position.y = std::clamp(vertex.position.y, area.getMinY(), area.getMaxY());
     }
     return polygon;
 }
@@ -415,28 +427,39 @@ float Renderer::largestPieceSide(int textureWidth, int textureHeight)
     return static_cast<float>(std::floor(std::sqrt(kLargestTexelTimesArea / (4.0 * texel))) - 1.0);
 }
 
+// The grid is counted in whole steps, never walked by adding the side to a float: far from zero an
+// added side is lost to rounding and the walk never ends. A polygon needing more pieces than any
+// frame can hold (one not clipped to the frame first) is not cut at all.
 std::vector<std::vector<SDL_Vertex>> Renderer::cutIntoPieces(const std::vector<SDL_Vertex>& polygon, float side)
 {
-    float left = polygon.front().position.x;
-    float top = polygon.front().position.y;
-    float right = left;
-    float bottom = top;
+    double left = polygon.front().position.x;
+    double top = polygon.front().position.y;
+    double right = left;
+    double bottom = top;
     for (const SDL_Vertex& vertex : polygon) {
-        left = std::min(left, vertex.position.x);
-        right = std::max(right, vertex.position.x);
-        top = std::min(top, vertex.position.y);
-        bottom = std::max(bottom, vertex.position.y);
+        left = std::min(left, static_cast<double>(vertex.position.x));
+        right = std::max(right, static_cast<double>(vertex.position.x));
+        top = std::min(top, static_cast<double>(vertex.position.y));
+        bottom = std::max(bottom, static_cast<double>(vertex.position.y));
     }
     if (right - left <= side && bottom - top <= side) {
         return {polygon};
     }
     // Cuts on whole pixels, so neighbouring pieces share their edge exactly.
+    const double step = std::max(1.0, std::floor(static_cast<double>(side)));
     left = std::floor(left);
     top = std::floor(top);
+    const double columns = std::ceil((right - left) / step);
+    const double rows = std::ceil((bottom - top) / step);
+    if (!(columns * rows <= kMostPieces)) {
+        return {};
+    }
     std::vector<std::vector<SDL_Vertex>> pieces;
-    for (float y = top; y < bottom; y += side) {
-        for (float x = left; x < right; x += side) {
-            std::vector<SDL_Vertex> piece = clipToRect(polygon, Rect(x, y, side, side));
+    for (int row = 0; row < static_cast<int>(rows); ++row) {
+        for (int column = 0; column < static_cast<int>(columns); ++column) {
+            const Rect square(static_cast<float>(left + column * step), static_cast<float>(top + row * step),
+                              static_cast<float>(step), static_cast<float>(step));
+            std::vector<SDL_Vertex> piece = clipToRect(polygon, square);
             if (piece.size() >= 3) {
                 pieces.push_back(std::move(piece));
             }
@@ -445,9 +468,11 @@ std::vector<std::vector<SDL_Vertex>> Renderer::cutIntoPieces(const std::vector<S
     return pieces;
 }
 
-SDL_Vertex Renderer::interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t)
+SDL_Vertex Renderer::interpolate(const SDL_Vertex& from, const SDL_Vertex& to, double t)
 {
-    const auto mix = [t](float a, float b) { return a + (b - a) * t; };
+    const auto mix = [t](float a, float b) {
+        return static_cast<float>(static_cast<double>(a) + (static_cast<double>(b) - a) * t);
+    };
     return {{mix(from.position.x, to.position.x), mix(from.position.y, to.position.y)},
             from.color,
             {mix(from.tex_coord.x, to.tex_coord.x), mix(from.tex_coord.y, to.tex_coord.y)}};

@@ -1,13 +1,10 @@
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlMixerBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
-#include <fstream>
 #include <future>
 #include <iterator>
 #include <map>
@@ -17,6 +14,7 @@
 #include "engine/platform/AlsaLog.h"
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/DecodeWorkers.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SoundFile.h"
 #include "engine/platform/StreamableWave.h"
@@ -39,20 +37,21 @@ int mixerVolume(float volume)
 
 std::vector<unsigned char> readSound(const std::string& name)
 {
-    std::optional<std::vector<unsigned char>> data = EngineContext::current().files().getDataFromFile(name);
+    std::string failure;
+    std::optional<std::vector<unsigned char>> data =
+        EngineContext::current().files().getDataFromFile(name, FileSystem::kMostSoundBytes, failure);
     if (!data) {
-        Log::write("AudioEngine: missing sound %s", name.c_str());
+        if (failure == "not found") {
+            Log::write("AudioEngine: missing sound %s", name.c_str());
+        } else {
+            Log::write("AudioEngine: cannot read sound %s (%s)", name.c_str(), failure.c_str());
+        }
         return {};
     }
     if (data->empty()) {
         Log::write("AudioEngine: sound %s is empty", name.c_str());
         return {};
     }
-    if (data->size() > static_cast<std::size_t>(INT_MAX)) {
-        Log::write("AudioEngine: sound %s is too large", name.c_str());
-        return {};
-    }
-    std::string failure;
     if (!SoundFile::check(*data, failure)) {
         Log::write("AudioEngine: cannot use sound %s (%s)", name.c_str(), failure.c_str());
         return {};
@@ -147,14 +146,10 @@ struct PendingSound {
 Prefetched readAhead(const std::string& path, bool decode, const DeviceFormat& device)
 {
     Prefetched sound;
-    std::ifstream file(path, std::ios::binary);
-    if (file) {
-        sound.bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-    if (file.bad() || sound.bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        sound.bytes.clear();
-    }
     std::string failure;
+    if (const std::optional<std::string> text = FileSystem::readRegularFile(path, FileSystem::kMostSoundBytes, failure)) {
+        sound.bytes.assign(text->begin(), text->end());
+    }
     const std::optional<SoundFile::Kind> kind = SoundFile::check(sound.bytes, failure);
     if (kind == SoundFile::Kind::Wave) {
         SoundFile::dropBytesAfterRiff(sound.bytes);

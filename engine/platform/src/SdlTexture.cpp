@@ -1,4 +1,3 @@
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlTexture.h"
 
 #include <SDL.h>
@@ -15,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PictureShrinker.h"
 
@@ -404,8 +404,9 @@ std::size_t SdlTexture::byteSize() const
 // Decoded within the reservation the texture already holds, and only when the file still is the picture.
 SDL_Surface* SdlTexture::decodeFileAgain() const
 {
-    const std::optional<std::vector<unsigned char>> bytes = EngineContext::current().files().getDataFromFile(name_);
     std::string failure;
+    const std::optional<std::vector<unsigned char>> bytes =
+        EngineContext::current().files().getDataFromFile(name_, FileSystem::kMostPictureBytes, failure);
     SDL_Surface* surface = bytes ? decode(*bytes, failure) : nullptr;
     if (!surface || surface->w != width_ || surface->h != height_) {
         Log::write("SdlTexture: cannot read %s again to draw it", name_.c_str());

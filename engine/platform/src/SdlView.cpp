@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/Renderer.h"
@@ -543,18 +548,77 @@ SdlView::Frame SdlView::readFrame()
     return frame;
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a byte vector.
+SDL_RWops* appendingTo(std::vector<unsigned char>& bytes)
+{
+    SDL_RWops* stream = SDL_AllocRW();
+    if (!stream) {
+        return nullptr;
+    }
+    stream->hidden.unknown.data1 = &bytes;
+    stream->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        auto* into = static_cast<std::vector<unsigned char>*>(self->hidden.unknown.data1);
+        const auto* from = static_cast<const unsigned char*>(data);
+        into->insert(into->end(), from, from + size * count);
+        return count;
+    };
+    stream->close = [](SDL_RWops* self) {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return stream;
+}
+
+// Every byte written, synced and closed without an error, or the file is not there at all: the
+// bytes go to a file beside it that only then takes its name. "" on success, else the reason.
+std::string writeWhole(const std::string& path, const std::vector<unsigned char>& bytes)
+{
+    const std::string partial = path + ".part-" + std::to_string(::getpid());
+    const int file = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (file < 0) {
+        return std::strerror(errno);
+    }
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t wrote = ::write(file, bytes.data() + written, bytes.size() - written);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            break;
+        }
+        written += static_cast<std::size_t>(wrote);
+    }
+    const int writeError = written == bytes.size() ? 0 : (errno != 0 ? errno : ENOSPC);
+    const bool synced = writeError == 0 && ::fsync(file) == 0;
+    const int syncError = synced ? 0 : errno;
+    const bool closed = ::close(file) == 0;
+    if (writeError == 0 && synced && closed && ::rename(partial.c_str(), path.c_str()) == 0) {
+        return "";
+    }
+    const int reason = writeError != 0 ? writeError : (syncError != 0 ? syncError : errno);
+    ::unlink(partial.c_str());
+    return std::strerror(reason);
+}
+
+}  // namespace
+
 bool SdlView::screenshot(const std::string& pngPath)
 {
     Frame frame = readFrame();
     SDL_Surface* image = frame.pixels.empty() ? nullptr
                                                : SDL_CreateRGBSurfaceWithFormatFrom(frame.pixels.data(), frame.width, frame.height, 32,
                                                                                     frame.width * 4, SDL_PIXELFORMAT_RGBA32);
-    const bool written = image && IMG_SavePNG(image, pngPath.c_str()) == 0;
-    if (!written) {
-        Log::write("SdlView: cannot write the screenshot %s (%s)", pngPath.c_str(), SDL_GetError());
-    }
+    std::vector<unsigned char> png;
+    SDL_RWops* stream = image ? appendingTo(png) : nullptr;
+    std::string failure = stream && IMG_SavePNG_RW(image, stream, 1) == 0 ? writeWhole(pngPath, png) : SDL_GetError();
     SDL_FreeSurface(image);
-    return written;
+    if (!failure.empty()) {
+        Log::write("SdlView: cannot write the screenshot %s (%s)", pngPath.c_str(), failure.c_str());
+    }
+    return failure.empty();
 }
 
 void SdlView::resizeFrame(int width, int height)

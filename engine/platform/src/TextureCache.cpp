@@ -1,7 +1,6 @@
 #include "engine/platform/TextureCache.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <optional>
 
@@ -24,15 +23,12 @@ std::size_t bytesOf(const Texture& texture)
 // decoded; addImage then takes the ordinary path, which says why in its usual log line.
 RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return nullptr;
-    }
-    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) {
-        return nullptr;
-    }
     std::string failure;
+    const std::optional<std::string> text = FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);
+    if (!text) {
+        return nullptr;
+    }
+    const std::vector<unsigned char> bytes(text->begin(), text->end());
     return SdlTexture::createFromFile(name, bytes, failure, SdlTexture::FirstDraw::Later);
 }
 
@@ -50,9 +46,15 @@ RefPtr<Texture> TextureCache::addImage(const std::string& name)
         textures_[name] = prefetched;
         return prefetched;
     }
-    std::optional<std::vector<unsigned char>> bytes = files_.getDataFromFile(name);
+    std::string failure;
+    std::optional<std::vector<unsigned char>> bytes =
+        files_.getDataFromFile(name, FileSystem::kMostPictureBytes, failure);
     if (!bytes) {
-        Log::write("TextureCache: missing picture %s", name.c_str());
+        if (failure == "not found") {
+            Log::write("TextureCache: missing picture %s", name.c_str());
+        } else {
+            Log::write("TextureCache: cannot read picture %s (%s)", name.c_str(), failure.c_str());
+        }
         broken_.insert(name);
         return nullptr;
     }

@@ -6,13 +6,18 @@ namespace engine {
 
 bool Application::launch(Director& director, const std::function<RefPtr<GLView>()>& makeView)
 {
+    return showView(director, makeView) && applicationDidFinishLaunching();
+}
+
+bool Application::showView(Director& director, const std::function<RefPtr<GLView>()>& makeView)
+{
     initGLContextAttrs();
     RefPtr<GLView> view = makeView();
     if (!view) {
         return false;
     }
     director.setOpenGLView(std::move(view));
-    return applicationDidFinishLaunching();
+    return true;
 }
 
 }  // namespace engine

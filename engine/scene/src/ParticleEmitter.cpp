@@ -19,6 +19,77 @@ namespace {
 constexpr std::size_t kMostParticlesInAll = 20000;
 std::size_t liveParticles = 0;
 constexpr float kDegreesToRadians = std::numbers::pi_v<float> / 180.0f;
+// Rates of change divide by a particle's life: one shorter than this could never be seen anyway, and
+// dividing by less could overflow a float.
+constexpr float kShortestLife = 1e-3f;
+
+using Config = ParticleEmitter::Config;
+
+// What the game could ever show, in points, seconds and degrees: a file asking for more is held to
+// it before any particle exists, so no sum in the flight or on the way to pixels can lose its
+// precision or overflow. Sizes are those of the largest picture; places and radii a few screens;
+// speeds and accelerations a few screens a second.
+constexpr float kLargestSize = 8192.0f;
+constexpr float kFarthest = 16384.0f;
+constexpr float kFastest = 65536.0f;
+constexpr float kLongestLife = 3600.0f;
+constexpr float kMostDegrees = 36000.0f;
+
+struct Bound {
+    const char* key;
+    float limit;
+    float* (*field)(Config&);
+};
+
+const Bound kBounds[] = {
+    {"startParticleSize", kLargestSize, [](Config& c) { return &c.startSize; }},
+    {"startParticleSizeVariance", kLargestSize, [](Config& c) { return &c.startSizeVariance; }},
+    {"finishParticleSize", kLargestSize, [](Config& c) { return &c.finishSize; }},
+    {"finishParticleSizeVariance", kLargestSize, [](Config& c) { return &c.finishSizeVariance; }},
+    {"sourcePositionx", kFarthest, [](Config& c) { return &c.sourcePosition.x; }},
+    {"sourcePositiony", kFarthest, [](Config& c) { return &c.sourcePosition.y; }},
+    {"sourcePositionVariancex", kFarthest, [](Config& c) { return &c.sourcePositionVariance.x; }},
+    {"sourcePositionVariancey", kFarthest, [](Config& c) { return &c.sourcePositionVariance.y; }},
+    {"maxRadius", kFarthest, [](Config& c) { return &c.maxRadius; }},
+    {"maxRadiusVariance", kFarthest, [](Config& c) { return &c.maxRadiusVariance; }},
+    {"minRadius", kFarthest, [](Config& c) { return &c.minRadius; }},
+    {"minRadiusVariance", kFarthest, [](Config& c) { return &c.minRadiusVariance; }},
+    {"speed", kFastest, [](Config& c) { return &c.speed; }},
+    {"speedVariance", kFastest, [](Config& c) { return &c.speedVariance; }},
+    {"gravityx", kFastest, [](Config& c) { return &c.gravity.x; }},
+    {"gravityy", kFastest, [](Config& c) { return &c.gravity.y; }},
+    {"radialAcceleration", kFastest, [](Config& c) { return &c.radialAcceleration; }},
+    {"radialAccelVariance", kFastest, [](Config& c) { return &c.radialAccelerationVariance; }},
+    {"tangentialAcceleration", kFastest, [](Config& c) { return &c.tangentialAcceleration; }},
+    {"tangentialAccelVariance", kFastest, [](Config& c) { return &c.tangentialAccelerationVariance; }},
+    {"particleLifespan", kLongestLife, [](Config& c) { return &c.lifespan; }},
+    {"particleLifespanVariance", kLongestLife, [](Config& c) { return &c.lifespanVariance; }},
+    {"angle", kMostDegrees, [](Config& c) { return &c.angle; }},
+    {"angleVariance", kMostDegrees, [](Config& c) { return &c.angleVariance; }},
+    {"rotationStart", kMostDegrees, [](Config& c) { return &c.rotationStart; }},
+    {"rotationStartVariance", kMostDegrees, [](Config& c) { return &c.rotationStartVariance; }},
+    {"rotationEnd", kMostDegrees, [](Config& c) { return &c.rotationEnd; }},
+    {"rotationEndVariance", kMostDegrees, [](Config& c) { return &c.rotationEndVariance; }},
+    {"rotatePerSecond", kMostDegrees, [](Config& c) { return &c.rotatePerSecond; }},
+    {"rotatePerSecondVariance", kMostDegrees, [](Config& c) { return &c.rotatePerSecondVariance; }},
+};
+
+// Holds every value of `config` within its bound; the keys of those held, for the log.
+std::string holdToBounds(Config& config)
+{
+    std::string held;
+    for (const Bound& bound : kBounds) {
+        float& value = *bound.field(config);
+        if (!(std::fabs(value) <= bound.limit)) {
+            char line[96];
+            std::snprintf(line, sizeof line, "%s%s %g (held to %g)", held.empty() ? "" : ", ", bound.key,
+                          static_cast<double>(value), static_cast<double>(bound.limit));
+            held += line;
+            value = std::isnan(value) ? 0.0f : std::copysign(bound.limit, value);
+        }
+    }
+    return held;
+}
 
 // Uniform in [-1, 1], from the game's random source so seeded runs repeat.
 float spread()
@@ -115,6 +186,9 @@ bool ParticleEmitter::initWithConfig(const Config& config, const std::string& so
     }
     config_ = config;
     config_.maxParticles = std::clamp(config_.maxParticles, 0, kMostParticlesPerEmitter);
+    if (const std::string held = holdToBounds(config_); !held.empty()) {
+        logOncePerTree(sourceName, "held to bounds", sourceName + " asks for more than the game can show: " + held);
+    }
     setPosition(config_.sourcePosition);
     particles_.reserve(static_cast<std::size_t>(config_.maxParticles));
     loadTexture(sourceName);
@@ -218,7 +292,7 @@ void ParticleEmitter::spawnParticle()
     if (particle.timeToLive <= 0.0f) {
         return;
     }
-    const float life = particle.timeToLive;
+    const float life = std::max(particle.timeToLive, kShortestLife);
     particle.start = {config_.sourcePositionVariance.x * spread(), config_.sourcePositionVariance.y * spread()};
     particle.position = particle.start;
 

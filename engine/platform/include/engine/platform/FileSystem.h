@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,9 +28,28 @@ public:
     // The full path of the first match, or "" when the name is not found or refused.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
-    // The whole file; nothing when it is not found, refused or unreadable.
+    // The whole file, at most maxBytes of it; nothing when it is not found, refused, not a regular
+    // file, larger or unreadable, and then `failure` says why ("not found" when there is no such file).
+    std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name, std::size_t maxBytes,
+                                                              std::string& failure) const;
+    std::optional<std::string> getStringFromFile(const std::string& name, std::size_t maxBytes,
+                                                 std::string& failure) const;
+    // The same for a file of any kind, at most kMostBytes, without saying why not.
     std::optional<std::string> getStringFromFile(const std::string& name) const;
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& name) const;
+
+    // A checked read of any path, safe on a worker (it logs nothing): only a regular file (a FIFO
+    // or a device would block or never end), and never more than maxBytes, however the file grows
+    // while it is read.
+    static std::optional<std::string> readRegularFile(const std::string& path, std::size_t maxBytes,
+                                                      std::string& failure);
+
+    // What a file of each kind may hold: a picture's bytes never need more than its decoded pixels
+    // may take; music a few minutes of CD-quality WAV; text an embedded picture in a particle file.
+    static constexpr std::size_t kMostPictureBytes = 32u << 20;
+    static constexpr std::size_t kMostSoundBytes = 64u << 20;
+    static constexpr std::size_t kMostTextBytes = 16u << 20;
+    static constexpr std::size_t kMostBytes = kMostSoundBytes;
 
     // True for a name that is empty, absolute, holds a NUL or has a ".." component.
     static bool isRefusedName(const std::string& name);

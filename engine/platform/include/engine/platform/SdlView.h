@@ -74,7 +74,8 @@ public:
     std::optional<LifecycleEvent> nextLifecycleEvent();
     // The last presented frame (bars included), read back from the renderer.
     Frame readFrame();
-    // Writes the last presented frame as a PNG of the frame's pixel size; false (and a log line) on failure.
+    // Writes the last presented frame as a PNG of the frame's pixel size, whole or not at all (a full
+    // disk leaves no cut-off file); false (and a log line) on failure.
     bool screenshot(const std::string& pngPath);
     // A new frame size: the headless target is remade, a window is resized. The design size stays.
     void resizeFrame(int width, int height);

@@ -61,9 +61,10 @@ private:
     // The side of the largest square piece of a picture of this size that SDL's software
     // rasteriser can texture without overflowing.
     static float largestPieceSide(int textureWidth, int textureHeight);
-    // A convex polygon cut by a grid of squares of that side into convex pieces.
+    // A convex polygon cut by a grid of squares of that side into convex pieces; none when that would
+    // take more pieces than a frame ever needs.
     static std::vector<std::vector<SDL_Vertex>> cutIntoPieces(const std::vector<SDL_Vertex>& polygon, float side);
-    static SDL_Vertex interpolate(const SDL_Vertex& from, const SDL_Vertex& to, float t);
+    static SDL_Vertex interpolate(const SDL_Vertex& from, const SDL_Vertex& to, double t);
 
     SDL_Renderer* renderer_;
     std::shared_ptr<UploadedPictures> uploads_;

@@ -24,10 +24,13 @@ public:
     // Called before any view exists, to hand the GL context attributes to GLView.
     virtual void initGLContextAttrs() {}
 
-    // The launch every runner goes through: the context attributes, then the runner's view (made by
-    // makeView and given to the director), then applicationDidFinishLaunching. False, with nothing
-    // launched, when makeView gives no view; false too when the launch hook fails.
+    // The launch every runner goes through: showView, then applicationDidFinishLaunching. False,
+    // with nothing launched, when makeView gives no view; false too when the launch hook fails.
     bool launch(Director& director, const std::function<RefPtr<GLView>()>& makeView);
+    // The launch's first step, for a runner that spreads its start over frames (the browser page)
+    // and runs the launch hook itself later: the context attributes, then the runner's view, made by
+    // makeView and given to the director. False when there is no view.
+    bool showView(Director& director, const std::function<RefPtr<GLView>()>& makeView);
 };
 
 }  // namespace engine
