@@ -144,7 +144,7 @@ void StoreMirror::takeOthersWrites()
 
 void StoreMirror::saveIfChanged()
 {
-    if (store()->getFilePath().empty() && !setAsideDone_) {
+    if (store_.getFilePath().empty() && !setAsideDone_) {
         startOverBesideUnwritableCopy();
     }
     std::string bytes = readWholeFile(filePath_);
@@ -186,15 +186,16 @@ void StoreMirror::startOverBesideUnwritableCopy()
     std::filesystem::remove(filePath_, error);
     std::filesystem::remove(filePath_ + "-journal", error);
     const std::string folder = std::filesystem::path(filePath_).parent_path().string();
-    if (!store()->open(folder)) {
+    if (!store_.open(folder)) {
         return;
     }
     engine::Log::write("StoreMirror: the saved progress is a store this game cannot write; %s, starting a new one",
                        kept ? ("set aside as \"" + asideKey + "\"").c_str() : "nothing was stored");
-    store()->setIntegerForKey(StoredKeys::kPresentStage, ours.presentStage);
-    store()->setIntegerForKey(StoredKeys::kBestStage, ours.bestStage);
-    store()->setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);
-    store()->flush();
+    store_.setIntegerForKey(StoredKeys::kPresentStage, ours.presentStage);
+    store_.setIntegerForKey(StoredKeys::kBestStage, ours.bestStage);
+    store_.setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);
+    store_.setBoolForKey(StoredKeys::kSoundOn, ours.soundOn);
+    store_.flush();
     lastSaved_.clear();
 }
 
