@@ -22,13 +22,8 @@ void UploadedPictures::releaseUnseen()
 
 void UploadedPictures::setScale(float scale)
 {
-    if (scale == scale_) {
-        return;
-    }
-    while (!lastDrawn_.empty()) {
-        lastDrawn_.begin()->first->releaseUpload();
-    }
     scale_ = scale;
+    latestScale_ = scale;
 }
 
 }  // namespace engine

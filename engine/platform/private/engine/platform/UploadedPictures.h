@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <unordered_map>
 
@@ -18,6 +19,7 @@ public:
 
     // The game time of the frame about to be drawn (DrawList::time).
     void beginFrame(double time) { now_ = time; }
+    double now() const { return now_; }
     void drawn(const SdlTexture* picture) { lastDrawn_[picture] = now_; }
     // The picture no longer has a copy here (it died, or moved to another renderer).
     void forget(const SdlTexture* picture) { lastDrawn_.erase(picture); }
@@ -27,14 +29,19 @@ public:
     std::size_t size() const { return lastDrawn_.size(); }
 
     // Copies are made at this share of a picture's size (1, or below it where the view shows
-    // pictures smaller); a change lets every copy go, to come back at the new size.
+    // pictures smaller). A change lets no copy go: each is drawn scaled until its picture's copy at
+    // the new size is ready (SdlTexture makes it off the frame).
     void setScale(float scale);
     float scale() const { return scale_; }
+    // The scale the latest view set: copies asked for ahead of a frame (SdlTexture::prepareCopy)
+    // are made at it. Only a hint: a copy made at another size is made again when drawn.
+    static float latestScale() { return latestScale_.load(); }
 
 private:
     double now_ = 0.0;
     float scale_ = 1.0f;
     std::unordered_map<const SdlTexture*, double> lastDrawn_;
+    static inline std::atomic<float> latestScale_{1.0f};
 };
 
 }  // namespace engine
