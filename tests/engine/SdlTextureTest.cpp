@@ -126,8 +126,8 @@ TEST(SdlTexture, APhotographFromAFileIsReadAgainWhenNeeded)
 }
 
 // Where the view shows pictures smaller, a renderer keeps its copies at that size: they still draw
-// the whole picture; after a change of scale the old copy is kept until the one at the new size is
-// ready.
+// the whole picture; after a change of scale the old copy is kept until the scale has settled and
+// the copy at the new size is ready.
 TEST(SdlTexture, ACopyAtTheViewsScaleIsSmallerAndDrawsTheWholePicture)
 {
     FixturePictures pictures;
@@ -156,7 +156,11 @@ TEST(SdlTexture, ACopyAtTheViewsScaleIsSmallerAndDrawsTheWholePicture)
     EXPECT_EQ(uploads->size(), 1u);
     uploads->setScale(1.0f);
     EXPECT_EQ(uploads->size(), 1u);
-    // Drawn from the old copy until the new one is ready (a worker may still be making it).
+    // While the scale is still changing (a drag of the window's edge) the old copy is drawn.
+    uploads->beginFrame(engine::UploadedPictures::kSecondsScaleSettles / 2.0);
+    EXPECT_EQ(texture->textureFor(renderer, uploads), copy);
+    // Once it has settled, from the old copy until the new one is ready (a worker may still be making it).
+    uploads->beginFrame(engine::UploadedPictures::kSecondsScaleSettles);
     while (width != 20) {
         SDL_Texture* drawn = texture->textureFor(renderer, uploads);
         ASSERT_NE(drawn, nullptr);

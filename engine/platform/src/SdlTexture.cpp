@@ -510,7 +510,8 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
         releaseUpload();
     }
     const CopySize wanted = copySizeAt(uploads->scale());
-    if (!uploaded_ || copySize_ != wanted) {
+    // While a window is being resized the copy at hand is drawn scaled.
+    if (!uploaded_ || (copySize_ != wanted && uploads->scaleSettled())) {
         makeCopy(renderer, uploads, wanted);
     }
     if (uploaded_) {
@@ -551,6 +552,11 @@ void SdlTexture::makeCopy(SDL_Renderer* renderer, const std::shared_ptr<Uploaded
         if (!startPreparing(wanted, uploads->now())) {
             return;
         }
+    }
+    // Nothing at hand: an opaque picture (a background) is waited for; any other is waited for
+    // only within the frame's share, and otherwise shows from the next frame on.
+    if (!opaque_ && !ready() && !uploads->waitWithinFrame(pending_->result)) {
+        return;
     }
     finishPreparing(renderer, uploads, uploads->now());
 }

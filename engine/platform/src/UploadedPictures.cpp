@@ -22,6 +22,9 @@ void UploadedPictures::releaseUnseen()
 
 void UploadedPictures::setScale(float scale)
 {
+    if (scale != scale_) {
+        scaleChangedAt_ = now_;
+    }
     scale_ = scale;
     latestScale_ = scale;
 }
