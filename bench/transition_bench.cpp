@@ -7,13 +7,16 @@
 // or a pad drops in, and lasts until the next one or kTransitionSeconds. Then a resize storm: the
 // window's width changes every frame for two seconds, as a drag of its edge does.
 //
+// The peer of the storm: a bare SDL program (a resizable window, SDL's accelerated renderer with
+// vsync, as the game's) drawing the home background over the whole window under the same storm.
+//
 // Per frame: the main thread's own CPU time (update, draw list, renderer, uploads, any decoding
 // left in the frame) and the wall time from the frame's start to its present (llvmpipe rasterises
 // on its own threads while the main thread waits in the present).
 //
 //   xvfb-run -a -s "-screen 0 2400x1400x24" bench_transition_bench
 #include <SDL.h>
-#include <time.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,9 +52,7 @@ constexpr const char* kLaunchToHome = "launch to home";
 
 double threadCpuMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return bench::cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 struct FrameCost {
@@ -64,6 +65,12 @@ struct Worst {
     double worstWall = 0.0;
     int occurrences = 0;
 };
+
+// The width every frame of the storm sets, around the default width.
+int stormWidth(int width, int frame)
+{
+    return width + static_cast<int>(std::lround(kStormSwing * std::sin(frame * 0.15)));
+}
 
 class TransitionPlayer : public bench::GamePlayer {
 public:
@@ -102,8 +109,7 @@ public:
         work.clear();
         const bench::Clock::time_point start = bench::Clock::now();
         for (int i = 0; i < kStormFrames; ++i) {
-            const int swing = static_cast<int>(std::lround(kStormSwing * std::sin(i * 0.15)));
-            view_.resizeFrame(width + swing, height);
+            view_.resizeFrame(stormWidth(width, i), height);
             work.push_back(timedFrame(true).mainThread);
         }
         framesPerSecond = kStormFrames / (bench::millisecondsSince(start) / 1e3);
@@ -185,6 +191,58 @@ private:
     bool resultShown_ = false;
 };
 
+// The bare program's storm: frames a second and the median main-thread work a frame.
+bool bareStormInAWindow(int width, int height, double& framesPerSecond, double& medianWork)
+{
+    SDL_Window* window = SDL_CreateWindow("bare storm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_RESIZABLE);
+    SDL_Renderer* renderer =
+        window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    const std::string background = std::string(TIDEPOOL_SOURCE_DIR) + "/res/home/home_bg.jpg";
+    SDL_Texture* picture = renderer ? IMG_LoadTexture(renderer, background.c_str()) : nullptr;
+    if (!picture) {
+        if (renderer) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window) {
+            SDL_DestroyWindow(window);
+        }
+        return false;
+    }
+    std::vector<double> work;
+    const bench::Clock::time_point start = bench::Clock::now();
+    for (int i = 0; i < kStormFrames; ++i) {
+        SDL_SetWindowSize(window, stormWidth(width, i), height);
+        const bench::Clock::time_point frameStart = bench::Clock::now();
+        const double cpuStart = threadCpuMilliseconds();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, picture, nullptr, nullptr);
+        SDL_RenderPresent(renderer);
+        work.push_back(threadCpuMilliseconds() - cpuStart);
+        std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<bench::Clock::duration>(
+                                                       std::chrono::duration<double>(kFrameSeconds)));
+    }
+    framesPerSecond = kStormFrames / (bench::millisecondsSince(start) / 1e3);
+    medianWork = bench::median(work);
+    SDL_DestroyTexture(picture);
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    return true;
+}
+
+bool bareStorm(int width, int height, double& framesPerSecond, double& medianWork)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return false;
+    }
+    const bool ran = bareStormInAWindow(width, height, framesPerSecond, medianWork);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return ran;
+}
+
 struct Run {
     std::map<std::string, Worst> worst;
     double steadyWork = 0.0;
@@ -248,5 +306,14 @@ int main()
     bench::printGoal("resize storm: frames a second", run.stormFramesPerSecond, "fps", ">=", 55.0);
     bench::printGoal("resize storm: main-thread work a frame, median", run.stormMedianWork, "ms", "<=", 2.0);
     bench::printFigure("resize storm: main-thread work, worst frame", run.stormWorstWork, "ms");
+    double bareFramesPerSecond = 0.0;
+    double bareWork = 0.0;
+    if (!bareStorm(width, height, bareFramesPerSecond, bareWork)) {
+        std::fprintf(stderr, "transition_bench: the bare storm could not run (%s)\n", SDL_GetError());
+        return 1;
+    }
+    bench::printFigure("resize storm, bare SDL program: frames a second", bareFramesPerSecond, "fps");
+    bench::printFigure("resize storm, bare SDL program: main-thread work a frame, median", bareWork, "ms");
+    bench::printFigure("resize storm: main-thread work, engine / bare SDL program", run.stormMedianWork / bareWork, "x");
     return 0;
 }
