@@ -301,9 +301,28 @@ struct SdlTexture::Prepared {
     ~Prepared() { SDL_FreeSurface(pixels); }
 };
 
+namespace {
+
+// Copies made ready ahead of their first draw wait in memory until drawn; a scene asking for many
+// at once (every pad it may show) would otherwise hold them all. Beyond this they are made when drawn.
+constexpr std::size_t kMostBytesPreparedAhead = 6u * 1024u * 1024u;
+
+// Bytes of copies asked for ahead and not yet taken; only the frame's thread touches it.
+std::size_t& bytesPreparedAhead()
+{
+    static std::size_t bytes = 0;
+    return bytes;
+}
+
+}  // namespace
+
 struct SdlTexture::Pending {
     CopySize size;
     std::future<Prepared> result;
+    // Counted in bytesPreparedAhead while this waits.
+    std::size_t aheadBytes = 0;
+
+    ~Pending() { bytesPreparedAhead() -= aheadBytes; }
 };
 
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
@@ -566,7 +585,13 @@ void SdlTexture::prepareCopy() const
     if (uploaded_ || pending_ || surface_ || unreadable_ || !DecodeWorkers::getInstance()->runsAhead()) {
         return;
     }
-    startPreparing(copySizeAt(UploadedPictures::latestScale()), 0.0);
+    const CopySize size = copySizeAt(UploadedPictures::latestScale());
+    const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4u;
+    if (bytesPreparedAhead() + bytes > kMostBytesPreparedAhead || !startPreparing(size, 0.0)) {
+        return;
+    }
+    pending_->aheadBytes = bytes;
+    bytesPreparedAhead() += bytes;
 }
 
 bool SdlTexture::startPreparing(CopySize wanted, double now) const
@@ -585,7 +610,7 @@ bool SdlTexture::startPreparing(CopySize wanted, double now) const
             missing.failure = "the file is gone or cannot be read";
             std::promise<Prepared> failed;
             failed.set_value(std::move(missing));
-            pending_ = std::make_unique<Pending>(Pending{wanted, failed.get_future()});
+            pending_.reset(new Pending{wanted, failed.get_future()});
             return true;
         }
         job = [bytes = std::move(*bytes), wanted] { return prepareFromFile(bytes, wanted); };
@@ -593,7 +618,7 @@ bool SdlTexture::startPreparing(CopySize wanted, double now) const
         return false;
     }
     prepareDecoding();
-    pending_ = std::make_unique<Pending>(Pending{wanted, DecodeWorkers::getInstance()->submit<Prepared>(std::move(job))});
+    pending_.reset(new Pending{wanted, DecodeWorkers::getInstance()->submit<Prepared>(std::move(job))});
     return true;
 }
 
