@@ -141,6 +141,8 @@ Renderer::Renderer(SDL_Renderer* renderer)
     : renderer_(renderer), uploads_(std::make_shared<UploadedPictures>()), software_(isSoftware(renderer)),
       culler_(software_), batch_(std::make_unique<Batch>())
 {
+    // Software frames are the headless runs' and screenshots': every picture shows in them.
+    uploads_->setWaitsForEveryCopy(software_);
 }
 
 Renderer::~Renderer()

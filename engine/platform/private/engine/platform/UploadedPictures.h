@@ -30,10 +30,16 @@ public:
         now_ = time;
         waited_ = {};
     }
-    // Waits for `job` within what is left of the frame's wait; true when it is ready.
+    // Waits for `job` within what is left of the frame's wait; true when it is ready. A renderer
+    // whose frames must show every picture (the software one: headless runs, screenshots) waits
+    // for every copy.
     template <typename Result>
     bool waitWithinFrame(const std::future<Result>& job)
     {
+        if (waitsForEveryCopy_) {
+            job.wait();
+            return true;
+        }
         const auto start = std::chrono::steady_clock::now();
         const bool ready = job.wait_for(kMostWaitInAFrame - waited_) != std::future_status::timeout;
         waited_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::steady_clock::now() - start);
@@ -53,6 +59,7 @@ public:
     // and its picture's copy at the new size is ready (SdlTexture makes it off the frame).
     void setScale(float scale);
     float scale() const { return scale_; }
+    void setWaitsForEveryCopy(bool waits) { waitsForEveryCopy_ = waits; }
     // The scale has not changed in the last kSecondsScaleSettles.
     bool scaleSettled() const { return now_ - scaleChangedAt_ >= kSecondsScaleSettles || now_ < scaleChangedAt_; }
     // The scale the latest view set: copies asked for ahead of a frame (SdlTexture::prepareCopy)
@@ -62,6 +69,7 @@ public:
 private:
     double now_ = 0.0;
     std::chrono::steady_clock::duration waited_{};
+    bool waitsForEveryCopy_ = false;
     float scale_ = 1.0f;
     double scaleChangedAt_ = -kSecondsScaleSettles;
     std::unordered_map<const SdlTexture*, double> lastDrawn_;
