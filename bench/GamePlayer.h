@@ -49,6 +49,10 @@ protected:
     virtual void frame() = 0;
     // Called for every twin tapped.
     virtual void twinTapped() {}
+    // Called as the player starts a screen change: "game start" (a mode's first), "re-entry" (a
+    // mode played before), "next board", "pause", "home return" (the pause pad's home button),
+    // "result pad NEXT".
+    virtual void moment(const char* /*name*/) {}
 
     static engine::Director* director() { return engine::Director::getInstance(); }
 
@@ -96,6 +100,9 @@ private:
         if (!bubble) {
             return false;
         }
+        const bool again = (played_ & (1u << players)) != 0;
+        played_ |= 1u << players;
+        moment(again ? "re-entry" : "game start");
         tap(worldCentre(*bubble->getItem()));
         return true;
     }
@@ -109,6 +116,7 @@ private:
         // Untouched, the clock runs out (the red flash first) and the result pad drops in.
         stepSeconds(60.0);
         if (auto* pad = findNode<ScoreLabel>(director()->getRunningScene())) {
+            moment("result pad NEXT");
             pad->resetCallback(pad);
         }
         stepSeconds(0.5);
@@ -126,10 +134,12 @@ private:
     void leaveThroughPause()
     {
         if (auto* multi = findNode<MultiLayer>(director()->getRunningScene())) {
+            moment("pause");
             multi->pauseCallback();
         }
         stepSeconds(1.0);
         if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
+            moment("home return");
             pad->goHome();
         }
         stepSeconds(0.5);
@@ -151,6 +161,7 @@ private:
         for (const auto& creature : layer->getBoard()) {
             if (creature->getID() != 0 &&
                 (creature->getID() == layer->getTargetId() || creature->getID() == SingleLayer::kBonusId)) {
+                moment("next board");
                 tap(worldCentre(*creature));
                 twinTapped();
                 return;
@@ -160,6 +171,8 @@ private:
 
     AppShell app_;
     int onePlayerBoards_;
+    // The modes started so far, one bit per number of players.
+    unsigned played_ = 0;
 };
 
 }  // namespace bench

@@ -8,7 +8,7 @@
 
 void ImageManager::loadTexture(const std::string& name)
 {
-    engine::TextureCache::getInstance()->addImage(name);
+    engine::TextureCache::getInstance()->loadImage(name);
 }
 
 void ImageManager::unloadTexture(const std::string& name)
