@@ -50,6 +50,10 @@ protected:
     virtual void frame() = 0;
     // Called for every twin tapped.
     virtual void twinTapped() {}
+    // Called as the player starts a screen change: "game start" (a mode's first), "re-entry" (a
+    // mode played before), "next board", "pause", "home return" (the pause pad's home button),
+    // "result pad NEXT".
+    virtual void moment(const char* /*name*/) {}
 
     static engine::Director* director() { return (&engine::EngineContext::current().director()); }
 
@@ -97,6 +101,9 @@ private:
         if (!bubble) {
             return false;
         }
+        const bool again = (played_ & (1u << players)) != 0;
+        played_ |= 1u << players;
+        moment(again ? "re-entry" : "game start");
         tap(worldCentre(*bubble->getItem()));
         return true;
     }
@@ -110,6 +117,7 @@ private:
         // Untouched, the clock runs out (the red flash first) and the result pad drops in.
         stepSeconds(60.0);
         if (auto* pad = findNode<ScoreLabel>(director()->getRunningScene())) {
+            moment("result pad NEXT");
             pad->resetCallback(pad);
         }
         stepSeconds(0.5);
@@ -127,10 +135,12 @@ private:
     void leaveThroughPause()
     {
         if (auto* multi = findNode<MultiLayer>(director()->getRunningScene())) {
+            moment("pause");
             multi->pauseCallback();
         }
         stepSeconds(1.0);
         if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
+            moment("home return");
             pad->goHome();
         }
         stepSeconds(0.5);
@@ -152,6 +162,7 @@ private:
         for (const auto& creature : layer->getBoard()) {
             if (creature->getID() != 0 &&
                 (creature->getID() == layer->getTargetId() || creature->getID() == SingleLayer::kBonusId)) {
+                moment("next board");
                 tap(worldCentre(*creature));
                 twinTapped();
                 return;
@@ -161,6 +172,8 @@ private:
 
     AppShell app_{benchEngine()};
     int onePlayerBoards_;
+    // The modes started so far, one bit per number of players.
+    unsigned played_ = 0;
 };
 
 }  // namespace bench

@@ -71,9 +71,7 @@ constexpr const char* kFlashPicture = "red.png";
 
 double processCpuMilliseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    return bench::cpuMilliseconds(CLOCK_PROCESS_CPUTIME_ID);
 }
 
 bool anyBurst(engine::Node* root)
@@ -154,11 +152,12 @@ private:
         if (onScreen(findNode<ScoreLabel>(scene))) {
             return mode_ + ", result pad";
         }
-        if (onScreen(findNode<WinnerPad>(scene))) {
-            return mode_ + ", winner pad";
-        }
+        // The pause pad opens over the winner pad: it is the moment shown.
         if (onScreen(findNode<PausePad>(scene))) {
             return mode_ + ", pause pad";
+        }
+        if (onScreen(findNode<WinnerPad>(scene))) {
+            return mode_ + ", winner pad";
         }
         for (const engine::DrawCommand& command : list.commands) {
             if (command.texture && command.texture->getName() == kFlashPicture && command.color.a > 0) {

@@ -9,7 +9,7 @@
 
 void ImageManager::loadTexture(const std::string& name)
 {
-    engine::EngineContext::current().textures().addImage(name);
+    engine::EngineContext::current().textures().loadImage(name);
 }
 
 void ImageManager::unloadTexture(const std::string& name)

@@ -329,12 +329,11 @@ void HomeScene::onEnter()
     engine::Log::info("Home Scene onEnter");
 }
 
+// The home pictures stay cached (compact, 3.9 MB in all): a return home must not decode them
+// again. Their uploaded copies go once they are off screen a while.
 void HomeScene::cleanup()
 {
     Layer::cleanup();
-    for (int entry : HomePictureEntries) {
-        ImageManager::unloadTexture(ResourceNames[entry]);
-    }
     ImageManager::description();
     engine::Log::info("Home Scene cleanup");
 }

@@ -185,7 +185,7 @@ TEST_F(FrontEnd, EveryHomeBuildClearsTheFourPlayerFlag)
     EXPECT_FALSE(isQuat());
 }
 
-TEST_F(FrontEnd, HomePicturesAreUnloadedOnceTheFadeHasEnded)
+TEST_F(FrontEnd, HomePicturesStayCachedOnceTheFadeHasEnded)
 {
     GameProcess::Result result = runScript(kHomeReady + kBubbleTaps[0] + "wait 1.7\nquit\n");
     ASSERT_EQ(result.status, 0) << result.err;
@@ -195,7 +195,7 @@ TEST_F(FrontEnd, HomePicturesAreUnloadedOnceTheFadeHasEnded)
     ASSERT_FALSE(afterFade.empty());
     for (const char* picture : kHomePictures) {
         EXPECT_NE(std::find(atHome.begin(), atHome.end(), picture), atHome.end()) << picture;
-        EXPECT_EQ(std::find(afterFade.begin(), afterFade.end(), picture), afterFade.end()) << picture;
+        EXPECT_NE(std::find(afterFade.begin(), afterFade.end(), picture), afterFade.end()) << picture;
     }
 }
 

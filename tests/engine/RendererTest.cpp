@@ -244,6 +244,30 @@ TEST_F(RendererTest, ColourLayersBlendNormallyOrAdditively)
     EXPECT_TRUE(near(at(200, 350), {255, 0, 255, 255}));
 }
 
+// A picture of one colour is drawn as a fill of it: the same pixels as the picture drawn through
+// its copy (here one whose corner differs by a shade), tinted, translucent, upright or turned.
+TEST_F(RendererTest, APictureOfOneColourDrawsAsItsCopyWould)
+{
+    const std::vector<Color4B> flat(16, Color4B(250, 120, 40, 160));
+    std::vector<Color4B> almostFlat = flat;
+    almostFlat.back() = Color4B(251, 120, 40, 160);
+    const RefPtr<engine::SdlTexture> one = engine::SdlTexture::createFromPixels("one", 4, 4, flat);
+    const RefPtr<engine::SdlTexture> two = engine::SdlTexture::createFromPixels("two", 4, 4, almostFlat);
+    ASSERT_TRUE(one && two);
+    EXPECT_TRUE(one->singleColour());
+    EXPECT_FALSE(two->singleColour());
+    for (float degrees : {0.0f, 30.0f}) {
+        SCOPED_TRACE(degrees);
+        frame.commands = {sprite(one, {4, 4}, placed({250, 640}, {4, 4}, degrees, 60, 60), {200, 255, 128, 200}),
+                          sprite(two, {4, 4}, placed({550, 640}, {4, 4}, degrees, 60, 60), {200, 255, 128, 200})};
+        pixels = {};
+        for (float y : {600.0f, 640.0f, 680.0f}) {
+            EXPECT_TRUE(near(at(250, y), at(550, y), 2)) << "at " << y;
+            EXPECT_FALSE(near(at(250, y), kClear, 10)) << "at " << y;
+        }
+    }
+}
+
 TEST_F(RendererTest, CommandsThatCannotShowAreSkipped)
 {
     // Drawn, any of these would overwrite the frame: the blend replaces what is below.
@@ -340,10 +364,12 @@ TEST_F(RendererTest, BigPicturesDrawOnEveryPhoneAndTabletFrame)
             for (int row : {2, screen.height / 3, screen.height / 2, screen.height - 3}) {
                 EXPECT_TRUE(near(shown.at(left, row), kRed)) << screen.width << " wide, row " << row;
                 EXPECT_TRUE(near(shown.at(right, row), kBlue)) << screen.width << " wide, row " << row;
-                // The pieces the picture is cut into meet without a gap.
+                // The pieces the picture is cut into meet without a gap; where the halves meet a
+                // smooth scale may mix them.
                 for (int x = left; x <= right; ++x) {
                     const Color4B pixel = shown.at(x, row);
-                    ASSERT_TRUE(near(pixel, kRed) || near(pixel, kBlue))
+                    const bool between = pixel.g <= 3 && std::abs(pixel.r + pixel.b - 255) <= 6;
+                    ASSERT_TRUE(near(pixel, kRed) || near(pixel, kBlue) || between)
                         << screen.width << " wide, at " << x << ", " << row;
                 }
             }

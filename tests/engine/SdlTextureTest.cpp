@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/DecodeBudget.h"
+#include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Renderer.h"
@@ -121,7 +126,8 @@ TEST(SdlTexture, APhotographFromAFileIsReadAgainWhenNeeded)
 }
 
 // Where the view shows pictures smaller, a renderer keeps its copies at that size: they still draw
-// the whole picture; a change of scale lets every copy go, to come back at the new size.
+// the whole picture; after a change of scale the old copy is kept until the scale has settled and
+// the copy at the new size is ready.
 TEST(SdlTexture, ACopyAtTheViewsScaleIsSmallerAndDrawsTheWholePicture)
 {
     FixturePictures pictures;
@@ -149,7 +155,19 @@ TEST(SdlTexture, ACopyAtTheViewsScaleIsSmallerAndDrawsTheWholePicture)
     EXPECT_EQ(pixels[19] & 0xffffff, full[19] & 0xffffff);
     EXPECT_EQ(uploads->size(), 1u);
     uploads->setScale(1.0f);
-    EXPECT_EQ(uploads->size(), 0u);
+    EXPECT_EQ(uploads->size(), 1u);
+    // While the scale is still changing (a drag of the window's edge) the old copy is drawn.
+    uploads->beginFrame(engine::UploadedPictures::kSecondsScaleSettles / 2.0);
+    EXPECT_EQ(texture->textureFor(renderer, uploads), copy);
+    // Once it has settled, from the old copy until the new one is ready (a worker may still be making it).
+    uploads->beginFrame(engine::UploadedPictures::kSecondsScaleSettles);
+    while (width != 20) {
+        SDL_Texture* drawn = texture->textureFor(renderer, uploads);
+        ASSERT_NE(drawn, nullptr);
+        SDL_QueryTexture(drawn, nullptr, nullptr, &width, &height);
+    }
+    EXPECT_EQ(uploads->size(), 1u);
+    EXPECT_EQ(height, 10);
     uploads.reset();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
@@ -201,6 +219,31 @@ public:
             command.color = engine::Color4B(255, 255, 255, 255);
             list.commands.push_back(command);
         }
+        return finish(list);
+    }
+
+    // The frame showing game time `time`: a red fill under the picture, which hides it while it draws.
+    std::vector<Uint32> drawOverRed(const engine::Texture* picture, double time)
+    {
+        engine::DrawList list;
+        list.time = time;
+        engine::DrawCommand red;
+        red.kind = engine::DrawCommand::Kind::ColorQuad;
+        red.size = engine::Size(20.0f, 10.0f);
+        red.color = engine::Color4B(255, 0, 0, 255);
+        list.commands.push_back(red);
+        engine::DrawCommand command = red;
+        command.kind = engine::DrawCommand::Kind::TexturedQuad;
+        command.texture = picture;
+        command.textureRect = engine::Rect(0.0f, 0.0f, static_cast<float>(picture->pixelsWide()),
+                                           static_cast<float>(picture->pixelsHigh()));
+        command.color = engine::Color4B(255, 255, 255, 255);
+        list.commands.push_back(command);
+        return finish(list);
+    }
+
+    std::vector<Uint32> finish(const engine::DrawList& list)
+    {
         renderer_->draw(list);
         const auto* pixels = static_cast<const Uint32*>(surface_->pixels);
         return {pixels, pixels + surface_->w * surface_->h};
@@ -238,6 +281,119 @@ TEST(SdlTexture, ACopyOffScreenForHalfASecondIsLetGoAndComesBackTheSame)
         texture.reset();
         EXPECT_EQ(frame.copies(), 0u);
     }
+}
+
+// A fresh engine whose decode jobs run in place, so a copy asked for is ready in the same frame.
+class JobsInPlace {
+public:
+    JobsInPlace() { context_.decodeWorkers().setThreadCount(0); }
+
+private:
+    engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
+};
+
+// A photograph in a folder of its own, whose file the test replaces as a package upgrade would.
+class ChangingPhoto {
+public:
+    ChangingPhoto() : folder_(std::filesystem::temp_directory_path() / ("tidepool-changing-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(folder_);
+        put(original());
+        engine::FileSystem* files = &engine::EngineContext::current().files();
+        files->reset();
+        files->setResourceRoot(folder_.string());
+    }
+    ~ChangingPhoto()
+    {
+        engine::EngineContext::current().files().reset();
+        std::filesystem::remove_all(folder_);
+    }
+    ChangingPhoto(const ChangingPhoto&) = delete;
+    ChangingPhoto& operator=(const ChangingPhoto&) = delete;
+
+    static std::filesystem::path original() { return std::filesystem::path(platformtest::fixtureRoot()) / "pictures/photo.jpg"; }
+    void put(const std::filesystem::path& from) const
+    {
+        std::filesystem::copy_file(from, folder_ / "photo.jpg", std::filesystem::copy_options::overwrite_existing);
+    }
+    void remove() const { std::filesystem::remove(folder_ / "photo.jpg"); }
+
+private:
+    std::filesystem::path folder_;
+};
+
+std::filesystem::path reliabilityFixture(const char* name)
+{
+    return std::filesystem::path(TIDEPOOL_SOURCE_DIR) / "tests/fixtures/reliability" / name;
+}
+
+struct ChangedFile {
+    const char* name;
+    // What takes the photograph's place under the running game; empty: the file goes away.
+    const char* replacement;
+    const char* logged;
+};
+
+// A photograph's file changes while the game runs, after its copy was let go: the picture read
+// again is refused by the same checks as a first reading (size cap, decode budget), with one log
+// line; meanwhile it hides nothing under it, from the very frame it fails; it is tried again at
+// most once a second of game time, and once the file is back it draws as before.
+TEST(SdlTexture, APictureReadAgainKeepsEveryCheckAndComesBackWithItsFile)
+{
+    const ChangedFile cases[] = {
+        {"a 30000 px JPEG", "wide_30000_picture.jpg", "larger than 8192 pixels a side"},
+        {"an honest 8192 x 8192 PNG", "honest_8192_picture.png", "one file may take"},
+        {"garbage", "form_feed_line.txt", "not a PNG or JPEG picture"},
+        {"no file", "", "the file is gone"},
+    };
+    JobsInPlace inPlace;
+    constexpr Uint32 kRed = 0xffff0000;
+    for (const ChangedFile& change : cases) {
+        SCOPED_TRACE(change.name);
+        ChangingPhoto photo;
+        RefPtr<SdlTexture> texture = fromFile("photo.jpg", SdlTexture::FirstDraw::Later);
+        ASSERT_TRUE(texture);
+        OwnFrame frame;
+        const std::vector<Uint32> shown = frame.drawOverRed(texture.get(), 10.0);
+        ASSERT_NE(shown[0], kRed);
+        frame.draw(nullptr, 11.0);
+        ASSERT_EQ(frame.copies(), 0u);
+
+        if (*change.replacement) {
+            photo.put(reliabilityFixture(change.replacement));
+        } else {
+            photo.remove();
+        }
+        platformtest::LogCapture log;
+        const std::size_t held = engine::EngineContext::current().budget().heldBytes();
+        EXPECT_EQ(frame.drawOverRed(texture.get(), 12.0), std::vector<Uint32>(200, kRed));
+        EXPECT_FALSE(texture->isOpaque());
+        EXPECT_LE(engine::EngineContext::current().budget().heldBytes(), held);
+        photo.put(ChangingPhoto::original());
+        EXPECT_EQ(frame.drawOverRed(texture.get(), 12.5), std::vector<Uint32>(200, kRed));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].find("photo.jpg"), std::string::npos);
+        EXPECT_NE(log.lines[0].find(change.logged), std::string::npos) << log.lines[0];
+        EXPECT_EQ(frame.drawOverRed(texture.get(), 13.0), shown);
+        EXPECT_TRUE(texture->isOpaque());
+    }
+}
+
+// Another good picture in the file's place is read as the new file and drawn where the old one was.
+TEST(SdlTexture, AFileChangedToAnotherPictureIsDrawnAsTheNewPicture)
+{
+    JobsInPlace inPlace;
+    ChangingPhoto photo;
+    RefPtr<SdlTexture> texture = fromFile("photo.jpg", SdlTexture::FirstDraw::Later);
+    ASSERT_TRUE(texture);
+    OwnFrame frame;
+    frame.drawOverRed(texture.get(), 10.0);
+    frame.draw(nullptr, 11.0);
+    photo.put(std::filesystem::path(platformtest::fixtureRoot()) / "pictures/halves.png");  // red left, blue right
+    const std::vector<Uint32> drawn = frame.drawOverRed(texture.get(), 12.0);
+    ASSERT_EQ(drawn.size(), 200u);
+    EXPECT_EQ(drawn[0] & 0xffffff, 0xff0000u);
+    EXPECT_EQ(drawn[19] & 0xffffff, 0x0000ffu);
 }
 
 }  // namespace

@@ -252,15 +252,22 @@ INSTANTIATE_TEST_SUITE_P(HomeScene, HomeSceneMode,
                                            ModeCase{3, false, false}, ModeCase{4, true, false}),
                          [](const auto& info) { return std::to_string(info.param.players) + "Players"; });
 
-TEST_F(HomeSceneTest, FadeEndUnloadsTheHomePictures)
+// The home pictures outlive the menu, so coming back home decodes none of them again.
+TEST_F(HomeSceneTest, FadeEndKeepsTheHomePicturesCached)
 {
     showHome();
+    engine::TextureCache* cache = &engine::EngineContext::current().textures();
+    std::vector<engine::RefPtr<engine::Texture>> atHome;
+    for (int entry = 1; entry <= 13; ++entry) {
+        atHome.push_back(cache->getTextureForKey(ResourceNames[entry]));
+        ASSERT_NE(atHome.back(), nullptr) << ResourceNames[entry];
+    }
     tapBubble(1);
     step(HomeScene::kStartDelay + HomeScene::kFadeSeconds + 2 * kFrame);
     EXPECT_NE(dynamic_cast<GameScene*>(runningScene()), nullptr);
-    engine::TextureCache* cache = &engine::EngineContext::current().textures();
     for (int entry = 1; entry <= 13; ++entry) {
-        EXPECT_EQ(cache->getTextureForKey(ResourceNames[entry]), nullptr) << ResourceNames[entry];
+        EXPECT_EQ(cache->getTextureForKey(ResourceNames[entry]), atHome[static_cast<std::size_t>(entry - 1)])
+            << ResourceNames[entry];
     }
     EXPECT_TRUE(logged("Home Scene cleanup"));
 }

@@ -71,6 +71,20 @@ bool isSoftware(SDL_Renderer* renderer)
     return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+// A picture of one colour, tinted, is a fill of that colour: the same pixels for less work.
+DrawCommand asColourFill(const DrawCommand& command, const Color4B& colour)
+{
+    const auto times = [](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>((static_cast<int>(a) * static_cast<int>(b) + 127) / 255);
+    };
+    DrawCommand fill = command;
+    fill.kind = DrawCommand::Kind::ColorQuad;
+    fill.texture = nullptr;
+    fill.color = Color4B(times(command.color.r, colour.r), times(command.color.g, colour.g),
+                         times(command.color.b, colour.b), times(command.color.a, colour.a));
+    return fill;
+}
+
 // Narrows a quad to the part of its picture that the uploaded copy holds, with the rectangle in the
 // copy's own pixels (a copy may be smaller than that part); false when the quad shows none of it.
 bool narrowToPart(DrawCommand& command, const Rect& part, SDL_Texture* copy)
@@ -130,6 +144,8 @@ Renderer::Renderer(SDL_Renderer* renderer)
     : renderer_(renderer), uploads_(std::make_shared<UploadedPictures>()), software_(isSoftware(renderer)),
       culler_(software_), batch_(std::make_unique<Batch>())
 {
+    // Software frames are the headless runs' and screenshots': every picture shows in them.
+    uploads_->setWaitsForEveryCopy(software_);
 }
 
 Renderer::~Renderer()
@@ -151,6 +167,18 @@ void Renderer::setGeometry(const ViewGeometry& geometry)
 void Renderer::draw(const DrawList& frame)
 {
     uploads_->beginFrame(frame.time);
+    lostOpaque_ = false;
+    paint(frame);
+    // A picture found unreadable while drawing hid what lies under it; it no longer counts as
+    // opaque, so the frame is painted again with that showing.
+    if (lostOpaque_) {
+        paint(frame);
+    }
+    uploads_->releaseUnseen();
+}
+
+void Renderer::paint(const DrawList& frame)
+{
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     const SDL_Rect viewport = roundedRect(geometry_.getViewport());
@@ -182,7 +210,6 @@ void Renderer::draw(const DrawList& frame)
     }
     flushBatch();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    uploads_->releaseUnseen();
 }
 
 void Renderer::drawCommand(const DrawCommand& command)
@@ -204,14 +231,24 @@ void Renderer::drawCommand(const DrawCommand& command)
         return;
     }
     const auto* picture = dynamic_cast<const SdlTexture*>(command.texture);
+    if (picture && picture->singleColour() && !command.textureRect.size.isEmpty()) {
+        drawColorQuad(asColourFill(command, *picture->singleColour()), toPixels, corners);
+        return;
+    }
     SDL_Texture* texture = picture ? picture->textureFor(renderer_, uploads_) : nullptr;
-    if (!texture || command.textureRect.size.isEmpty()) {
+    if (!texture) {
+        lostOpaque_ = lostOpaque_ || drawingOpaque_;
+        return;
+    }
+    if (command.textureRect.size.isEmpty()) {
         return;
     }
     const Rect part = picture->copiedPart();
-    const float scale = uploads_->scale();
-    if (scale == 1.0f && part == Rect(0.0f, 0.0f, static_cast<float>(picture->pixelsWide()),
-                                      static_cast<float>(picture->pixelsHigh()))) {
+    int copyWidth = 0;
+    int copyHeight = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &copyWidth, &copyHeight);
+    if (copyWidth == picture->pixelsWide() && copyHeight == picture->pixelsHigh() &&
+        part == Rect(0.0f, 0.0f, static_cast<float>(copyWidth), static_cast<float>(copyHeight))) {
         drawPicture(command, texture, toPixels, corners);
         return;
     }
@@ -269,23 +306,24 @@ bool Renderer::drawAsCopy(const DrawCommand& command, SDL_Texture* texture, cons
     }
     const bool rotated = !near(static_cast<float>(degrees), 0.0f, kAngleToleranceDegrees);
     const Rect placed = OcclusionCuller::copyTarget(command.size, toPixels);
-    const SDL_FRect target{placed.origin.x, placed.origin.y, placed.size.width, placed.size.height};
+    SDL_FRect target{placed.origin.x, placed.origin.y, placed.size.width, placed.size.height};
     const float width = target.w;
     const float height = target.h;
 
-    const SDL_Rect source = roundedRect(command.textureRect);
+    SDL_Rect source = roundedRect(command.textureRect);
     if (software_) {
         const float frameArea = static_cast<float>(geometry_.getFrameWidth() * geometry_.getFrameHeight());
         if (rotated && width * height > kLargestRotatedCopyInFrames * frameArea) {
             return false;
         }
-        // It also scales through a temporary surface of the whole destination when that crosses the edge.
+        // It also scales through a temporary surface of the whole destination when that crosses
+        // the edge: an upright copy is cut to the frame first.
         const bool scaled = !near(width, static_cast<float>(source.w), 0.5f) ||
                             !near(height, static_cast<float>(source.h), 0.5f);
         const bool inside = target.x >= 0.0f && target.y >= 0.0f &&
                             target.x + target.w <= static_cast<float>(geometry_.getFrameWidth()) &&
                             target.y + target.h <= static_cast<float>(geometry_.getFrameHeight());
-        if (scaled && !inside) {
+        if (scaled && !inside && (rotated || flip != SDL_FLIP_NONE || !cutToFrame(source, target))) {
             return false;
         }
     }
@@ -299,6 +337,43 @@ bool Renderer::drawAsCopy(const DrawCommand& command, SDL_Texture* texture, cons
     } else {
         SDL_RenderCopyExF(renderer_, texture, &source, &target, degrees, nullptr, flip);
     }
+    return true;
+}
+
+// The part of an upright scaled copy inside the frame, cut on whole texels of the source; the cut
+// edges land within a pixel of the frame's edges (SDL itself places a copy only to whole pixels) and
+// are pulled onto them. False when a texel is too large for that (a picture blown up many times).
+bool Renderer::cutToFrame(SDL_Rect& source, SDL_FRect& target) const
+{
+    struct Span {
+        float start;
+        float length;
+        int texel;
+        int texels;
+    };
+    const auto cut = [](Span& span, float limit) {
+        const float perTexel = span.length / static_cast<float>(span.texels);
+        const float first = std::max(0.0f, -span.start) / perTexel;
+        const float last = (std::min(limit, span.start + span.length) - span.start) / perTexel;
+        const int from = std::clamp(static_cast<int>(std::floor(first)), 0, span.texels);
+        const int to = std::clamp(static_cast<int>(std::ceil(last)), from, span.texels);
+        const float start = span.start + static_cast<float>(from) * perTexel;
+        const float end = span.start + static_cast<float>(to) * perTexel;
+        if (to == from || start < -1.0f || end > limit + 1.0f) {
+            return false;
+        }
+        const float kept = std::max(start, 0.0f);
+        span = {kept, std::min(end, limit) - kept, span.texel + from, to - from};
+        return true;
+    };
+    Span across{target.x, target.w, source.x, source.w};
+    Span down{target.y, target.h, source.y, source.h};
+    if (source.w <= 0 || source.h <= 0 || !cut(across, static_cast<float>(geometry_.getFrameWidth())) ||
+        !cut(down, static_cast<float>(geometry_.getFrameHeight()))) {
+        return false;
+    }
+    source = {across.texel, down.texel, across.texels, down.texels};
+    target = {across.start, down.start, across.length, down.length};
     return true;
 }
 

@@ -4,9 +4,12 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -14,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PictureShrinker.h"
@@ -195,12 +199,12 @@ bool hasNoTransparentPixel(const SDL_Surface* surface)
     return true;
 }
 
-// The pixels as a static texture in the upload layout, at `scale` of their size where that is
+// The pixels as a static texture in the upload layout, at `width` x `height` where that is
 // smaller, converted or shrunk band by band where they differ from it.
-SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* pixels, float scale)
+SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* pixels, int width, int height)
 {
-    const int width = std::clamp(static_cast<int>(std::lround(static_cast<float>(pixels->w) * scale)), 1, pixels->w);
-    const int height = std::clamp(static_cast<int>(std::lround(static_cast<float>(pixels->h) * scale)), 1, pixels->h);
+    width = std::clamp(width, 1, pixels->w);
+    height = std::clamp(height, 1, pixels->h);
     const bool shrink = width < pixels->w || height < pixels->h;
     SDL_Texture* texture = SDL_CreateTexture(renderer, kPixelFormat, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!texture || (!shrink && pixels->format->format == kPixelFormat)) {
@@ -231,12 +235,96 @@ SDL_Texture* upload(SDL_Renderer* renderer, const SDL_Surface* pixels, float sca
     return texture;
 }
 
+// Whole pixels in the upload layout at `width` x `height` where that is smaller; null when no
+// memory is left. Runs on a worker.
+SDL_Surface* inUploadLayout(SDL_Surface* pixels, int width, int height)
+{
+    width = std::clamp(width, 1, pixels->w);
+    height = std::clamp(height, 1, pixels->h);
+    if (width == pixels->w && height == pixels->h) {
+        return SDL_ConvertSurfaceFormat(pixels, kPixelFormat, 0);
+    }
+    SDL_Surface* shrunk = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, kPixelFormat);
+    if (shrunk) {
+        // A surface of 32-bit pixels has no padding: its rows follow one another.
+        PictureShrinker(pixels, width, height).writeRows(0, height, static_cast<std::uint32_t*>(shrunk->pixels));
+    }
+    return shrunk;
+}
+
+SDL_Texture* uploadWhole(SDL_Renderer* renderer, const SDL_Surface* pixels)
+{
+    return upload(renderer, pixels, pixels->w, pixels->h);
+}
+
 bool sameOwner(const std::weak_ptr<UploadedPictures>& held, const std::shared_ptr<UploadedPictures>& wanted)
 {
     return !held.expired() && !held.owner_before(wanted) && !wanted.owner_before(held);
 }
 
+// A file that could not be read is tried again after this many seconds of game time.
+constexpr double kSecondsBetweenReadTries = 1.0;
+
+// The one colour of a picture kept compact with no margin, in the upload layout's ARGB.
+std::optional<Color4B> onlyColourOf(const CompactPixels* compact, int width, int height)
+{
+    if (!compact || compact->format() != kPixelFormat || compact->keptWidth() != width ||
+        compact->keptHeight() != height || !compact->onlyColour()) {
+        return std::nullopt;
+    }
+    const std::uint32_t argb = *compact->onlyColour();
+    return Color4B(static_cast<std::uint8_t>(argb >> 16), static_cast<std::uint8_t>(argb >> 8),
+                   static_cast<std::uint8_t>(argb), static_cast<std::uint8_t>(argb >> 24));
+}
+
 }  // namespace
+
+struct SdlTexture::Decoded {
+    SDL_Surface* surface;
+    DecodeBudget::Reservation budget;
+};
+
+// Pixels made ready for an upload by a worker. Frees what the texture never took.
+struct SdlTexture::Prepared {
+    SDL_Surface* pixels = nullptr;
+    // A file read again: the budget of what it decoded to, and whether it has transparent pixels.
+    std::optional<DecodeBudget::Reservation> budget;
+    bool opaque = false;
+    std::string failure;
+
+    Prepared() = default;
+    Prepared(Prepared&& other) noexcept
+        : pixels(std::exchange(other.pixels, nullptr)), budget(std::move(other.budget)), opaque(other.opaque),
+          failure(std::move(other.failure))
+    {
+    }
+    Prepared& operator=(Prepared&&) = delete;
+    ~Prepared() { SDL_FreeSurface(pixels); }
+};
+
+namespace {
+
+// Copies made ready ahead of their first draw wait in memory until drawn; a scene asking for many
+// at once (every pad it may show) would otherwise hold them all. Beyond this they are made when drawn.
+constexpr std::size_t kMostBytesPreparedAhead = 6u * 1024u * 1024u;
+
+// Bytes of copies asked for ahead and not yet taken; only the frame's thread touches it.
+std::size_t& bytesPreparedAhead()
+{
+    static std::size_t bytes = 0;
+    return bytes;
+}
+
+}  // namespace
+
+struct SdlTexture::Pending {
+    CopySize size;
+    std::future<Prepared> result;
+    // Counted in bytesPreparedAhead while this waits.
+    std::size_t aheadBytes = 0;
+
+    ~Pending() { bytesPreparedAhead() -= aheadBytes; }
+};
 
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                                  std::string& failure)
@@ -253,18 +341,31 @@ RefPtr<SdlTexture> SdlTexture::createFromFile(const std::string& name, const std
 RefPtr<SdlTexture> SdlTexture::createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                              std::string& failure, bool fromFile, FirstDraw firstDraw)
 {
+    std::optional<Decoded> decoded = decodeWithin(bytes, failure);
+    return decoded ? RefPtr<SdlTexture>(new SdlTexture(name, decoded->surface, fromFile, firstDraw,
+                                                        std::move(decoded->budget)))
+                   : nullptr;
+}
+
+// Every decoding, first or again, goes through here: the header's size is checked and reserved
+// before any decoder runs, and the pixels must fit what was reserved.
+std::optional<SdlTexture::Decoded> SdlTexture::decodeWithin(const std::vector<unsigned char>& bytes,
+                                                            std::string& failure)
+{
     std::optional<DecodeBudget::Reservation> budget = reserveFor(bytes, failure);
     if (!budget) {
-        return nullptr;
+        return std::nullopt;
     }
     SDL_Surface* surface = decode(bytes, failure);
     if (surface && static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) > budget->bytes()) {
         failure = "it decoded larger than its header said";
         SDL_FreeSurface(surface);
-        return nullptr;
+        return std::nullopt;
     }
-    return surface ? RefPtr<SdlTexture>(new SdlTexture(name, surface, fromFile, firstDraw, std::move(*budget)))
-                   : nullptr;
+    if (!surface) {
+        return std::nullopt;
+    }
+    return Decoded{surface, std::move(*budget)};
 }
 
 // The pixels the header declares, taken from the decode budget before any decoder runs.
@@ -323,13 +424,18 @@ SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::st
 
 void SdlTexture::prepareDecoding()
 {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-    // SDL shares one description per pixel layout between all surfaces, made by whoever first asks
-    // for it. Made here, the layouts the decoders give and this file reads exist before any worker
-    // runs, so no worker reads one another worker is making; they are kept for the process.
-    static const SDL_PixelFormat* const kept[] = {SDL_AllocFormat(kPixelFormat), SDL_AllocFormat(kOpaqueFormat),
-                                                  SDL_AllocFormat(SDL_PIXELFORMAT_RGBA32)};
-    static_cast<void>(kept);
+    // Once only: a second IMG_Init could race a worker's decoder.
+    static const bool prepared = [] {
+        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+        // SDL shares one description per pixel layout between all surfaces, made by whoever first
+        // asks for it. Made here, the layouts the decoders give and this file reads exist before any
+        // worker runs, so no worker reads one another worker is making; they are kept for the process.
+        for (const Uint32 format : {kPixelFormat, kOpaqueFormat, static_cast<Uint32>(SDL_PIXELFORMAT_RGBA32)}) {
+            SDL_AllocFormat(format);
+        }
+        return true;
+    }();
+    static_cast<void>(prepared);
 }
 
 RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int width, int height,
@@ -360,9 +466,12 @@ SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, Fi
       opaque_(hasNoTransparentPixel(surface)),
       fromFile_(fromFile),
       budget_(std::move(budget)),
-      surface_(surface),
-      compact_(CompactPixels::of(surface))
+      surface_(surface)
 {
+    if (std::optional<CompactPixels> compact = CompactPixels::of(surface)) {
+        compact_ = std::make_shared<const CompactPixels>(std::move(*compact));
+    }
+    singleColour_ = onlyColourOf(compact_.get(), width_, height_);
     if (compact_ || (fromFile_ && firstDraw == FirstDraw::Later)) {
         SDL_FreeSurface(surface_);
         surface_ = nullptr;
@@ -392,7 +501,12 @@ const std::string& SdlTexture::getName() const
 
 bool SdlTexture::isOpaque() const
 {
-    return opaque_;
+    return opaque_ && !unreadable_;
+}
+
+std::optional<Color4B> SdlTexture::singleColour() const
+{
+    return singleColour_;
 }
 
 std::size_t SdlTexture::byteSize() const
@@ -401,62 +515,183 @@ std::size_t SdlTexture::byteSize() const
     return whole + (compact_ ? compact_->byteSize() : 0);
 }
 
-// Decoded within the reservation the texture already holds, and only when the file still is the picture.
-SDL_Surface* SdlTexture::decodeFileAgain() const
+SdlTexture::CopySize SdlTexture::copySizeAt(float scale) const
 {
-    std::string failure;
-    const std::optional<std::vector<unsigned char>> bytes =
-        EngineContext::current().files().getDataFromFile(name_, FileSystem::kMostPictureBytes, failure);
-    SDL_Surface* surface = bytes ? decode(*bytes, failure) : nullptr;
-    if (!surface || surface->w != width_ || surface->h != height_) {
-        Log::write("SdlTexture: cannot read %s again to draw it", name_.c_str());
-        SDL_FreeSurface(surface);
-        unreadable_ = true;
-        return nullptr;
-    }
-    return surface;
+    const Rect part = copiedPart();
+    const auto side = [scale](float pixels) {
+        return std::clamp(static_cast<int>(std::lround(pixels * scale)), 1, std::max(1, static_cast<int>(pixels)));
+    };
+    return {side(part.size.width), side(part.size.height)};
 }
 
 SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads) const
 {
-    if (!uploaded_ || !sameOwner(uploadedFor_, uploads)) {
+    if (uploaded_ && !sameOwner(uploadedFor_, uploads)) {
         releaseUpload();
-        bool borrowed = false;
-        SDL_Surface* pixels = pixelsToUpload(borrowed);
-        if (!pixels) {
-            return nullptr;
-        }
-        uploaded_ = upload(renderer, pixels, uploads->scale());
-        if (!borrowed) {
-            SDL_FreeSurface(pixels);
-        }
-        if (!uploaded_) {
-            return nullptr;
-        }
-        uploadedFor_ = uploads;
-        SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
-        // The renderer has its own copy now; a file's pixels can be had again from the file.
-        if (fromFile_) {
-            SDL_FreeSurface(surface_);
-            surface_ = nullptr;
-        }
     }
-    uploads->drawn(this);
+    const CopySize wanted = copySizeAt(uploads->scale());
+    // While a window is being resized the copy at hand is drawn scaled.
+    if (!uploaded_ || (copySize_ != wanted && uploads->scaleSettled())) {
+        makeCopy(renderer, uploads, wanted);
+    }
+    if (uploaded_) {
+        uploads->drawn(this);
+    }
     return uploaded_;
 }
 
-SDL_Surface* SdlTexture::pixelsToUpload(bool& borrowed) const
+void SdlTexture::makeCopy(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads,
+                          CopySize wanted) const
 {
-    borrowed = surface_ != nullptr;
     if (surface_) {
-        return surface_;
+        replaceCopy(upload(renderer, surface_, wanted.width, wanted.height), wanted, uploads);
+        // The renderer has its own copy now; a file's pixels can be had again from the file.
+        if (fromFile_ && uploaded_) {
+            SDL_FreeSurface(surface_);
+            surface_ = nullptr;
+        }
+        return;
     }
+    // A job left for idle time (no threads) counts as ready: asking for it makes it there and then.
+    const auto ready = [this] {
+        return pending_->result.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
+    };
+    // A job for a size no longer wanted (a window being resized) finishes unused.
+    if (pending_ && pending_->size != wanted && ready()) {
+        pending_.reset();
+    }
+    if (!pending_ && !startPreparing(wanted, uploads->now())) {
+        return;
+    }
+    if (uploaded_ && (pending_->size != wanted || !ready())) {
+        return;
+    }
+    if (pending_->size != wanted) {
+        pending_->result.wait();
+        pending_.reset();
+        if (!startPreparing(wanted, uploads->now())) {
+            return;
+        }
+    }
+    // Nothing at hand: an opaque picture (a background) is waited for; any other is waited for
+    // only within the frame's share, and otherwise shows from the next frame on.
+    if (!opaque_ && !ready() && !uploads->waitWithinFrame(pending_->result)) {
+        return;
+    }
+    finishPreparing(renderer, uploads, uploads->now());
+}
+
+void SdlTexture::prepareCopy() const
+{
+    if (uploaded_ || pending_ || surface_ || unreadable_ || !EngineContext::current().decodeWorkers().runsAhead()) {
+        return;
+    }
+    const CopySize size = copySizeAt(UploadedPictures::latestScale());
+    const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4u;
+    if (bytesPreparedAhead() + bytes > kMostBytesPreparedAhead || !startPreparing(size, 0.0)) {
+        return;
+    }
+    pending_->aheadBytes = bytes;
+    bytesPreparedAhead() += bytes;
+}
+
+bool SdlTexture::startPreparing(CopySize wanted, double now) const
+{
+    std::function<Prepared()> job;
     if (compact_) {
-        return compact_->expandKept();
+        job = [compact = compact_, wanted] { return prepareFromCompact(compact, wanted); };
+    } else if (fromFile_) {
+        if (unreadable_ && now >= failedAt_ && now - failedAt_ < kSecondsBetweenReadTries) {
+            return false;
+        }
+        // Read here, through the file system's own checks; decoded on a worker, as any picture is.
+        std::string failure;
+        std::optional<std::vector<unsigned char>> bytes =
+            EngineContext::current().files().getDataFromFile(name_, FileSystem::kMostPictureBytes, failure);
+        if (!bytes) {
+            Prepared missing;
+            missing.failure = "the file is gone or cannot be read: " + failure;
+            std::promise<Prepared> failed;
+            failed.set_value(std::move(missing));
+            pending_.reset(new Pending{wanted, failed.get_future()});
+            return true;
+        }
+        job = [bytes = std::move(*bytes), wanted] { return prepareFromFile(bytes, wanted); };
+    } else {
+        return false;
     }
-    // A file that could not be read again is not read again every frame.
-    return fromFile_ && !unreadable_ ? decodeFileAgain() : nullptr;
+    prepareDecoding();
+    pending_.reset(new Pending{wanted, EngineContext::current().decodeWorkers().submit<Prepared>(std::move(job))});
+    return true;
+}
+
+void SdlTexture::finishPreparing(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads,
+                                 double now) const
+{
+    const CopySize size = pending_->size;
+    Prepared prepared = pending_->result.get();
+    pending_.reset();
+    if (!prepared.pixels) {
+        if (!unreadable_) {
+            Log::write("SdlTexture: cannot read %s again to draw it (%s)", name_.c_str(), prepared.failure.c_str());
+        }
+        unreadable_ = true;
+        failedAt_ = now;
+        return;
+    }
+    if (prepared.budget) {
+        budget_ = std::move(*prepared.budget);
+        opaque_ = prepared.opaque;
+    }
+    unreadable_ = false;
+    replaceCopy(uploadWhole(renderer, prepared.pixels), size, uploads);
+}
+
+void SdlTexture::replaceCopy(SDL_Texture* copy, CopySize size, const std::shared_ptr<UploadedPictures>& uploads) const
+{
+    if (!copy) {
+        return;
+    }
+    releaseUpload();
+    uploaded_ = copy;
+    copySize_ = size;
+    uploadedFor_ = uploads;
+    SDL_SetTextureBlendMode(uploaded_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(uploaded_, SDL_ScaleModeLinear);
+}
+
+SdlTexture::Prepared SdlTexture::prepareFromCompact(const std::shared_ptr<const CompactPixels>& compact,
+                                                    CopySize wanted)
+{
+    Prepared prepared;
+    SDL_Surface* whole = compact->expandKept();
+    if (!whole) {
+        prepared.failure = "no memory left to expand it";
+        return prepared;
+    }
+    prepared.pixels = inUploadLayout(whole, wanted.width, wanted.height);
+    SDL_FreeSurface(whole);
+    return prepared;
+}
+
+// The file as it is now: another picture in its place is decoded with its own checks and drawn in
+// the place of the old one.
+SdlTexture::Prepared SdlTexture::prepareFromFile(const std::vector<unsigned char>& bytes, CopySize wanted)
+{
+    Prepared prepared;
+    std::optional<Decoded> decoded = decodeWithin(bytes, prepared.failure);
+    if (!decoded) {
+        return prepared;
+    }
+    prepared.opaque = hasNoTransparentPixel(decoded->surface);
+    prepared.pixels = inUploadLayout(decoded->surface, wanted.width, wanted.height);
+    SDL_FreeSurface(decoded->surface);
+    if (!prepared.pixels) {
+        prepared.failure = "no memory left to convert it";
+        return prepared;
+    }
+    prepared.budget = std::move(decoded->budget);
+    return prepared;
 }
 
 Rect SdlTexture::copiedPart() const
@@ -475,6 +710,7 @@ void SdlTexture::releaseUpload() const
         SDL_DestroyTexture(uploaded_);
     }
     uploaded_ = nullptr;
+    copySize_ = {};
     uploadedFor_.reset();
 }
 

@@ -36,6 +36,16 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
 
 RefPtr<Texture> TextureCache::addImage(const std::string& name)
 {
+    RefPtr<Texture> texture = loadImage(name);
+    // Asked for as a scene is built: its copy is made ready on the workers before the scene shows.
+    if (const auto* picture = dynamic_cast<const SdlTexture*>(texture.get())) {
+        picture->prepareCopy();
+    }
+    return texture;
+}
+
+RefPtr<Texture> TextureCache::loadImage(const std::string& name)
+{
     if (RefPtr<Texture> cached = getTextureForKey(name)) {
         return cached;
     }

@@ -22,13 +22,11 @@ void UploadedPictures::releaseUnseen()
 
 void UploadedPictures::setScale(float scale)
 {
-    if (scale == scale_) {
-        return;
-    }
-    while (!lastDrawn_.empty()) {
-        lastDrawn_.begin()->first->releaseUpload();
+    if (scale != scale_) {
+        scaleChangedAt_ = now_;
     }
     scale_ = scale;
+    latestScale_ = scale;
 }
 
 }  // namespace engine

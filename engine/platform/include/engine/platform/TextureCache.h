@@ -27,8 +27,12 @@ public:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // The cached texture, or the newly loaded one; null when it cannot be loaded.
+    // The cached texture, or the newly loaded one; null when it cannot be loaded. Its uploaded copy
+    // starts being made ready off the frame, for the scene asking for it.
     RefPtr<Texture> addImage(const std::string& name);
+    // The same without making a copy ready: for pictures loaded ahead of the scenes that show
+    // them (a preload), whose ready copies would wait in memory and queue ahead of those wanted now.
+    RefPtr<Texture> loadImage(const std::string& name);
     // Decodes encoded picture bytes (an embedded particle picture) and caches them under `key`;
     // a texture already cached under the key is returned as it is. Bytes that do not decode leave
     // the key broken, like a file's name.

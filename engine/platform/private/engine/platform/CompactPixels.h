@@ -28,6 +28,13 @@ public:
     int keptWidth() const { return keptWidth_; }
     int keptHeight() const { return keptHeight_; }
     std::size_t byteSize() const;
+    // The pixel layout of the surface it was made from.
+    std::uint32_t format() const { return format_; }
+    // The rectangle's one colour, when it holds only one.
+    std::optional<std::uint32_t> onlyColour() const
+    {
+        return colours_.size() == 1 ? std::optional<std::uint32_t>(colours_.front()) : std::nullopt;
+    }
 
 private:
     class ColourTable;

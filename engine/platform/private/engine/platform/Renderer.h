@@ -10,6 +10,8 @@
 #include "engine/scene/DrawList.h"
 
 struct SDL_Renderer;
+struct SDL_FRect;
+struct SDL_Rect;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -17,14 +19,16 @@ namespace engine {
 
 // Draws a frame's DrawList with an SDL renderer, mapping design points to pixels through the view
 // geometry. A quad whose transform is a rotation and a scale (with flips) is one RenderCopy(Ex),
-// the cheapest path in SDL's software renderer; any other transform (skew, non-uniform scale under
-// rotation), and on the software renderer a scaled quad that would cross the target's edge, goes
-// into batched RenderGeometry triangles. Commands that cannot show (alpha 0, no area, off screen,
-// wholly under an opaque quad) are skipped, and opaque quads are drawn without blending
+// the cheapest path in SDL's software renderer (an upright scaled copy crossing the target's edge is
+// cut to the target first); any other transform (skew, non-uniform scale under rotation), and on the
+// software renderer a turned scaled quad crossing the edge, goes into batched RenderGeometry
+// triangles. A picture of one colour is a colour fill. Commands that cannot show (alpha 0, no area,
+// off screen, wholly under an opaque quad) are skipped, and opaque quads are drawn without blending
 // (OcclusionCuller). A picture's copy may hold only the part inside its transparent margin
 // (SdlTexture::copiedPart), and on GL be made at the size the view shows pictures where that is
-// smaller; quads are narrowed to that part, in the copy's pixels. Copies of pictures not drawn for
-// half a second of game time are let go (UploadedPictures). Platform-internal: owned by SdlView.
+// smaller (an older copy at another size is drawn scaled until the new one is ready); quads are
+// narrowed to that part, in the copy's pixels. Copies of pictures not drawn for half a second of
+// game time are let go (UploadedPictures). Platform-internal: owned by SdlView.
 class Renderer {
 public:
     // Takes ownership of the SDL renderer.
@@ -47,11 +51,14 @@ public:
 
 private:
     struct Corners;
+    // Clears and draws the list once.
+    void paint(const DrawList& frame);
     void drawCommand(const DrawCommand& command);
     void drawPicture(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels,
                      const Corners& corners);
     void drawColorQuad(const DrawCommand& command, const AffineTransform& toPixels, const Corners& corners);
     bool drawAsCopy(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels);
+    bool cutToFrame(SDL_Rect& source, SDL_FRect& target) const;
     void addToBatch(const DrawCommand& command, SDL_Texture* texture, const Corners& corners);
     // Appends a convex piece's triangles: a fan from its first corner, or around its centre.
     void addFan(const std::vector<SDL_Vertex>& piece, bool aroundCentre);
@@ -74,6 +81,8 @@ private:
     OcclusionCuller culler_;
     // The command being drawn is opaque: it needs no blending.
     bool drawingOpaque_ = false;
+    // A quad taken as opaque could not be drawn in this frame.
+    bool lostOpaque_ = false;
     bool culling_ = true;
 
     struct Batch;

@@ -23,11 +23,17 @@ namespace engine {
 // alpha, a JPEG) are kept in memory, so a texture loads with no window at all, and compact where
 // they can be (CompactPixels: the game's palette pictures at about a byte a pixel); the renderer
 // uploads them lazily at first draw and lets the copy go once the picture has been off screen a
-// while (UploadedPictures). The encoded bytes are
-// never kept. A picture from a file that cannot be kept compact (a photograph) keeps nothing once a
-// renderer holds its copy, nor at all when it was decoded ahead of its use: it is read (through
-// FileSystem, by name) and decoded again when next needed. Pixels given as pixels, or decoded from
-// bytes that came from no file, stay. Platform-internal: the game sees only Texture.
+// while (UploadedPictures). The encoded bytes are never kept. A picture from a file that cannot be
+// kept compact (a photograph) keeps nothing once a renderer holds its copy, nor at all when it was
+// decoded ahead of its use: it is read (through FileSystem, by name) and decoded again when next
+// needed, through the same checks and budget as its first decoding, as whatever the file now holds.
+// Pixels given as pixels, or decoded from bytes that came from no file, stay.
+//
+// A copy is made ready off the frame where it can be: expanding compact pixels, decoding a file
+// again and shrinking to the view's size run on the decode workers (prepareCopy asks ahead, as a
+// scene is built), and while a new copy is not ready the one at hand (at the previous size) is
+// drawn. A picture that cannot be read is tried again when next drawn, at most once a second of
+// game time, and hides nothing under it meanwhile. Platform-internal: the game sees only Texture.
 class SdlTexture : public Texture {
 public:
     // When a picture from a file is first drawn: one decoded ahead (a preload) that cannot be kept
@@ -52,13 +58,19 @@ public:
     int pixelsWide() const override;
     int pixelsHigh() const override;
     const std::string& getName() const override;
+    // False while the picture cannot be drawn: it then hides nothing.
     bool isOpaque() const override;
+    // One colour in every pixel (the whole picture, no margin): the colour, drawn as a fill.
+    std::optional<Color4B> singleColour() const;
     // Bytes of decoded pixels held here, whole or compact (not counting a renderer's copy).
     std::size_t byteSize() const;
 
     // The uploaded copy for this renderer, made on first use and marked drawn in this frame.
     // `uploads` dies with the renderer (which frees its textures), so a stale handle is never touched.
     SDL_Texture* textureFor(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads) const;
+    // Starts making the copy at the size the latest view shows pictures at, on the decode workers,
+    // when the picture has none and its pixels must be expanded or read again.
+    void prepareCopy() const;
     // Lets the renderer's copy go (UploadedPictures, for pictures off screen); the next draw uploads again.
     void releaseUpload() const;
     // The part of the picture its uploaded copy holds, in picture pixels from the top left: all of
@@ -67,14 +79,34 @@ public:
     Rect copiedPart() const;
 
 private:
+    struct Prepared;
+    struct Pending;
+    // A copy's size in pixels, as asked for at a view's scale.
+    struct CopySize {
+        int width = 0;
+        int height = 0;
+        bool operator==(const CopySize&) const = default;
+    };
     SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, FirstDraw firstDraw,
                DecodeBudget::Reservation budget);
     static RefPtr<SdlTexture> createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
                                             std::string& failure, bool fromFile, FirstDraw firstDraw);
-    // Whole pixels to upload: the surface kept here, the compact pixels expanded, or the file decoded again.
-    SDL_Surface* pixelsToUpload(bool& borrowed) const;
-    // The pixels again, from the file; null when it is gone or broken now.
-    SDL_Surface* decodeFileAgain() const;
+    CopySize copySizeAt(float scale) const;
+    // Makes or replaces the copy for `uploads`; keeps the one at hand while a new one is not ready.
+    void makeCopy(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads, CopySize wanted) const;
+    // Starts a job making the copy ready; false when none can start (no pixels to make it from, or
+    // a file that failed less than a second ago).
+    bool startPreparing(CopySize wanted, double now) const;
+    // The finished job's pixels uploaded (or its failure noted).
+    void finishPreparing(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads, double now) const;
+    void replaceCopy(SDL_Texture* copy, CopySize size, const std::shared_ptr<UploadedPictures>& uploads) const;
+    // Decoded pixels and the budget they were taken from; nothing (and why) when the bytes are
+    // refused before or after decoding.
+    struct Decoded;
+    static std::optional<Decoded> decodeWithin(const std::vector<unsigned char>& bytes, std::string& failure);
+    // Worker jobs: the pixels in the upload layout at most `wanted` in size.
+    static Prepared prepareFromCompact(const std::shared_ptr<const CompactPixels>& compact, CopySize wanted);
+    static Prepared prepareFromFile(const std::vector<unsigned char>& bytes, CopySize wanted);
     // The decoded size the header declares, taken from DecodeBudget; nothing (and why) when refused.
     static std::optional<DecodeBudget::Reservation> reserveFor(const std::vector<unsigned char>& bytes,
                                                                std::string& failure);
@@ -84,15 +116,22 @@ private:
     std::string name_;
     int width_;
     int height_;
-    bool opaque_;
+    // Of the pixels last decoded; a file read again may change it.
+    mutable bool opaque_;
+    std::optional<Color4B> singleColour_;
     bool fromFile_;
     // Held while the texture lives, whether its pixels are here or in a renderer.
-    DecodeBudget::Reservation budget_;
+    mutable DecodeBudget::Reservation budget_;
     mutable SDL_Surface* surface_;
-    std::optional<CompactPixels> compact_;
+    // Shared with the worker expanding it, which may outlive the texture.
+    std::shared_ptr<const CompactPixels> compact_;
     mutable SDL_Texture* uploaded_ = nullptr;
+    mutable CopySize copySize_;
     mutable std::weak_ptr<UploadedPictures> uploadedFor_;
+    mutable std::unique_ptr<Pending> pending_;
+    // The file could not be read the last time it was tried, at game time failedAt_.
     mutable bool unreadable_ = false;
+    mutable double failedAt_ = 0.0;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstddef>
+#include <future>
 #include <unordered_map>
 
 namespace engine {
@@ -15,9 +18,34 @@ class UploadedPictures {
 public:
     // A copy not drawn for this long, in seconds of game time, is released.
     static constexpr double kSecondsKeptUnseen = 0.5;
+    // Copies at a new scale are made once it has held this long: not for every frame of a drag.
+    static constexpr double kSecondsScaleSettles = 0.2;
 
     // The game time of the frame about to be drawn (DrawList::time).
-    void beginFrame(double time) { now_ = time; }
+    // The longest a frame waits, in all, for copies being made on the decode workers.
+    static constexpr std::chrono::milliseconds kMostWaitInAFrame{4};
+
+    void beginFrame(double time)
+    {
+        now_ = time;
+        waited_ = {};
+    }
+    // Waits for `job` within what is left of the frame's wait; true when it is ready. A renderer
+    // whose frames must show every picture (the software one: headless runs, screenshots) waits
+    // for every copy.
+    template <typename Result>
+    bool waitWithinFrame(const std::future<Result>& job)
+    {
+        if (waitsForEveryCopy_) {
+            job.wait();
+            return true;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        const bool ready = job.wait_for(kMostWaitInAFrame - waited_) != std::future_status::timeout;
+        waited_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::steady_clock::now() - start);
+        return ready;
+    }
+    double now() const { return now_; }
     void drawn(const SdlTexture* picture) { lastDrawn_[picture] = now_; }
     // The picture no longer has a copy here (it died, or moved to another renderer).
     void forget(const SdlTexture* picture) { lastDrawn_.erase(picture); }
@@ -27,14 +55,25 @@ public:
     std::size_t size() const { return lastDrawn_.size(); }
 
     // Copies are made at this share of a picture's size (1, or below it where the view shows
-    // pictures smaller); a change lets every copy go, to come back at the new size.
+    // pictures smaller). A change lets no copy go: each is drawn scaled until the scale has settled
+    // and its picture's copy at the new size is ready (SdlTexture makes it off the frame).
     void setScale(float scale);
     float scale() const { return scale_; }
+    void setWaitsForEveryCopy(bool waits) { waitsForEveryCopy_ = waits; }
+    // The scale has not changed in the last kSecondsScaleSettles.
+    bool scaleSettled() const { return now_ - scaleChangedAt_ >= kSecondsScaleSettles || now_ < scaleChangedAt_; }
+    // The scale the latest view set: copies asked for ahead of a frame (SdlTexture::prepareCopy)
+    // are made at it. Only a hint: a copy made at another size is made again when drawn.
+    static float latestScale() { return latestScale_.load(); }
 
 private:
     double now_ = 0.0;
+    std::chrono::steady_clock::duration waited_{};
+    bool waitsForEveryCopy_ = false;
     float scale_ = 1.0f;
+    double scaleChangedAt_ = -kSecondsScaleSettles;
     std::unordered_map<const SdlTexture*, double> lastDrawn_;
+    static inline std::atomic<float> latestScale_{1.0f};
 };
 
 }  // namespace engine
