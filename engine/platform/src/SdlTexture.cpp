@@ -609,7 +609,7 @@ bool SdlTexture::startPreparing(CopySize wanted, double now) const
             FileSystem::getInstance()->getDataFromFile(name_, FileSystem::kMostPictureBytes, failure);
         if (!bytes) {
             Prepared missing;
-            missing.failure = failure;
+            missing.failure = "the file is gone or cannot be read: " + failure;
             std::promise<Prepared> failed;
             failed.set_value(std::move(missing));
             pending_.reset(new Pending{wanted, failed.get_future()});
