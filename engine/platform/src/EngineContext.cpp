@@ -65,6 +65,9 @@ EngineContext& EngineContext::current()
 EngineContext::~EngineContext()
 {
     resetServices();
+    // Jobs still queued (copies of pictures made ready ahead) finish while this context is the
+    // current one and its budget is there, and no thread outlives it.
+    workers_->setThreadCount(0);
     SceneServices& services = SceneServices::get();
     if (services.getParticleFiles() == particles_.get()) {
         services.setParticleFiles(nullptr);
