@@ -260,6 +260,7 @@ void WebRunner::openStore()
     std::filesystem::create_directories(kDataFolder, error);
     store_.restore();
     engine::KeyValueStore::getInstance()->open(kDataFolder);
+    store_.keepWhatTheStoreSetAside();
 }
 
 void WebRunner::launch()
