@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/platform/KeyValueStore.h"
@@ -133,6 +134,32 @@ void StoreMirror::restore()
         return;
     }
     lastSaved_ = readWholeFile(filePath_);
+}
+
+void StoreMirror::keepWhatTheStoreSetAside()
+{
+    const std::filesystem::path file(filePath_);
+    const std::string asideStem = file.filename().string() + ".corrupt-";
+    std::vector<std::filesystem::path> setAside;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), error)) {
+        if (entry.path().filename().string().rfind(asideStem, 0) == 0) {
+            setAside.push_back(entry.path());
+        }
+    }
+    if (setAside.empty()) {
+        return;
+    }
+    const std::string asideKey = storageKey_ + kSetAsideSuffix;
+    const bool kept = setAsideStoredCopy(storageKey_.c_str(), asideKey.c_str()) == 1;
+    engine::Log::write("StoreMirror: the saved progress is a store this game cannot write; %s, starting a new one",
+                       kept ? ("set aside as \"" + asideKey + "\"").c_str() : "nothing was stored");
+    // The page's copy is kept in local storage; the one in memory is not needed again.
+    for (const std::filesystem::path& path : setAside) {
+        std::filesystem::remove(path, error);
+    }
+    setAsideDone_ = true;
+    lastSaved_.clear();
 }
 
 void StoreMirror::takeOthersWrites()

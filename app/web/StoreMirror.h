@@ -22,6 +22,9 @@ public:
     // Writes the stored copy, if there is one, to the file; call before the store opens it. An
     // unreadable copy leaves no file (the store starts from defaults) and says so in one log line.
     void restore();
+    // After the store opened the restored file: when the store set it aside (not the game's store,
+    // or damaged), the stored copy is kept under "<key>.set-aside" too, and the new file is saved.
+    void keepWhatTheStoreSetAside();
     // At the start of a frame: when another tab's save was announced (the storage event), the store
     // takes its values. Cheap: it reads local storage only then.
     void takeOthersWrites();

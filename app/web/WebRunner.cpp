@@ -219,6 +219,7 @@ void WebRunner::openStore()
     std::filesystem::create_directories(kDataFolder, error);
     store_.restore();
     context_.store().open(kDataFolder);
+    store_.keepWhatTheStoreSetAside();
 }
 
 void WebRunner::launch()
