@@ -329,10 +329,6 @@ void WebRunner::lateFilesArrived()
     LateFiles::expect(false);
     LogoScene::prefetchGameFiles();
     decodingLateFiles_ = true;
-    // The menu came up without its music.
-    if (HomeScene* home = runningHome(); home && !splashRunning()) {
-        home->playMusic();
-    }
 }
 
 // A mode bubble pressed while the boards' files are still coming (or still decoding): the menu's
@@ -342,6 +338,10 @@ void WebRunner::holdChosenModeForLateFiles()
 {
     if (decodingLateFiles_ && !engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
         decodingLateFiles_ = false;
+        // The menu came up without its music, which is decoded by now.
+        if (HomeScene* home = runningHome()) {
+            home->playMusic();
+        }
     }
     const bool waiting = lateFilesPending_ || decodingLateFiles_;
     HomeScene* home = runningHome();
