@@ -22,6 +22,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/board/BoardLayer.h"
+#include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
 #include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
@@ -65,6 +66,26 @@ EM_JS(void, tellPageInGame, (int inGame), {
     }
 });
 
+// The boards' pictures and sounds (and the home's music) come after the start, while the home menu
+// runs; the page says whether they are still on their way.
+EM_JS(int, pageAwaitsLateFiles, (), {
+    return Module.awaitsLateFiles && Module.awaitsLateFiles() ? 1 : 0;
+});
+
+// The home menu is on screen: the page fetches the boards' files now.
+EM_JS(void, tellPageHomeShown, (), {
+    if (Module.onHomeMenu) {
+        Module.onHomeMenu();
+    }
+});
+
+// A mode was chosen before the boards' files are in: the page shows how far they are.
+EM_JS(void, tellPageWaitingForFiles, (int waiting), {
+    if (Module.onWaitingForFiles) {
+        Module.onWaitingForFiles(waiting !== 0);
+    }
+});
+
 // Straight to the console a line at a time: the C library's standard error goes through a
 // character at a time, which costs the splash tens of milliseconds on a phone.
 void logToConsole(engine::Log::Level level, const std::string& line)
@@ -89,6 +110,15 @@ BoardLayer* runningBoard()
         }
     }
     return nullptr;
+}
+
+HomeScene* runningHome()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<HomeScene*>(scene->getChildren().front().get());
 }
 
 bool splashRunning()
@@ -147,6 +177,8 @@ bool WebRunner::start()
         engine::Random::seed(*options_.seed);
     }
     engine::FileSystem::getInstance()->setResourceRoot(kResourceRoot);
+    lateFilesPending_ = pageAwaitsLateFiles() != 0;
+    LateFiles::expect(lateFilesPending_);
 
     app_.initGLContextAttrs();
     askForOpaqueColourOnly();
@@ -284,8 +316,45 @@ void WebRunner::advanceFrames(int count)
     takeEvents();
     for (int frame = 0; frame < count && director()->isAnimating(); ++frame) {
         director()->stepFrame(static_cast<float>(kVirtualFrameTime));
+        holdChosenModeForLateFiles();
     }
     endFrame();
+}
+
+void WebRunner::lateFilesArrived()
+{
+    if (!lateFilesPending_) {
+        return;
+    }
+    lateFilesPending_ = false;
+    LateFiles::expect(false);
+    LogoScene::prefetchGameFiles();
+    decodingLateFiles_ = true;
+}
+
+// A mode bubble pressed while the boards' files are still coming (or still decoding): the menu's
+// countdown to the game stands, the bubbles and bubbles' animations go on, and the page shows how
+// far the files are; the game starts as soon as they are in.
+void WebRunner::holdChosenModeForLateFiles()
+{
+    if (decodingLateFiles_ && !engine::DecodeWorkers::getInstance()->hasIdleJobs()) {
+        decodingLateFiles_ = false;
+        // The menu came up without its music, which is decoded by now.
+        if (HomeScene* home = runningHome()) {
+            home->playMusic();
+        }
+    }
+    const bool waiting = lateFilesPending_ || decodingLateFiles_;
+    HomeScene* home = runningHome();
+    if (waiting && home && home->isStartPressed() && heldHome_.get() != home) {
+        heldHome_ = engine::RefPtr<HomeScene>(home);
+        home->pause();
+        tellPageWaitingForFiles(1);
+    } else if (heldHome_ && (!waiting || heldHome_.get() != home)) {
+        heldHome_->resume();
+        heldHome_ = nullptr;
+        tellPageWaitingForFiles(0);
+    }
 }
 
 void WebRunner::setBackground(bool background)
@@ -329,8 +398,10 @@ void WebRunner::runBrowserFrame()
     if (!director()->isAnimating()) {
         return;
     }
+    holdChosenModeForLateFiles();
     elapsed = splashTimeFor(elapsed);
     director()->stepFrame(static_cast<float>(elapsed));
+    holdChosenModeForLateFiles();
     endFrame();
     decodeAheadUntil(now + kIdleDecodeMs);
 }
@@ -399,6 +470,10 @@ void WebRunner::endFrame()
         director()->drawScene();
     }
     store_.saveIfChanged();
+    if (lateFilesPending_ && !lateFilesAsked_ && runningHome()) {
+        lateFilesAsked_ = true;
+        tellPageHomeShown();
+    }
     const bool inGame = runningBoard() != nullptr;
     if (inGame != inGame_) {
         inGame_ = inGame;

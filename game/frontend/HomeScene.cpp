@@ -28,6 +28,7 @@
 #include "game/play/GameScene.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
+#include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
 #include "game/common/SoundManager.h"
 #include "game/common/StoredKeys.h"
@@ -337,10 +338,17 @@ void HomeScene::startMode(int players)
         engine::FadeTransition::create(kFadeSeconds, game, kFadeColor));
 }
 
+void HomeScene::playMusic()
+{
+    if (!LateFiles::notHereYet(kMusic)) {
+        SoundManager::playBackgroundMusic(kMusic, true);
+    }
+}
+
 void HomeScene::onEnter()
 {
     Layer::onEnter();
-    SoundManager::playBackgroundMusic(kMusic, true);
+    playMusic();
     ImageManager::description();
     engine::Log::info("Home Scene onEnter");
 }
