@@ -20,6 +20,7 @@
   var canvas = document.getElementById("canvas");
   var loading = document.getElementById("loading");
   var progress = document.getElementById("progress");
+  var message = document.getElementById("message");
   var turnCard = document.getElementById("turn");
   var query = new URLSearchParams(window.location.search);
   var started = false;
@@ -286,12 +287,113 @@
   // The game's first frame is drawn: the card goes and `ready` resolves.
   function launched() {
     started = true;
-    loading.hidden = true;
+    loading.hidden = boards.failure === null;
     reportVisibility();
     resolveReady();
-    // The next build is looked for once the game runs (not while its own files still download),
-    // in a task of its own.
+  }
+
+  // --- The boards' pictures and sounds and the home's music (boards.data): fetched once the home
+  // menu is on screen, so that on a slow link the menu comes on the bytes it needs alone, and put
+  // into the game's file system as they arrive.
+  var boards = { asked: false, received: 0, inGame: false, waiting: false, failure: null };
+
+  function onHomeMenu() {
+    if (!boards.asked) {
+      boards.asked = true;
+      fetchBoards();
+    }
+  }
+
+  function fetchBoards() {
+    boards.received = 0;
+    boards.failure = null;
+    var stall = stallWatch(function () {
+      boardsFailed("The boards stopped arriving: no bytes for " + STALL_MS / 1000 + " s. Check the connection and try again.");
+    });
+    fetchCounting("boards.data", function (bytes) {
+      stall.poke();
+      boards.received += bytes;
+      if (boards.waiting) {
+        showProgress(boards.received / build.sizes["boards.data"]);
+      }
+    }).then(function (bytes) {
+      stall.stop();
+      if (boards.failure === null) {
+        putBoardsIn(bytes);
+      }
+    }, function (error) {
+      stall.stop();
+      boardsFailed("The boards could not be loaded (" + error.message + "). Check the connection and try again.");
+    });
+  }
+
+  // Only the boards failed: the home menu stays as it is behind the card, and Try again fetches
+  // them again.
+  function boardsFailed(text) {
+    if (boards.failure !== null || boards.inGame) {
+      return;
+    }
+    boards.failure = text;
+    console.warn("tidepoolpair: " + text);
+    window.tidepoolFail(text, function () {
+      document.getElementById("retry").hidden = true;
+      progress.hidden = false;
+      loading.hidden = !boards.waiting;
+      message.textContent = "Loading…";
+      fetchBoards();
+    });
+  }
+
+  function putBoardsIn(bytes) {
+    try {
+      unpackBoards(bytes);
+    } catch (error) {
+      boardsFailed("The boards could not be loaded (" + error.message + "). Try again.");
+      return;
+    }
+    boards.inGame = true;
+    window.Module._tidepool_late_files_arrived();
+    // The worker caches the whole build now that every file of it is in the HTTP cache (the first
+    // visit downloads nothing twice); a later visit looks for a newer build.
     setTimeout(updateServiceWorker, 0);
+  }
+
+  // scripts/web/pack-files's layout: the index's length, the index [[path, size], ...], the bodies.
+  // Every path must lie under res/ and every body inside the file.
+  function unpackBoards(buffer) {
+    var view = new DataView(buffer);
+    var indexLength = buffer.byteLength >= 4 ? view.getUint32(0, true) : Infinity;
+    if (4 + indexLength > buffer.byteLength) {
+      throw new Error("boards.data is cut short");
+    }
+    var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, indexLength)));
+    var offset = 4 + indexLength;
+    index.forEach(function (entry) {
+      var path = String(entry[0]);
+      var size = entry[1];
+      if (!/^res\/([A-Za-z0-9_.-]+\/)*[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(path) || /\.\./.test(path) ||
+          !(size >= 0) || offset + size > buffer.byteLength) {
+        throw new Error("boards.data holds a file it cannot: " + path);
+      }
+      var slash = path.lastIndexOf("/");
+      window.Module.FS_createPath("/", path.slice(0, slash), true, true);
+      window.Module.FS_createDataFile("/" + path.slice(0, slash), path.slice(slash + 1),
+        new Uint8Array(buffer, offset, size), true, true, true);
+      offset += size;
+    });
+  }
+
+  // A mode was chosen before the boards are in: the card shows how far they are until the game
+  // starts (or says they failed, with Try again).
+  function onWaitingForFiles(waiting) {
+    boards.waiting = waiting;
+    if (boards.failure !== null) {
+      return;
+    }
+    message.textContent = "Bringing in the boards…";
+    progress.setAttribute("aria-label", "Loading the boards");
+    showProgress(boards.received / build.sizes["boards.data"]);
+    loading.hidden = !waiting;
   }
 
   // The back button during a game pauses it: while a game is on screen the page keeps one history
@@ -337,6 +439,9 @@
         showFailure("The game could not start on this browser; its console says why.");
       },
       onGameScreen: onGameScreen,
+      onWaitingForFiles: onWaitingForFiles,
+      onHomeMenu: onHomeMenu,
+      awaitsLateFiles: function () { return !boards.inGame; },
       postRun: [function () {
         if (window.Module._tidepool_running() !== 1) {
           showFailure("The game could not start on this browser; its console says why.");
@@ -355,6 +460,18 @@
     document.body.appendChild(script);
   }
 
+  // Calls `onStall` when `poke` is not called for STALL_MS.
+  function stallWatch(onStall) {
+    var timer = setTimeout(onStall, STALL_MS);
+    return {
+      poke: function () {
+        clearTimeout(timer);
+        timer = setTimeout(onStall, STALL_MS);
+      },
+      stop: function () { clearTimeout(timer); },
+    };
+  }
+
   function load() {
     if (frameWithoutOrigin()) {
       showFailure("This page is inside a frame that keeps it from its own site (a sandbox without " +
@@ -366,26 +483,24 @@
     var received = 0;
     var files = {};
     var audio = startAudio();
-    var stall = setTimeout(stalled, STALL_MS);
-    function stalled() {
+    var stall = stallWatch(function () {
       showFailure("The game stopped arriving: no bytes for " + STALL_MS / 1000 + " s. Check the connection and try again.");
-    }
+    });
     function onBytes(bytes) {
       received += bytes;
-      clearTimeout(stall);
-      stall = setTimeout(stalled, STALL_MS);
+      stall.poke();
       showProgress(received / total);
     }
     return Promise.all(names.map(function (name) {
       var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
       return file.then(function (contents) { files[name] = contents; });
     })).then(function () {
-      clearTimeout(stall);
+      stall.stop();
       if (!failed) {
         runGame(files, audio);
       }
     }, function (error) {
-      clearTimeout(stall);
+      stall.stop();
       console.warn("tidepoolpair: loading failed: " + error.message);
       showFailure("The game could not be loaded (" + error.message + "). Check the connection and try again.");
     });

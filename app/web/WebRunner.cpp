@@ -21,7 +21,10 @@
 #include "engine/runtime/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "game/board/BoardLayer.h"
+#include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
+#include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
 
 namespace {
@@ -58,6 +61,26 @@ EM_JS(void, tellPageInGame, (int inGame), {
     }
 });
 
+// The boards' pictures and sounds (and the home's music) come after the start, while the home menu
+// runs; the page says whether they are still on their way.
+EM_JS(int, pageAwaitsLateFiles, (), {
+    return Module.awaitsLateFiles && Module.awaitsLateFiles() ? 1 : 0;
+});
+
+// The home menu is on screen: the page fetches the boards' files now.
+EM_JS(void, tellPageHomeShown, (), {
+    if (Module.onHomeMenu) {
+        Module.onHomeMenu();
+    }
+});
+
+// A mode was chosen before the boards' files are in: the page shows how far they are.
+EM_JS(void, tellPageWaitingForFiles, (int waiting), {
+    if (Module.onWaitingForFiles) {
+        Module.onWaitingForFiles(waiting !== 0);
+    }
+});
+
 // Straight to the console a line at a time: the C library's standard error goes through a
 // character at a time, which costs the splash tens of milliseconds on a phone.
 void logToConsole(engine::Log::Level level, const std::string& line)
@@ -67,6 +90,36 @@ void logToConsole(engine::Log::Level level, const std::string& line)
     } else {
         _emscripten_err(line.c_str());
     }
+}
+
+// The director of the engine running the page (the late files' waits read the scene on show).
+engine::Director* director()
+{
+    return &engine::EngineContext::current().director();
+}
+
+// The running game's board, when a game (not the logo or the home menu) is on screen.
+BoardLayer* runningBoard()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    if (!scene) {
+        return nullptr;
+    }
+    for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
+        if (auto* board = dynamic_cast<BoardLayer*>(child.get())) {
+            return board;
+        }
+    }
+    return nullptr;
+}
+
+HomeScene* runningHome()
+{
+    engine::Scene* scene = director()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<HomeScene*>(scene->getChildren().front().get());
 }
 
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
@@ -99,6 +152,8 @@ bool WebRunner::start()
         engine::Random::seed(*options_.seed);
     }
     context_.files().setResourceRoot(kResourceRoot);
+    lateFilesPending_ = pageAwaitsLateFiles() != 0;
+    LateFiles::expect(lateFilesPending_);
 
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
@@ -241,10 +296,47 @@ bool WebRunner::splashRunning() const
 void WebRunner::advanceFrames(int count)
 {
     takeEvents();
-    for (int frame = 0; frame < count && context_.director().isAnimating(); ++frame) {
-        context_.director().stepFrame(static_cast<float>(kVirtualFrameTime));
+    for (int frame = 0; frame < count && director()->isAnimating(); ++frame) {
+        director()->stepFrame(static_cast<float>(kVirtualFrameTime));
+        holdChosenModeForLateFiles();
     }
     endFrame();
+}
+
+void WebRunner::lateFilesArrived()
+{
+    if (!lateFilesPending_) {
+        return;
+    }
+    lateFilesPending_ = false;
+    LateFiles::expect(false);
+    LogoScene::prefetchGameFiles(context_);
+    decodingLateFiles_ = true;
+}
+
+// A mode bubble pressed while the boards' files are still coming (or still decoding): the menu's
+// countdown to the game stands, the bubbles and bubbles' animations go on, and the page shows how
+// far the files are; the game starts as soon as they are in.
+void WebRunner::holdChosenModeForLateFiles()
+{
+    if (decodingLateFiles_ && !context_.decodeWorkers().hasIdleJobs()) {
+        decodingLateFiles_ = false;
+        // The menu came up without its music, which is decoded by now.
+        if (HomeScene* home = runningHome()) {
+            home->playMusic();
+        }
+    }
+    const bool waiting = lateFilesPending_ || decodingLateFiles_;
+    HomeScene* home = runningHome();
+    if (waiting && home && home->isStartPressed() && heldHome_.get() != home) {
+        heldHome_ = engine::RefPtr<HomeScene>(home);
+        home->pause();
+        tellPageWaitingForFiles(1);
+    } else if (heldHome_ && (!waiting || heldHome_.get() != home)) {
+        heldHome_->resume();
+        heldHome_ = nullptr;
+        tellPageWaitingForFiles(0);
+    }
 }
 
 void WebRunner::setBackground(bool background)
@@ -288,8 +380,10 @@ void WebRunner::runBrowserFrame()
     if (!context_.director().isAnimating()) {
         return;
     }
+    holdChosenModeForLateFiles();
     elapsed = splashTimeFor(elapsed);
-    context_.director().stepFrame(static_cast<float>(elapsed));
+    director()->stepFrame(static_cast<float>(elapsed));
+    holdChosenModeForLateFiles();
     endFrame();
     decodeAheadUntil(now + kIdleDecodeMs);
 }
@@ -349,7 +443,11 @@ void WebRunner::endFrame()
         context_.director().drawScene();
     }
     store_.saveIfChanged();
-    const bool inGame = app_.game().screen() == GameContext::Screen::Game;
+    if (lateFilesPending_ && !lateFilesAsked_ && runningHome()) {
+        lateFilesAsked_ = true;
+        tellPageHomeShown();
+    }
+    const bool inGame = runningBoard() != nullptr;
     if (inGame != inGame_) {
         inGame_ = inGame;
         tellPageInGame(inGame ? 1 : 0);

@@ -15,6 +15,7 @@ namespace engine {
 class GLView;
 class SdlView;
 }  // namespace engine
+class HomeScene;
 
 // The browser's stand-in for a phone's native glue: sets up the engine's services inside the page,
 // makes the canvas the view, launches the game and runs its frames from the browser's animation
@@ -41,6 +42,8 @@ public:
     // The browser's back button: pauses a running game (its pause pad shows) and returns true; on
     // the logo or the home menu returns false, and the page leaves as a page does.
     bool pauseForBack();
+    // The page has put the boards' files (the late package) into the file system.
+    void lateFilesArrived();
     // The running game as the one-line JSON of the desktop dump.
     std::string dump() const;
 
@@ -75,6 +78,7 @@ private:
     bool needsDrawing();
     double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
+    void holdChosenModeForLateFiles();
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
@@ -87,6 +91,13 @@ private:
     // Whether the page was last told that a game is on screen.
     bool inGame_ = false;
     double lastFrameMs_ = 0.0;
+    // The boards' files are still on their way (asked for once the home menu is drawn), or arrived
+    // and are still being decoded.
+    bool lateFilesPending_ = false;
+    bool lateFilesAsked_ = false;
+    bool decodingLateFiles_ = false;
+    // The home menu whose chosen mode waits for them.
+    engine::RefPtr<HomeScene> heldHome_;
     // The splash's time on screen so far, as its clock counted it.
     double splashSeconds_ = 0.0;
     // The view's frame and design sizes when the splash was last drawn.

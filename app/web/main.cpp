@@ -64,6 +64,13 @@ EMSCRIPTEN_KEEPALIVE int tidepool_back()
     return runner() && runner()->pauseForBack() ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE void tidepool_late_files_arrived()
+{
+    if (runner()) {
+        runner()->lateFilesArrived();
+    }
+}
+
 // Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tidepool_dump()
 {

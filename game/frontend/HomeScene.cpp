@@ -25,6 +25,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
+#include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
 #include "game/common/SoundManager.h"
 #include "game/frontend/BallBtn.h"
@@ -320,11 +321,18 @@ void HomeScene::startMode(int players)
         engine::FadeTransition::create(kFadeSeconds, game, kFadeColor));
 }
 
+void HomeScene::playMusic()
+{
+    if (!LateFiles::notHereYet(kMusic)) {
+        SoundManager::playBackgroundMusic(kMusic, true);
+    }
+}
+
 void HomeScene::onEnter()
 {
     Layer::onEnter();
     game_.showing(GameContext::Screen::Home);
-    SoundManager::playBackgroundMusic(kMusic, true);
+    playMusic();
     ImageManager::description();
     engine::Log::info("Home Scene onEnter");
 }

@@ -23,6 +23,8 @@ public:
 
     bool isStartPressed() const { return startPressed_; }
     bool isSoundOn() const { return soundOn_; }
+    // The home's music, looping; also once it arrives after the menu came up (the browser's build).
+    void playMusic();
 
     void onEnter() override;
     void cleanup() override;

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
+#include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
 #include "game/common/SoundManager.h"
 
@@ -39,17 +40,32 @@ constexpr EntryRange kHomePictures{1, 13};
 constexpr std::array<int, 7> kEffects = {41, 44, 42, 38, 40, 43, 39};
 constexpr std::array<int, 2> kMusic = {37, 36};
 
-void loadPictures(EntryRange range)
+// Files that come after the start are prefetched when they arrive and loaded by the screens.
+bool present(const char* name)
 {
+    return !LateFiles::notHereYet(name);
+}
+
+// The number of the range's pictures that are not here yet.
+int loadPictures(EntryRange range)
+{
+    int absent = 0;
     for (int entry = range.first; entry <= range.last; ++entry) {
-        ImageManager::loadTexture(ResourceNames[entry]);
+        if (present(ResourceNames[entry])) {
+            ImageManager::loadTexture(ResourceNames[entry]);
+        } else {
+            ++absent;
+        }
     }
+    return absent;
 }
 
 void addNames(std::vector<std::string>& names, EntryRange range)
 {
     for (int entry = range.first; entry <= range.last; ++entry) {
-        names.emplace_back(ResourceNames[entry]);
+        if (present(ResourceNames[entry])) {
+            names.emplace_back(ResourceNames[entry]);
+        }
     }
 }
 
@@ -104,38 +120,53 @@ void LogoScene::setupNodes()
 // it starts in the frame after: a timer set while timers fire first counts in the next frame.
 void LogoScene::prefetchAfterTheFirstFrame()
 {
-    scheduleOnce([this](float) { scheduleOnce([this](float) { prefetchPreloads(); }, 0.0f, kPrefetchKey); }, 0.0f,
+    scheduleOnce([this](float) { scheduleOnce([this](float) { prefetchGameFiles(engine_); }, 0.0f, kPrefetchKey); }, 0.0f,
                  kFirstFrameKey);
 }
 
 // Decoding runs through the logo's half second; the loading frame then takes the
 // finished pictures and sounds, in the same order and with the same log lines as a serial load.
-void LogoScene::prefetchPreloads()
+void LogoScene::prefetchGameFiles(engine::EngineContext& engine)
 {
     std::vector<std::string> pictures;
     for (EntryRange range : {kCreaturePictures, kScreenPictures, kHomePictures}) {
         addNames(pictures, range);
     }
-    engine_.textures().prefetchImages(pictures);
-    engine::AudioEngine* audio = &engine_.audio();
+    engine.textures().prefetchImages(pictures);
+    engine::AudioEngine* audio = &engine.audio();
     for (int entry : kEffects) {
-        audio->prefetchEffect(ResourceNames[entry]);
+        if (present(ResourceNames[entry])) {
+            audio->prefetchEffect(ResourceNames[entry]);
+        }
     }
     for (int entry : kMusic) {
-        audio->prefetchBackgroundMusic(ResourceNames[entry]);
+        if (present(ResourceNames[entry])) {
+            audio->prefetchBackgroundMusic(ResourceNames[entry]);
+        }
     }
 }
 
 void LogoScene::preloadAndMoveOn()
 {
-    loadPictures(kCreaturePictures);
+    int absent = loadPictures(kCreaturePictures);
     for (int entry : kEffects) {
-        SoundManager::preloadEffect(ResourceNames[entry]);
+        if (present(ResourceNames[entry])) {
+            SoundManager::preloadEffect(ResourceNames[entry]);
+        } else {
+            ++absent;
+        }
     }
     for (int entry : kMusic) {
-        SoundManager::preloadBackgroundMusic(ResourceNames[entry]);
+        if (present(ResourceNames[entry])) {
+            SoundManager::preloadBackgroundMusic(ResourceNames[entry]);
+        } else {
+            ++absent;
+        }
     }
-    loadPictures(kScreenPictures);
+    absent += loadPictures(kScreenPictures);
+    if (absent > 0) {
+        engine::Log::info("LogoScene: %d of the preload's files are not here yet", absent);
+    }
     preloaded_ = true;
     if (loaded_) {
         loaded_();

@@ -24,6 +24,10 @@ public:
     std::string getTypeName() const override { return "LogoScene"; }
     void describeProps(engine::NodeProps& props) const override;
 
+    // Hands the preload's files that are here to the engine's decoders, so that the loading frame
+    // (or the screens, for files that arrived after it) only takes them.
+    static void prefetchGameFiles(engine::EngineContext& engine);
+
     // How long the logo shows before the loading frame.
     static constexpr float kPreloadDelay = 0.5f;
 
@@ -32,9 +36,7 @@ private:
     bool init() override;
     void loadTextures();
     void setupNodes();
-    // Hands the preload's files to the engine's decode threads, so the loading frame is short.
     void prefetchAfterTheFirstFrame();
-    void prefetchPreloads();
     void preloadAndMoveOn();
 
     engine::EngineContext& engine_;

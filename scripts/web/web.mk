@@ -1,6 +1,6 @@
 # The WebAssembly build: Debian's sources of SDL2, SDL2_image, SDL2_mixer, tinyxml2, SQLite and zlib,
 # then the engine, the game and the web entry point, all compiled with emcc into
-# $(WEB_OUT)/link/{game.js,game.wasm,game.data}, which scripts/web/package-site makes into the site
+# $(WEB_OUT)/link/{game.js,game.wasm,game.data,boards.data}, which scripts/web/package-site makes into the site
 # ($(WEB_OUT)/site) with our own page.
 # Run through scripts/web/build, which fetches the sources and sets up the toolchain first.
 #   make -f scripts/web/web.mk WEB_ROOT=. WEB_SRC=build-web/src WEB_OUT=build-web
@@ -91,27 +91,38 @@ PAGE_FILES := $(addprefix $(WEB_ROOT)/web/,index.html tidepool.js sw.js manifest
 # The creature on the app's icons and the favicon.
 ICON_ART := $(WEB_ROOT)/res/fishes/circlefish1.png
 SITE_STAMP := $(SITE)/index.html
-RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f)
+RES_FILES := $(shell cd $(WEB_ROOT) && find res -type f | sort)
+# What the splash and the home menu show and play comes with the game (game.data); the boards'
+# pictures and sounds and the home's music follow in boards.data while the home menu runs, so a
+# phone on a slow link gets to the menu on a third of the bytes.
+FIRST_RES := $(filter res/home/% res/number/t% res/%.xml res/home_pao.plist res/pao_bubble.png \
+  res/sound/homebtn.wav,$(RES_FILES))
+LATE_RES := $(filter-out $(FIRST_RES),$(RES_FILES))
+BOARDS_DATA := $(LINK)/boards.data
 
 # Growth has a ceiling: a phone's browser may kill a page that reserves gigabytes of address space.
 LINK_FLAGS := $(OPT) -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sMAXIMUM_MEMORY=256MB \
   '-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=[$$autoResumeAudioContext,$$dynCall]' \
   '-sEXPORTED_RUNTIME_METHODS=[ccall,UTF8ToString]' -sMIN_WEBGL_VERSION=1 \
   -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0 \
-  --preload-file $(WEB_ROOT)/res@/res
+  $(foreach file,$(FIRST_RES),--preload-file $(WEB_ROOT)/$(file)@/$(file))
 
 .PHONY: all site
 all: site
 
 site: $(SITE_STAMP)
 
-$(SITE_STAMP): $(GAME_JS) $(PAGE_FILES) $(ICON_ART) $(WEB_ROOT)/scripts/web/package-site
+$(SITE_STAMP): $(GAME_JS) $(BOARDS_DATA) $(PAGE_FILES) $(ICON_ART) $(WEB_ROOT)/scripts/web/package-site
 	@echo "  SITE $(SITE)"
 	$(Q)$(WEB_ROOT)/scripts/web/package-site $(LINK) $(WEB_ROOT)/web $(ICON_ART) $(SITE) >/dev/null
 
 $(GAME_JS): $(OUR_OBJS) $(THIRD_LIBS) $(addprefix $(WEB_ROOT)/,$(RES_FILES)) $(WEB_ROOT)/scripts/web/web.mk | $(LINK)
 	@echo "  LINK $@"
 	$(Q)$(EMXX) $(LINK_FLAGS) -o $@ $(OUR_OBJS) $(THIRD_LIBS)
+
+$(BOARDS_DATA): $(addprefix $(WEB_ROOT)/,$(LATE_RES)) $(WEB_ROOT)/scripts/web/pack-files $(WEB_ROOT)/scripts/web/web.mk | $(LINK)
+	@echo "  PACK $@"
+	$(Q)$(WEB_ROOT)/scripts/web/pack-files $@ $(WEB_ROOT) $(LATE_RES)
 
 $(LINK):
 	$(Q)mkdir -p $@

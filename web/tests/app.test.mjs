@@ -54,6 +54,7 @@ async function resultPad(game) {
 test("the page is installable: manifest, icons and service worker, without errors", async () => {
   const game = await Game.openIn(await launchProfile(), suite.site.url);
   try {
+    await game.homeWithBoards();
     await game.run("navigator.serviceWorker.ready.then(() => true)");
     const { errors, data } = await game.cdp.send("Page.getAppManifest");
     assert.deepEqual(errors, []);
@@ -79,6 +80,7 @@ test("with the server stopped, a second visit starts from the service worker's c
   const host = await startSite();
   const game = await Game.open(suite.browser, host.url);
   try {
+    await game.homeWithBoards();
     await game.run("navigator.serviceWorker.ready.then(() => true)");
     await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null);
     await host.stop();

@@ -206,6 +206,15 @@ export class Game {
     throw new Error(`no ${what} within ${maxSeconds} s of game time`);
   }
 
+  // The home menu on screen and the boards' files, which the page fetches once it is, in the game
+  // (the service worker is asked for then too). At once when they are in already.
+  async homeWithBoards() {
+    if (await this.run("window.Module.awaitsLateFiles()")) {
+      await this.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
+      await this.page.waitForFunction(() => !window.Module.awaitsLateFiles(), null, { timeout: 30000 });
+    }
+  }
+
   async pagePoint(x, y) {
     return this.run(`window.tidepool.designToPage(${Number(x)}, ${Number(y)})`);
   }

@@ -57,7 +57,10 @@ test("in real time the splash's preload, decoded between frames, loads and logs 
     await stepped.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
     await untilHome(real);
     const logged = gameLines(stepped);
-    assert.ok(logged.some((line) => line.startsWith("TextureCache: 162 textures")), logged.join("\n"));
+    // The boards' files come once the home menu is on screen: the splash went without them.
+    assert.ok(stepped.console.some((line) => /^LogoScene: \d+ of the preload's files are not here yet$/.test(line)),
+      stepped.console.join("\n"));
+    assert.ok(logged.some((line) => line.startsWith("TextureCache: ")), logged.join("\n"));
     assert.deepEqual(gameLines(real), logged);
     assert.deepEqual([stepped.errors, real.errors], [[], []]);
   } finally {
@@ -87,7 +90,7 @@ test("sound is held until the first touch", async () => {
 test("the music and every effect decode in the browser, and the music plays", async () => {
   const game = await Game.open(suite.browser, suite.site.url);
   try {
-    await game.stepUntil("home menu", (tree) => screenLayer(tree)?.type === "HomeScene");
+    await game.homeWithBoards();
     await game.tap(400, 1500);
     await game.page.waitForFunction(() => window.Module.SDL2.audioContext.state === "running", null, {
       timeout: 5000,

@@ -96,6 +96,7 @@ async function workerOf(game, version) {
   const settled = `navigator.serviceWorker.getRegistration().then(async (registration) => Boolean(registration?.active
     && !registration.installing && !registration.waiting && navigator.serviceWorker.controller
     && (await caches.keys()).includes("tidepoolpair-${version}")))`;
+  await game.homeWithBoards();
   for (let poll = 0; poll < 150; ++poll) {
     if (await game.run(settled)) {
       return;
@@ -150,6 +151,7 @@ test("a new build: found on the next online start, cached whole, then the start 
     // old build's cache go now that no page runs it.
     const started = await Game.openIn(context, host.url);
     assert.equal(await started.run("window.tidepool.build.version"), newBuild.version);
+    await started.homeWithBoards();
     await started.page.waitForFunction((version) => caches.keys().then((keys) => keys.length === 1
       && keys[0] === `tidepoolpair-${version}`), newBuild.version, { timeout: 20000 });
 
