@@ -7,9 +7,11 @@
 // Then, round by round, each moment's frames are drawn in turn (in the opposite order every other
 // round), timed cold: a moment's first frame uploads what the renderer let go of while the other
 // moments were drawn, as a screen's first frame does in play. Drawn by:
-//   engine:        SdlView::present (culling, renderer, the window's copy of the frame, present);
-//   engine, all:   the same with culling off: every quad drawn and blended (how frames were drawn
-//                  before quads hidden under opaque ones were left out);
+//   engine:        SdlView::present (culling, renderer, the window's copy of the frame, present),
+//                  first of the engine's passes, so it meets the moment cold;
+//   engine, warm:  the same frames again right after, the moment's copies made;
+//   engine, all:   the same with culling off, after those: every quad drawn and blended (how frames
+//                  were drawn before quads hidden under opaque ones were left out);
 //   bare SDL loop: a hand-written loop of SDL calls drawing only the quads the engine draws, with the
 //                  same blend modes, on its own SDL_Renderer with its own copies of the pictures,
 //                  uploaded whole before the timing;
@@ -231,6 +233,7 @@ void thinOut(std::map<std::string, Moment>& moments)
 struct MomentFigures {
     std::vector<double> engine;
     std::vector<double> everything;
+    std::vector<double> warm;
     std::vector<double> bare;
     std::vector<double> careful;
 };
@@ -291,14 +294,19 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
         const bool reversed = round % 2 != 0;
         for (auto& [name, moment] : moments) {
             MomentFigures& figure = figures[name];
+            // The engine's cold pass always comes first of its own: the passes after it find the
+            // moment's copies made.
+            const auto engineTurn = [&] {
+                figure.engine.push_back(engineDraws(moment, true));
+                figure.warm.push_back(engineDraws(moment, true));
+                figure.everything.push_back(engineDraws(moment, false));
+            };
             if (reversed) {
                 figure.careful.push_back(bareDraws(careful, bareFrames[name]));
                 figure.bare.push_back(bareDraws(bare, bareFrames[name]));
-                figure.engine.push_back(engineDraws(moment, true));
-                figure.everything.push_back(engineDraws(moment, false));
+                engineTurn();
             } else {
-                figure.everything.push_back(engineDraws(moment, false));
-                figure.engine.push_back(engineDraws(moment, true));
+                engineTurn();
                 figure.bare.push_back(bareDraws(bare, bareFrames[name]));
                 figure.careful.push_back(bareDraws(careful, bareFrames[name]));
             }
@@ -365,24 +373,28 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
                    const engine::ViewGeometry& geometry)
 {
     std::printf("%s (process CPU ms a frame, median of %d rounds)\n", renderer, rounds);
-    std::printf("  %-40s %8s %9s %8s %8s %6s %6s %6s\n", "moment", "engine", "all drawn", "bare SDL", "careful", "/all", "/bare",
-                "/care");
+    std::printf("  %-40s %7s %7s %9s %8s %8s %8s %6s %6s %6s\n", "moment", "engine", "warm", "all drawn", "bare SDL", "careful",
+                "warm/all", "/bare", "/care", "warm/c");
     std::string heaviest;
     std::string heaviestBefore;
     double most = 0.0;
     double mostBefore = 0.0;
     double worstToBare = 0.0;
     double worstToCareful = 0.0;
+    double worstWarmToCareful = 0.0;
     std::vector<double> onePlayer;
     double flash = 0.0;
     for (const auto& [name, figure] : figures) {
         const double engine = bench::median(figure.engine);
         const double everything = bench::median(figure.everything);
-        const double toAll = medianRatio(figure.engine, figure.everything);
+        // Culling's gain, both passes with the moment's copies made.
+        const double toAll = medianRatio(figure.warm, figure.everything);
         const double toBare = medianRatio(figure.engine, figure.bare);
         const double toCareful = medianRatio(figure.engine, figure.careful);
-        std::printf("  %-40s %8.2f %9.2f %8.2f %8.2f %6.2f %6.2f %6.2f\n", name.c_str(), engine, everything,
-                    bench::median(figure.bare), bench::median(figure.careful), toAll, toBare, toCareful);
+        const double warmToCareful = medianRatio(figure.warm, figure.careful);
+        std::printf("  %-40s %7.2f %7.2f %9.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f\n", name.c_str(), engine,
+                    bench::median(figure.warm), everything, bench::median(figure.bare), bench::median(figure.careful), toAll,
+                    toBare, toCareful, warmToCareful);
         if (engine > most) {
             most = engine;
             heaviest = name;
@@ -393,6 +405,7 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
         }
         worstToBare = std::max(worstToBare, toBare);
         worstToCareful = std::max(worstToCareful, toCareful);
+        worstWarmToCareful = std::max(worstWarmToCareful, warmToCareful);
         if (isOnePlayerBoard(name)) {
             onePlayer.push_back(toAll);
         }
@@ -407,13 +420,14 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
         for (double ratio : onePlayer) {
             worstOnePlayer = std::max(worstOnePlayer, ratio);
         }
-        bench::printGoal("GL: one-player boards, engine / every quad drawn", worstOnePlayer, "x", "<=", 0.6);
-        bench::printGoal("GL: one-player red flash, engine / every quad drawn", flash, "x", "<=", 0.7);
+        bench::printGoal("GL: one-player boards, engine (warm) / every quad drawn", worstOnePlayer, "x", "<=", 0.6);
+        bench::printGoal("GL: one-player red flash, engine (warm) / every quad drawn", flash, "x", "<=", 0.7);
     }
     // Both renderers print these goals; the prefix tells their lines apart in the summary.
     const std::string on = onGl ? "GL: " : "software: ";
     bench::printFigure(on + "every moment, engine / bare SDL loop, whole pictures (the worst)", worstToBare, "x");
     bench::printGoal(on + "every moment, engine / careful bare loop (the worst)", worstToCareful, "x", "<=", onGl ? 1.05 : 1.1);
+    bench::printFigure(on + "every moment, engine's second pass (copies made) / careful loop (the worst)", worstWarmToCareful, "x");
     const Moment& moment = moments.at(heaviest);
     const double update = moment.updates > 0 ? moment.updateMilliseconds / moment.updates : 0.0;
     const double work = engineWorkMilliseconds(moment, geometry, !onGl);
