@@ -1,29 +1,38 @@
 // The cost of a frame at every moment of play, on each renderer, to find the heaviest rather than
 // guess it. One seeded run walks through every mode from the home menu's bubbles, as a player would:
-// the home menu, the one-player game (boards, the celebration bursts after a find, the red flash of
-// its last 5 s, the result pad), the duel, the three- and the four-player game (boards, bursts, the
+// the home menu, the one-player game (boards, the spinning boards from the 22nd on, the celebration
+// bursts after a find, the red flash of its last 5 s, the result pad), the duel, the three- and the four-player game (boards, bursts, the
 // winner pad, the pause pad). Every few frames its draw list is kept under the moment it shows.
 //
 // Then, round by round, each moment's frames are drawn in turn (in the opposite order every other
-// round, after drawing them once untimed, which uploads the moment's pictures) by:
-//   engine:        SdlView::present (culling, renderer, the window's copy of the frame, present);
-//   engine, all:   the same with culling off: every quad drawn and blended (how frames were drawn
-//                  before quads hidden under opaque ones were left out);
+// round), timed cold: a moment's first frame uploads what the renderer let go of while the other
+// moments were drawn, as a screen's first frame does in play. Drawn by:
+//   engine:        SdlView::present (culling, renderer, the window's copy of the frame, present),
+//                  first of the engine's passes, so it meets the moment cold;
+//   engine, warm:  the same frames again right after, the moment's copies made;
+//   engine, all:   the same with culling off, after those: every quad drawn and blended (how frames
+//                  were drawn before quads hidden under opaque ones were left out);
 //   bare SDL loop: a hand-written loop of SDL calls drawing only the quads the engine draws, with the
-//                  same blend modes, on its own SDL_Renderer with its own copies of the pictures.
+//                  same blend modes, on its own SDL_Renderer with its own copies of the pictures,
+//                  uploaded whole before the timing;
+//   careful bare:  the same loop with trimmed copies (each picture without its transparent margin,
+//                  as an atlas tool packs them), drawing only the quads the engine's culler keeps.
 // on SDL's software renderer and, under a display, on SDL's OpenGL renderer in a window (Mesa's
 // llvmpipe under Xvfb), both at the game's default window size. Figures are process CPU time per
 // frame (llvmpipe draws on several threads), medians over the rounds; a ratio is the median of the
 // rounds' own ratios, so a busy moment of the machine weighs on both sides alike.
 //
 // The engine's own share of the heaviest frame: the update and the draw-list build (timed while
-// the run plays) plus what the engine's drawing costs above the bare loop drawing the same quads.
+// the run plays) plus the culling pass and the window's copy of the list; and its whole share,
+// with the renderer and the uploads counted in: the update and the list plus what the engine's
+// drawing costs above the careful bare loop drawing the same quads.
 //
 //   bench_frame_bench [rounds [moment.png]]   (moment.png: the heaviest GL moment, as drawn)
 //   xvfb-run -a -s "-screen 0 2400x1400x24" bench_frame_bench    (the GL figures need a display)
 #include <SDL.h>
 #include <time.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -66,7 +75,9 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A draw list is kept every this many frames, and each moment keeps at most this many.
 constexpr int kKeepEvery = 5;
 constexpr std::size_t kFramesPerMoment = 12;
-constexpr int kOnePlayerBoards = 12;
+// Boards spin from the 22nd on.
+constexpr int kOnePlayerBoards = 26;
+constexpr int kFirstSpinningBoard = 22;
 constexpr const char* kFlashPicture = "red.png";
 
 double processCpuMilliseconds()
@@ -124,6 +135,7 @@ public:
         stepSeconds(2.0);
         for (int players = 1; players <= 4; ++players) {
             mode_ = players == 1 ? "one player" : players == 2 ? "duel" : players == 3 ? "three players" : "four players";
+            cleared_ = 0;
             if (!playMode(players)) {
                 std::fprintf(stderr, "frame_bench: no bubble for %d players\n", players);
                 return false;
@@ -164,8 +176,11 @@ private:
                 return mode_ + ", red flash";
             }
         }
-        return mode_ + (anyBurst(scene) ? ", board with a burst" : ", board");
+        const char* board = cleared_ + 1 >= kFirstSpinningBoard ? ", spinning board" : ", board";
+        return mode_ + board + (anyBurst(scene) ? " with a burst" : "");
     }
+
+    void twinTapped() override { ++cleared_; }
 
     void frame() override
     {
@@ -193,6 +208,8 @@ private:
     }
 
     std::string mode_;
+    // Twins found in the mode being played: its stage.
+    int cleared_ = 0;
     int frames_ = 0;
     std::map<std::string, Moment> moments_;
 };
@@ -217,7 +234,9 @@ void thinOut(std::map<std::string, Moment>& moments)
 struct MomentFigures {
     std::vector<double> engine;
     std::vector<double> everything;
+    std::vector<double> warm;
     std::vector<double> bare;
+    std::vector<double> careful;
 };
 
 // A drawing surface: the engine's view and the bare loop's renderer, made current before use.
@@ -242,12 +261,14 @@ double timeFrames(const std::function<void(std::size_t)>& draw, std::size_t coun
 std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& moments, Surfaces& surfaces, int rounds)
 {
     bench::BareSdlLoop bare(surfaces.bareRenderer);
+    bench::BareSdlLoop careful(surfaces.bareRenderer, bench::BareSdlLoop::Pictures::trimmed);
     std::map<std::string, std::vector<bench::BareFrame>> bareFrames;
     const engine::ViewGeometry geometry(surfaces.view->getDesignResolutionSize(), static_cast<int>(surfaces.view->getFrameSize().width),
                                         static_cast<int>(surfaces.view->getFrameSize().height));
     for (auto& [name, moment] : moments) {
         bareFrames[name] = bench::visibleQuads(moment.frames, geometry, surfaces.software);
         bare.load(bareFrames[name]);
+        careful.load(bareFrames[name]);
     }
     std::map<std::string, MomentFigures> figures;
     // Replayed frames get a clock that runs on, as in play (each list keeps the time it was built
@@ -256,48 +277,39 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
     const auto engineDraws = [&](Moment& moment, bool culling) {
         surfaces.useEngine();
         surfaces.view->setCulling(culling);
-        // The moment's frames once untimed first: the moments take turns, each long enough for the
-        // renderer to let go of copies of pictures off screen, and a moment's frames may come from
-        // several visits (each home menu loads its own pictures); in play a screen uploads once
-        // and stays for seconds, and the bare loop keeps its copies throughout.
-        for (engine::DrawList& frame : moment.frames) {
-            frame.time = replayClock += kReplayFrame;
-            surfaces.pump();
-            surfaces.view->present(frame);
-        }
         return timeFrames([&](std::size_t i) {
             moment.frames[i].time = replayClock += kReplayFrame;
             surfaces.pump();
             surfaces.view->present(moment.frames[i]);
         }, moment.frames.size());
     };
-    const auto bareDraws = [&](const std::vector<bench::BareFrame>& frames) {
+    const auto bareDraws = [&](bench::BareSdlLoop& loop, const std::vector<bench::BareFrame>& frames) {
         surfaces.useBare();
         return timeFrames([&](std::size_t i) {
             surfaces.pump();
-            bare.drawFrame(frames[i]);
+            loop.drawFrame(frames[i]);
         }, frames.size());
     };
     // Odd rounds run the variants in the opposite order, so none always follows the same one.
-    for (int round = -1; round < rounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         const bool reversed = round % 2 != 0;
         for (auto& [name, moment] : moments) {
-            double everything = 0.0;
-            double engine = 0.0;
-            double bareLoop = 0.0;
+            MomentFigures& figure = figures[name];
+            // The engine's cold pass always comes first of its own: the passes after it find the
+            // moment's copies made.
+            const auto engineTurn = [&] {
+                figure.engine.push_back(engineDraws(moment, true));
+                figure.warm.push_back(engineDraws(moment, true));
+                figure.everything.push_back(engineDraws(moment, false));
+            };
             if (reversed) {
-                bareLoop = bareDraws(bareFrames[name]);
-                engine = engineDraws(moment, true);
-                everything = engineDraws(moment, false);
+                figure.careful.push_back(bareDraws(careful, bareFrames[name]));
+                figure.bare.push_back(bareDraws(bare, bareFrames[name]));
+                engineTurn();
             } else {
-                everything = engineDraws(moment, false);
-                engine = engineDraws(moment, true);
-                bareLoop = bareDraws(bareFrames[name]);
-            }
-            if (round >= 0) {
-                figures[name].engine.push_back(engine);
-                figures[name].everything.push_back(everything);
-                figures[name].bare.push_back(bareLoop);
+                engineTurn();
+                figure.bare.push_back(bareDraws(bare, bareFrames[name]));
+                figure.careful.push_back(bareDraws(careful, bareFrames[name]));
             }
         }
     }
@@ -326,7 +338,7 @@ std::vector<double> differences(const std::vector<double>& measured, const std::
 
 bool isOnePlayerBoard(const std::string& name)
 {
-    return name == "one player, board" || name == "one player, board with a burst";
+    return name.starts_with("one player, board") || name.starts_with("one player, spinning board");
 }
 
 // The engine's work of a frame apart from SDL's: the culling pass over the list and the window's
@@ -354,29 +366,36 @@ double engineWorkMilliseconds(const Moment& moment, const engine::ViewGeometry& 
 }
 
 // Every moment's figures, the heaviest named, each goal beside its figure.
-// `onGl`: the goals against drawing every quad, and the engine's own share, which is read off the
-// bare loop only where both issue the same SDL calls (on the software renderer the engine draws a
+// `onGl`: the goals against drawing every quad, and the engine's whole share, which is read off the
+// careful loop only where both issue the same SDL calls (on the software renderer the engine draws a
 // scaled picture crossing the frame's edge as triangles, far cheaper than the bare loop's copy).
 std::string report(const char* renderer, const std::map<std::string, MomentFigures>& figures,
                    const std::map<std::string, Moment>& moments, int rounds, bool onGl,
                    const engine::ViewGeometry& geometry)
 {
     std::printf("%s (process CPU ms a frame, median of %d rounds)\n", renderer, rounds);
-    std::printf("  %-40s %10s %10s %10s %8s %8s\n", "moment", "engine", "all drawn", "bare SDL", "/all", "/bare");
+    std::printf("  %-40s %7s %7s %9s %8s %8s %8s %6s %6s %6s\n", "moment", "engine", "warm", "all drawn", "bare SDL", "careful",
+                "warm/all", "/bare", "/care", "warm/c");
     std::string heaviest;
     std::string heaviestBefore;
     double most = 0.0;
     double mostBefore = 0.0;
     double worstToBare = 0.0;
+    double worstToCareful = 0.0;
+    double worstWarmToCareful = 0.0;
     std::vector<double> onePlayer;
     double flash = 0.0;
     for (const auto& [name, figure] : figures) {
         const double engine = bench::median(figure.engine);
         const double everything = bench::median(figure.everything);
-        const double toAll = medianRatio(figure.engine, figure.everything);
+        // Culling's gain, both passes with the moment's copies made.
+        const double toAll = medianRatio(figure.warm, figure.everything);
         const double toBare = medianRatio(figure.engine, figure.bare);
-        std::printf("  %-40s %10.2f %10.2f %10.2f %8.2f %8.2f\n", name.c_str(), engine, everything, bench::median(figure.bare),
-                    toAll, toBare);
+        const double toCareful = medianRatio(figure.engine, figure.careful);
+        const double warmToCareful = medianRatio(figure.warm, figure.careful);
+        std::printf("  %-40s %7.2f %7.2f %9.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f\n", name.c_str(), engine,
+                    bench::median(figure.warm), everything, bench::median(figure.bare), bench::median(figure.careful), toAll,
+                    toBare, toCareful, warmToCareful);
         if (engine > most) {
             most = engine;
             heaviest = name;
@@ -386,6 +405,8 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
             heaviestBefore = name;
         }
         worstToBare = std::max(worstToBare, toBare);
+        worstToCareful = std::max(worstToCareful, toCareful);
+        worstWarmToCareful = std::max(worstWarmToCareful, warmToCareful);
         if (isOnePlayerBoard(name)) {
             onePlayer.push_back(toAll);
         }
@@ -400,12 +421,14 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
         for (double ratio : onePlayer) {
             worstOnePlayer = std::max(worstOnePlayer, ratio);
         }
-        bench::printGoal("GL: one-player boards, engine / every quad drawn", worstOnePlayer, "x", "<=", 0.6);
-        bench::printGoal("GL: one-player red flash, engine / every quad drawn", flash, "x", "<=", 0.7);
+        bench::printGoal("GL: one-player boards, engine (warm) / every quad drawn", worstOnePlayer, "x", "<=", 0.6);
+        bench::printGoal("GL: one-player red flash, engine (warm) / every quad drawn", flash, "x", "<=", 0.7);
     }
     // Both renderers print these goals; the prefix tells their lines apart in the summary.
     const std::string on = onGl ? "GL: " : "software: ";
-    bench::printGoal(on + "every moment, engine / bare SDL loop (the worst)", worstToBare, "x", "<=", 1.1);
+    bench::printFigure(on + "every moment, engine / bare SDL loop, whole pictures (the worst)", worstToBare, "x");
+    bench::printGoal(on + "every moment, engine / careful bare loop (the worst)", worstToCareful, "x", "<=", onGl ? 1.05 : 1.1);
+    bench::printFigure(on + "every moment, engine's second pass (copies made) / careful loop (the worst)", worstWarmToCareful, "x");
     const Moment& moment = moments.at(heaviest);
     const double update = moment.updates > 0 ? moment.updateMilliseconds / moment.updates : 0.0;
     const double work = engineWorkMilliseconds(moment, geometry, !onGl);
@@ -414,8 +437,9 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
     bench::printGoal(on + "heaviest frame: engine's own share, without SDL", update + work, "ms/frame", "<=", 0.2);
     if (onGl) {
         const MomentFigures& worst = figures.at(heaviest);
-        bench::printFigure("heaviest frame: engine's whole frame above the bare loop", bench::median(differences(worst.engine, worst.bare)),
-                           "ms/frame");
+        const double above = bench::median(differences(worst.engine, worst.careful));
+        bench::printFigure("heaviest frame: engine's drawing above the careful loop (renderer, uploads)", above, "ms/frame");
+        bench::printFigure(on + "heaviest frame: engine's whole share (update, list, renderer, uploads)", update + above, "ms/frame");
     }
     return heaviest;
 }
@@ -424,6 +448,51 @@ bool hasDisplay()
 {
     const char* display = std::getenv("DISPLAY");
     return display != nullptr && *display != '\0';
+}
+
+// The share of pixels (per cent) that differ by more than a few levels between the careful loop's
+// frames and the whole-picture loop's, the most of any moment: trimming must not move a picture (a few
+// per cent is resampling: a trimmed copy's target starts at another fraction of a pixel).
+double carefulPixelsChanged(const std::map<std::string, Moment>& moments, int width, int height)
+{
+    constexpr int kTolerance = 8;
+    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* trimmed = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* wholeRenderer = SDL_CreateSoftwareRenderer(whole);
+    SDL_Renderer* trimmedRenderer = SDL_CreateSoftwareRenderer(trimmed);
+    double most = 0.0;
+    {
+        bench::BareSdlLoop wholeLoop(wholeRenderer);
+        bench::BareSdlLoop trimmedLoop(trimmedRenderer, bench::BareSdlLoop::Pictures::trimmed);
+        const engine::ViewGeometry geometry(director()->getOpenGLView()->getDesignResolutionSize(), width, height);
+        for (const auto& [name, moment] : moments) {
+            const std::vector<bench::BareFrame> frames = bench::visibleQuads(moment.frames, geometry, true);
+            wholeLoop.load(frames);
+            trimmedLoop.load(frames);
+            for (const bench::BareFrame& frame : frames) {
+                wholeLoop.drawFrame(frame);
+                trimmedLoop.drawFrame(frame);
+                std::size_t changed = 0;
+                const auto* a = static_cast<const Uint8*>(whole->pixels);
+                const auto* b = static_cast<const Uint8*>(trimmed->pixels);
+                const std::size_t bytes = static_cast<std::size_t>(whole->pitch) * static_cast<std::size_t>(height);
+                for (std::size_t i = 0; i < bytes; i += 4) {
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        if (std::abs(int{a[i + c]} - int{b[i + c]}) > kTolerance) {
+                            ++changed;
+                            break;
+                        }
+                    }
+                }
+                most = std::max(most, 100.0 * static_cast<double>(changed) / (static_cast<double>(width) * height));
+            }
+        }
+    }
+    SDL_DestroyRenderer(wholeRenderer);
+    SDL_DestroyRenderer(trimmedRenderer);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(trimmed);
+    return most;
 }
 
 void softwareFigures(std::map<std::string, Moment>& moments, int width, int height, int rounds)
@@ -438,6 +507,8 @@ void softwareFigures(std::map<std::string, Moment>& moments, int width, int heig
     SDL_FreeSurface(target);
     const std::string label = "software renderer, " + std::to_string(width) + " x " + std::to_string(height);
     report(label.c_str(), figures, moments, rounds, false, engine::ViewGeometry(surfaces.view->getDesignResolutionSize(), width, height));
+    bench::printFigure("careful loop: pixels unlike the whole-picture loop's (the most of a frame)",
+                       carefulPixelsChanged(moments, width, height), "%");
 }
 
 // The engine's window and the bare loop's side by side in one X server, vsync off for both. SDL

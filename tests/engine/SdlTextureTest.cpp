@@ -344,7 +344,7 @@ TEST(SdlTexture, APictureReadAgainKeepsEveryCheckAndComesBackWithItsFile)
         {"a 30000 px JPEG", "wide_30000_picture.jpg", "larger than 8192 pixels a side"},
         {"an honest 8192 x 8192 PNG", "honest_8192_picture.png", "one file may take"},
         {"garbage", "form_feed_line.txt", "not a PNG or JPEG picture"},
-        {"no file", "", "the file is gone"},
+        {"no file", "", "not found"},
     };
     JobsInPlace inPlace;
     constexpr Uint32 kRed = 0xffff0000;
