@@ -105,6 +105,12 @@ EM_JS(void, askToPersistStorage, (), {
     }
 });
 
+void logStartingOver(const std::string& whereTheCopyWent)
+{
+    engine::Log::write("StoreMirror: the saved progress is a store this game cannot write; %s, starting a new one",
+                       whereTheCopyWent.c_str());
+}
+
 std::string readWholeFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -136,6 +142,16 @@ void StoreMirror::restore()
     lastSaved_ = readWholeFile(filePath_);
 }
 
+// Moves the stored copy to "<key>.set-aside" and says where it went, for the log line.
+std::string StoreMirror::keepStoredCopyAside()
+{
+    const std::string asideKey = storageKey_ + kSetAsideSuffix;
+    if (setAsideStoredCopy(storageKey_.c_str(), asideKey.c_str()) != 1) {
+        return "nothing was stored";
+    }
+    return "set aside as \"" + asideKey + "\"";
+}
+
 void StoreMirror::keepWhatTheStoreSetAside()
 {
     const std::filesystem::path file(filePath_);
@@ -150,10 +166,7 @@ void StoreMirror::keepWhatTheStoreSetAside()
     if (setAside.empty()) {
         return;
     }
-    const std::string asideKey = storageKey_ + kSetAsideSuffix;
-    const bool kept = setAsideStoredCopy(storageKey_.c_str(), asideKey.c_str()) == 1;
-    engine::Log::write("StoreMirror: the saved progress is a store this game cannot write; %s, starting a new one",
-                       kept ? ("set aside as \"" + asideKey + "\"").c_str() : "nothing was stored");
+    logStartingOver(keepStoredCopyAside());
     // The page's copy is kept in local storage; the one in memory is not needed again.
     for (const std::filesystem::path& path : setAside) {
         std::filesystem::remove(path, error);
@@ -207,8 +220,7 @@ void StoreMirror::startOverBesideUnwritableCopy()
 {
     setAsideDone_ = true;
     const Values ours = readStore();
-    const std::string asideKey = storageKey_ + kSetAsideSuffix;
-    const bool kept = setAsideStoredCopy(storageKey_.c_str(), asideKey.c_str()) == 1;
+    const std::string kept = keepStoredCopyAside();
     std::error_code error;
     std::filesystem::remove(filePath_, error);
     std::filesystem::remove(filePath_ + "-journal", error);
@@ -216,8 +228,7 @@ void StoreMirror::startOverBesideUnwritableCopy()
     if (!store_.open(folder)) {
         return;
     }
-    engine::Log::write("StoreMirror: the saved progress is a store this game cannot write; %s, starting a new one",
-                       kept ? ("set aside as \"" + asideKey + "\"").c_str() : "nothing was stored");
+    logStartingOver(kept);
     store_.setIntegerForKey(StoredKeys::kPresentStage, ours.presentStage);
     store_.setIntegerForKey(StoredKeys::kBestStage, ours.bestStage);
     store_.setBoolForKey(StoredKeys::kIsQuat, ours.isQuat);

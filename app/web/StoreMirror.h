@@ -41,6 +41,7 @@ private:
     Values readStore() const;
     static bool hasProgress(const Values& values);
     void startOverBesideUnwritableCopy();
+    std::string keepStoredCopyAside();
     // Replaces the store's file with the shared copy, then writes back the merge of `ours` into it.
     void mergeSharedCopy(const Values& ours, bool oursAreNewer);
 
