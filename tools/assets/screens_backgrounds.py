@@ -17,6 +17,8 @@ HEIGHT = 1280
 SPLASH_HEIGHT = 1867
 # The vertical stretch at which the backgrounds' shapes have their drawn proportions (9:16).
 TRUE_STRETCH = (800 * 16 / 9) / HEIGHT
+# The one-player sea from its top to its bottom: the warning flash is seen over it.
+SINGLE_WATER = ("#c4f4f4", "#6cc3d9")
 
 
 def upright(element, x, y):
@@ -161,7 +163,7 @@ def single_background():
     w, h = WIDTH, HEIGHT
 
     def draw(svg):
-        return (water(svg, w, h, "#c4f4f4", "#6cc3d9")
+        return (water(svg, w, h, *SINGLE_WATER)
                 + surface(svg, w, 0)
                 + sun_rays(svg, w, h, 21)
                 + seabed(svg, w, h, 23, height=110)

@@ -24,6 +24,9 @@ PAUSE_PAD = (496, 560)
 # button centred under its fixed spot (230, -47).
 WINNER_PAD = (460, 80)
 SCORE_PAD = (120, 100)
+# The warning flash's colour and its strength at the start of each blink.
+WARNING_RED = "#e62a00"
+WARNING_STRENGTH = 0.85
 
 
 def t_digit(digit):
@@ -91,11 +94,13 @@ def line_dash():
 
 
 def red_flash():
-    """A tiny picture that the game scales up 1000 times; one flat colour scales cleanly. At full
-    strength it turns the pale sea a clear red; its blue kept lowest, the fade-out passes through
-    warm pinks rather than a grey lavender."""
-    return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill="#ff1c10",
-                              fill_opacity="0.6"))
+    """A tiny picture that the game scales up 1000 times; one flat colour scales cleanly (and is
+    drawn as a plain fill). Fading a red over the pale cyan sea passes near grey whatever the red:
+    at 85 % it starts deep, and a touch of orange in it keeps green above blue on the way down,
+    so the fade goes red, coral, sea and never through a blue-grey lavender (check.py measures
+    it)."""
+    return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill=WARNING_RED,
+                              fill_opacity=f"{WARNING_STRENGTH}"))
 
 
 def score_pad():
