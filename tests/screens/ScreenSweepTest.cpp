@@ -2,7 +2,7 @@
 // software renderer: nothing crashes or comes out blank, a waiting pad is out of sight and out of
 // reach, a resting pad and its buttons are wholly on screen, and no creature stands off the
 // screen, outside its player's region or under the furniture; on the home menu no mode bubble
-// reaches into the best pad. Set TIDEPOOL_SCREENS_DIR to a folder to keep every drawn frame there
+// reaches into the best pad; with three players the empty seat is covered, lines and all. Set TIDEPOOL_SCREENS_DIR to a folder to keep every drawn frame there
 // as a PNG.
 
 #include <SDL_image.h>
@@ -364,11 +364,74 @@ protected:
         return furniture;
     }
 
+    // With three players the upper-right quadrant is nobody's: one cover lies over it and over the
+    // dashes along its edges, drawn above them and under the pause button, its mark in the middle
+    // of the quadrant. Two and four players have none.
+    void expectEmptySeat(MultiLayer& game, int seats, const std::string& what)
+    {
+        const std::vector<engine::RefPtr<engine::Node>> children = game.getChildren();
+        std::vector<std::size_t> covers;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(children[i].get());
+            if (sprite && sprite->getImageName() == "game_seat_empty.png") {
+                covers.push_back(i);
+            }
+        }
+        if (seats != 3) {
+            EXPECT_TRUE(covers.empty()) << what << " covers a seat that is played";
+            return;
+        }
+        ASSERT_EQ(covers.size(), 1u) << what;
+        const engine::Node& cover = *children[covers[0]];
+        const engine::Rect box = worldBox(cover);
+        const engine::Vec2 middle(screen_.width / 2.0f, screen_.height / 2.0f);
+        EXPECT_TRUE(holds(box, {middle, engine::Size(middle.x, middle.y)})) << what << ": the quadrant shows";
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            const auto* dash = dynamic_cast<const engine::Sprite*>(children[i].get());
+            if (!dash || dash->getImageName() != "game_line.png") {
+                continue;
+            }
+            // The part of a dash along the seat's edge, whole across the line.
+            const engine::Rect dashBox = worldBox(*dash);
+            const bool across = dashBox.size.width > dashBox.size.height;
+            const float fromX = across ? std::max(dashBox.getMinX(), middle.x) : dashBox.getMinX();
+            const float fromY = across ? dashBox.getMinY() : std::max(dashBox.getMinY(), middle.y);
+            const engine::Rect seatPart(fromX, fromY, dashBox.getMaxX() - fromX, dashBox.getMaxY() - fromY);
+            const bool onTheSeat = seatPart.getMaxX() > middle.x + kEdgeTolerance && seatPart.getMaxY() > middle.y + kEdgeTolerance &&
+                                   seatPart.size.width > 0.0f && seatPart.size.height > 0.0f;
+            if (onTheSeat && seatPart.getMinX() < screen_.width && seatPart.getMinY() < screen_.height) {
+                EXPECT_TRUE(holds(box, seatPart)) << what << ": a dash at (" << dash->getPosition().x << ", "
+                                                  << dash->getPosition().y << ") pokes out of the cover";
+                EXPECT_LT(i, covers[0]) << what << ": a dash is drawn over the cover";
+            }
+        }
+        for (engine::MenuItemImage* button : findAll<engine::MenuItemImage>(&game)) {
+            const engine::Node* ownChild = button;
+            while (ownChild->getParent() != &game) {
+                ownChild = ownChild->getParent();
+            }
+            const auto at = std::find_if(children.begin(), children.end(),
+                                         [&](const engine::RefPtr<engine::Node>& child) { return child.get() == ownChild; });
+            EXPECT_GT(static_cast<std::size_t>(at - children.begin()), covers[0]) << what << ": the cover hides a button";
+        }
+        ASSERT_EQ(cover.getChildrenCount(), 1u) << what;
+        const engine::Rect mark = worldBox(*cover.getChildren().front());
+        EXPECT_NEAR(mark.getMidX(), screen_.width * 3.0f / 4.0f, kEdgeTolerance) << what;
+        EXPECT_NEAR(mark.getMidY(), screen_.height * 3.0f / 4.0f, kEdgeTolerance) << what;
+    }
+
+    static bool holds(const engine::Rect& outer, const engine::Rect& inner)
+    {
+        return inner.getMinX() >= outer.getMinX() - kEdgeTolerance && inner.getMaxX() <= outer.getMaxX() + kEdgeTolerance &&
+               inner.getMinY() >= outer.getMinY() - kEdgeTolerance && inner.getMaxY() <= outer.getMaxY() + kEdgeTolerance;
+    }
+
     void playMultiPlayerMode(GameMode mode, int seats, const std::string& what)
     {
         startGame(mode);
         MultiLayer& game = *find<MultiLayer>();
         ASSERT_TRUE(waitForBoard());
+        expectEmptySeat(game, seats, what);
         const std::vector<const engine::Node*> furniture = multiFurniture(game, seats);
         playBoards(kSharedBoards, furniture, [&](int played) {
             // Lower and upper players win in turn.

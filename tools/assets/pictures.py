@@ -25,6 +25,8 @@ def screen_pictures(art):
         ("game_bt_menu.png", widgets.pause_button(100, "#8fd8ff", "#2a7fc0")),
         ("game_bt_paused.png", widgets.pause_button(88, "#ffe27a", "#f0a020")),
         ("game_line.png", widgets.line_dash()),
+        ("game_seat_empty.png", widgets.empty_seat()),
+        ("game_seat_mark.png", widgets.empty_seat_mark()),
         ("game_plus5.png", widgets.sign_text("+5", "#ffd53a", 72)),
         ("game_scorepad.png", widgets.score_pad()),
         ("game_text_add.png", widgets.sign_text("+", "#7be08f")),

@@ -24,6 +24,12 @@ PAUSE_PAD = (496, 560)
 # button centred under its fixed spot (230, -47).
 WINNER_PAD = (460, 80)
 SCORE_PAD = (120, 100)
+# The three-player game's empty upper-right seat: the cover reaches from 3 points left of the
+# vertical line and 3 under the horizontal one (where their dashes end) to past the top of the
+# tallest (9:21) screen; its rim lies over the dashes there.
+EMPTY_SEAT = (410, 940)
+EMPTY_SEAT_RIM = 8
+EMPTY_SEAT_MARK = (150, 150)
 # The warning flash's colour and its strength at the start of each blink.
 WARNING_RED = "#e62a00"
 WARNING_STRENGTH = 0.85
@@ -101,6 +107,39 @@ def red_flash():
     it)."""
     return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill=WARNING_RED,
                               fill_opacity=f"{WARNING_STRENGTH}"))
+
+
+def empty_seat():
+    """Still, shaded water over the quadrant nobody plays, edged where the dashed lines ran by a
+    solid rim, so the seat reads as closed rather than as a missing player."""
+    w, h = EMPTY_SEAT
+    rim = EMPTY_SEAT_RIM
+
+    def draw(svg):
+        shade_left = svg.linear([(0, DEEP, 0.28), (1, DEEP, 0)], x1=0, y1=0, x2=1, y2=0)
+        shade_bottom = svg.linear([(0, DEEP, 0), (1, DEEP, 0.28)])
+        return (tag("rect", x=0, y=0, width=w, height=h, fill=TEAL, fill_opacity="0.34")
+                + tag("rect", x=rim, y=0, width=40, height=h - rim, fill=shade_left)
+                + tag("rect", x=rim, y=h - rim - 40, width=w - rim, height=40, fill=shade_bottom)
+                + tag("path", d=f"M{rim / 2},0 L{rim / 2},{h - rim / 2} L{w},{h - rim / 2}",
+                      fill="none", stroke="#ffffff", stroke_opacity="0.85", stroke_width=rim))
+    return document(w, h, draw)
+
+
+def empty_seat_mark():
+    """A starfish asleep in the middle of the empty seat: five arms, so it faces no corner."""
+    w, h = EMPTY_SEAT_MARK
+    cx, cy, outer, inner = w / 2, h / 2, w * 0.47, w * 0.21
+    corners = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = math.radians(-90 + 36 * k)
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    mids = [((p[0] + q[0]) / 2, (p[1] + q[1]) / 2) for p, q in zip(corners, corners[1:] + corners[:1])]
+    d = f"M{mids[-1][0]:.1f},{mids[-1][1]:.1f} " + " ".join(
+        f"Q{c[0]:.1f},{c[1]:.1f} {m[0]:.1f},{m[1]:.1f}" for c, m in zip(corners, mids)) + " Z"
+    return document(w, h, tag("path", d=d, fill="#ffffff", fill_opacity="0.22", stroke="#ffffff",
+                              stroke_opacity="0.5", stroke_width=5, stroke_linejoin="round"))
 
 
 def score_pad():
