@@ -203,10 +203,10 @@ void TripleLayer::addEmptySeat()
 {
     const engine::Size size = winSize();
     const engine::Vec2 corner(size.width / 2.0f - kDashHalfWidth, size.height / 2.0f - kDashHalfWidth);
-    engine::RefPtr<engine::Sprite> cover = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatPicture));
+    auto cover = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatPicture));
     cover->setAnchorPoint({0.0f, 0.0f});
     cover->setPosition(corner);
-    engine::RefPtr<engine::Sprite> mark = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatMarkPicture));
+    auto mark = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatMarkPicture));
     mark->setPosition(engine::Vec2(kRightX, size.height * 3.0f / 4.0f) - corner);
     cover->addChild(mark);
     addChild(cover);

@@ -2,8 +2,8 @@
 // software renderer: nothing crashes or comes out blank, a waiting pad is out of sight and out of
 // reach, a resting pad and its buttons are wholly on screen, and no creature stands off the
 // screen, outside its player's region or under the furniture; on the home menu no mode bubble
-// reaches into the best pad; with three players the empty seat is covered, lines and all. Set TIDEPOOL_SCREENS_DIR to a folder to keep every drawn frame there
-// as a PNG.
+// reaches into the best pad; with three players the empty seat is covered, lines and all. Set
+// TIDEPOOL_SCREENS_DIR to a folder to keep every drawn frame there as a PNG.
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -397,9 +397,11 @@ protected:
             const float fromX = across ? std::max(dashBox.getMinX(), middle.x) : dashBox.getMinX();
             const float fromY = across ? dashBox.getMinY() : std::max(dashBox.getMinY(), middle.y);
             const engine::Rect seatPart(fromX, fromY, dashBox.getMaxX() - fromX, dashBox.getMaxY() - fromY);
-            const bool onTheSeat = seatPart.getMaxX() > middle.x + kEdgeTolerance && seatPart.getMaxY() > middle.y + kEdgeTolerance &&
-                                   seatPart.size.width > 0.0f && seatPart.size.height > 0.0f;
-            if (onTheSeat && seatPart.getMinX() < screen_.width && seatPart.getMinY() < screen_.height) {
+            const bool onScreen = seatPart.getMinX() < screen_.width && seatPart.getMinY() < screen_.height;
+            const bool onTheSeat = seatPart.getMaxX() > middle.x + kEdgeTolerance &&
+                                   seatPart.getMaxY() > middle.y + kEdgeTolerance && seatPart.size.width > 0.0f &&
+                                   seatPart.size.height > 0.0f;
+            if (onTheSeat && onScreen) {
                 EXPECT_TRUE(holds(box, seatPart)) << what << ": a dash at (" << dash->getPosition().x << ", "
                                                   << dash->getPosition().y << ") pokes out of the cover";
                 EXPECT_LT(i, covers[0]) << what << ": a dash is drawn over the cover";
@@ -410,9 +412,10 @@ protected:
             while (ownChild->getParent() != &game) {
                 ownChild = ownChild->getParent();
             }
-            const auto at = std::find_if(children.begin(), children.end(),
-                                         [&](const engine::RefPtr<engine::Node>& child) { return child.get() == ownChild; });
-            EXPECT_GT(static_cast<std::size_t>(at - children.begin()), covers[0]) << what << ": the cover hides a button";
+            const auto isOwnChild = [&](const engine::RefPtr<engine::Node>& child) { return child.get() == ownChild; };
+            const auto at = std::find_if(children.begin(), children.end(), isOwnChild);
+            EXPECT_GT(static_cast<std::size_t>(at - children.begin()), covers[0])
+                << what << ": the cover hides a button";
         }
         ASSERT_EQ(cover.getChildrenCount(), 1u) << what;
         const engine::Rect mark = worldBox(*cover.getChildren().front());
@@ -422,8 +425,10 @@ protected:
 
     static bool holds(const engine::Rect& outer, const engine::Rect& inner)
     {
-        return inner.getMinX() >= outer.getMinX() - kEdgeTolerance && inner.getMaxX() <= outer.getMaxX() + kEdgeTolerance &&
-               inner.getMinY() >= outer.getMinY() - kEdgeTolerance && inner.getMaxY() <= outer.getMaxY() + kEdgeTolerance;
+        return inner.getMinX() >= outer.getMinX() - kEdgeTolerance &&
+               inner.getMaxX() <= outer.getMaxX() + kEdgeTolerance &&
+               inner.getMinY() >= outer.getMinY() - kEdgeTolerance &&
+               inner.getMaxY() <= outer.getMaxY() + kEdgeTolerance;
     }
 
     void playMultiPlayerMode(GameMode mode, int seats, const std::string& what)
