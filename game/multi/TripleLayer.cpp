@@ -25,11 +25,26 @@ constexpr float kPadRestInset = 386.0f;
 constexpr float kPadDrop = 1000.0f;
 
 // With three players the upper-right seat is covered from where the dividing lines' dashes end (3
-// points either side of each line) to past the top of the tallest screen, its rim over the dashes
-// there, with a mark in the middle of the quadrant; it lies over the lines and under all the rest.
+// points either side of each line) to past the top of the tallest screen, a solid rim stretched
+// over the dashes along its two inner edges and a mark in the middle of the quadrant; it lies over
+// the lines and under all the rest. Cover and rim are flat colours, which draw as plain fills.
 constexpr const char* kEmptySeatPicture = "game_seat_empty.png";
+constexpr const char* kEmptySeatRimPicture = "game_seat_rim.png";
 constexpr const char* kEmptySeatMarkPicture = "game_seat_mark.png";
 constexpr float kDashHalfWidth = 3.0f;
+constexpr float kEmptySeatRimWidth = 8.0f;
+
+// The empty seat's rim picture stretched to a strip of `size` points from its lower left corner.
+engine::RefPtr<engine::Sprite> rimStrip(const engine::Size& size)
+{
+    auto strip = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatRimPicture));
+    const engine::Size picture = strip->getContentSize();
+    strip->setAnchorPoint({0.0f, 0.0f});
+    if (picture.width > 0.0f && picture.height > 0.0f) {
+        strip->setScale(size.width / picture.width, size.height / picture.height);
+    }
+    return strip;
+}
 
 // Which source list gives the decoy and which lists take it, by the random case.
 struct DecoyRule {
@@ -206,6 +221,9 @@ void TripleLayer::addEmptySeat()
     auto cover = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatPicture));
     cover->setAnchorPoint({0.0f, 0.0f});
     cover->setPosition(corner);
+    const engine::Size coverSize = cover->getContentSize();
+    cover->addChild(rimStrip({kEmptySeatRimWidth, coverSize.height}));
+    cover->addChild(rimStrip({coverSize.width, kEmptySeatRimWidth}));
     auto mark = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatMarkPicture));
     mark->setPosition(engine::Vec2(kRightX, size.height * 3.0f / 4.0f) - corner);
     cover->addChild(mark);

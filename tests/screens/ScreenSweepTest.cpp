@@ -70,6 +70,12 @@ engine::Rect worldBox(const engine::Node& node)
     return node.getNodeToWorldTransform().apply(engine::Rect({0.0f, 0.0f}, node.getContentSize()));
 }
 
+std::string pictureOf(const engine::Node& node)
+{
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    return sprite ? sprite->getImageName() : std::string();
+}
+
 // Whether a circle in world points reaches into a node's own rectangle (the node unscaled).
 bool circleTouches(const engine::Node& node, const engine::Vec2& centre, float radius)
 {
@@ -364,16 +370,15 @@ protected:
         return furniture;
     }
 
-    // With three players the upper-right quadrant is nobody's: one cover lies over it and over the
-    // dashes along its edges, drawn above them and under the pause button, its mark in the middle
-    // of the quadrant. Two and four players have none.
+    // With three players the upper-right quadrant is nobody's: one cover lies over it, drawn above
+    // the dividing lines and under the pause button, its rim over the dashes along its edges and its
+    // mark in the middle of the quadrant. Two and four players have none.
     void expectEmptySeat(MultiLayer& game, int seats, const std::string& what)
     {
         const std::vector<engine::RefPtr<engine::Node>> children = game.getChildren();
         std::vector<std::size_t> covers;
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const auto* sprite = dynamic_cast<const engine::Sprite*>(children[i].get());
-            if (sprite && sprite->getImageName() == "game_seat_empty.png") {
+            if (pictureOf(*children[i]) == "game_seat_empty.png") {
                 covers.push_back(i);
             }
         }
@@ -382,28 +387,30 @@ protected:
             return;
         }
         ASSERT_EQ(covers.size(), 1u) << what;
-        const engine::Node& cover = *children[covers[0]];
-        const engine::Rect box = worldBox(cover);
+        engine::Node& cover = *children[covers[0]];
         const engine::Vec2 middle(screen_.width / 2.0f, screen_.height / 2.0f);
-        EXPECT_TRUE(holds(box, {middle, engine::Size(middle.x, middle.y)})) << what << ": the quadrant shows";
+        EXPECT_TRUE(holds(worldBox(cover), {middle, engine::Size(middle.x, middle.y)}))
+            << what << ": the quadrant shows";
+        std::vector<engine::Rect> rims;
+        for (engine::Sprite* piece : findAll<engine::Sprite>(&cover)) {
+            if (piece->getImageName() == "game_seat_rim.png") {
+                rims.push_back(worldBox(*piece));
+            } else if (piece->getImageName() == "game_seat_mark.png") {
+                EXPECT_NEAR(worldBox(*piece).getMidX(), screen_.width * 3.0f / 4.0f, kEdgeTolerance) << what;
+                EXPECT_NEAR(worldBox(*piece).getMidY(), screen_.height * 3.0f / 4.0f, kEdgeTolerance) << what;
+            }
+        }
+        ASSERT_EQ(rims.size(), 2u) << what;
         for (std::size_t i = 0; i < children.size(); ++i) {
-            const auto* dash = dynamic_cast<const engine::Sprite*>(children[i].get());
-            if (!dash || dash->getImageName() != "game_line.png") {
+            if (pictureOf(*children[i]) != "game_line.png") {
                 continue;
             }
-            // The part of a dash along the seat's edge, whole across the line.
-            const engine::Rect dashBox = worldBox(*dash);
-            const bool across = dashBox.size.width > dashBox.size.height;
-            const float fromX = across ? std::max(dashBox.getMinX(), middle.x) : dashBox.getMinX();
-            const float fromY = across ? dashBox.getMinY() : std::max(dashBox.getMinY(), middle.y);
-            const engine::Rect seatPart(fromX, fromY, dashBox.getMaxX() - fromX, dashBox.getMaxY() - fromY);
-            const bool onScreen = seatPart.getMinX() < screen_.width && seatPart.getMinY() < screen_.height;
-            const bool onTheSeat = seatPart.getMaxX() > middle.x + kEdgeTolerance &&
-                                   seatPart.getMaxY() > middle.y + kEdgeTolerance && seatPart.size.width > 0.0f &&
-                                   seatPart.size.height > 0.0f;
-            if (onTheSeat && onScreen) {
-                EXPECT_TRUE(holds(box, seatPart)) << what << ": a dash at (" << dash->getPosition().x << ", "
-                                                  << dash->getPosition().y << ") pokes out of the cover";
+            const std::optional<engine::Rect> part = seatPartOf(worldBox(*children[i]), middle);
+            if (part) {
+                const auto holdsIt = [&](const engine::Rect& rim) { return holds(rim, *part); };
+                const bool underARim = std::any_of(rims.begin(), rims.end(), holdsIt);
+                EXPECT_TRUE(underARim) << what << ": a dash at (" << children[i]->getPosition().x << ", "
+                                       << children[i]->getPosition().y << ") shows beside the rim";
                 EXPECT_LT(i, covers[0]) << what << ": a dash is drawn over the cover";
             }
         }
@@ -417,10 +424,20 @@ protected:
             EXPECT_GT(static_cast<std::size_t>(at - children.begin()), covers[0])
                 << what << ": the cover hides a button";
         }
-        ASSERT_EQ(cover.getChildrenCount(), 1u) << what;
-        const engine::Rect mark = worldBox(*cover.getChildren().front());
-        EXPECT_NEAR(mark.getMidX(), screen_.width * 3.0f / 4.0f, kEdgeTolerance) << what;
-        EXPECT_NEAR(mark.getMidY(), screen_.height * 3.0f / 4.0f, kEdgeTolerance) << what;
+    }
+
+    // The part of an on-screen dash along the upper-right quadrant's edges, whole across its line.
+    std::optional<engine::Rect> seatPartOf(const engine::Rect& dash, const engine::Vec2& middle) const
+    {
+        const bool across = dash.size.width > dash.size.height;
+        const float fromX = across ? std::max(dash.getMinX(), middle.x) : dash.getMinX();
+        const float fromY = across ? dash.getMinY() : std::max(dash.getMinY(), middle.y);
+        const engine::Rect part(fromX, fromY, dash.getMaxX() - fromX, dash.getMaxY() - fromY);
+        const bool onScreen = part.getMinX() < screen_.width && part.getMinY() < screen_.height;
+        const bool onTheSeat = part.getMaxX() > middle.x + kEdgeTolerance &&
+                               part.getMaxY() > middle.y + kEdgeTolerance && part.size.width > 0.0f &&
+                               part.size.height > 0.0f;
+        return onScreen && onTheSeat ? std::optional<engine::Rect>(part) : std::nullopt;
     }
 
     static bool holds(const engine::Rect& outer, const engine::Rect& inner)

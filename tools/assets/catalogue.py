@@ -102,7 +102,7 @@ PARTICLE_FILES = ["ture_pao.plist", "home_pao.plist", "winner_pao.plist"]
 PARTICLE_TEXTURES = ["pao_star.png", "pao_bubble.png", "pao_confetti.png"]
 CONTENT_FILES = ["fish.xml", "stage.xml"]
 # Pictures the game draws beside its fixed table: the three-player game's empty seat.
-EXTRA_PICTURES = ["game_seat_empty.png", "game_seat_mark.png"]
+EXTRA_PICTURES = ["game_seat_empty.png", "game_seat_mark.png", "game_seat_rim.png"]
 
 
 def folder_of(name):

@@ -27,6 +27,7 @@ def screen_pictures(art):
         ("game_line.png", widgets.line_dash()),
         ("game_seat_empty.png", widgets.empty_seat()),
         ("game_seat_mark.png", widgets.empty_seat_mark()),
+        ("game_seat_rim.png", widgets.empty_seat_rim()),
         ("game_plus5.png", widgets.sign_text("+5", "#ffd53a", 72)),
         ("game_scorepad.png", widgets.score_pad()),
         ("game_text_add.png", widgets.sign_text("+", "#7be08f")),
