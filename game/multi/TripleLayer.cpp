@@ -5,6 +5,8 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/NodeProps.h"
+#include "engine/scene/Sprite.h"
+#include "game/common/ImageManager.h"
 #include "game/content/DataModel.h"
 
 namespace {
@@ -21,6 +23,28 @@ constexpr float kCounterInset = 26.0f;
 constexpr float kTextDrift = 100.0f;
 constexpr float kPadRestInset = 386.0f;
 constexpr float kPadDrop = 1000.0f;
+
+// With three players the upper-right seat is covered from where the dividing lines' dashes end (3
+// points either side of each line) to past the top of the tallest screen, a solid rim stretched
+// over the dashes along its two inner edges and a mark in the middle of the quadrant; it lies over
+// the lines and under all the rest. Cover and rim are flat colours, which draw as plain fills.
+constexpr const char* kEmptySeatPicture = "game_seat_empty.png";
+constexpr const char* kEmptySeatRimPicture = "game_seat_rim.png";
+constexpr const char* kEmptySeatMarkPicture = "game_seat_mark.png";
+constexpr float kDashHalfWidth = 3.0f;
+constexpr float kEmptySeatRimWidth = 8.0f;
+
+// The empty seat's rim picture stretched to a strip of `size` points from its lower left corner.
+engine::RefPtr<engine::Sprite> rimStrip(const engine::Size& size)
+{
+    auto strip = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatRimPicture));
+    const engine::Size picture = strip->getContentSize();
+    strip->setAnchorPoint({0.0f, 0.0f});
+    if (picture.width > 0.0f && picture.height > 0.0f) {
+        strip->setScale(size.width / picture.width, size.height / picture.height);
+    }
+    return strip;
+}
 
 // Which source list gives the decoy and which lists take it, by the random case.
 struct DecoyRule {
@@ -185,6 +209,25 @@ void TripleLayer::setupBg()
     }
     armFirstBoard();
     addPauseFurniture();
+    if (!fourPlayers_) {
+        addEmptySeat();
+    }
+}
+
+void TripleLayer::addEmptySeat()
+{
+    const engine::Size size = winSize();
+    const engine::Vec2 corner(size.width / 2.0f - kDashHalfWidth, size.height / 2.0f - kDashHalfWidth);
+    auto cover = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatPicture));
+    cover->setAnchorPoint({0.0f, 0.0f});
+    cover->setPosition(corner);
+    const engine::Size coverSize = cover->getContentSize();
+    cover->addChild(rimStrip({kEmptySeatRimWidth, coverSize.height}));
+    cover->addChild(rimStrip({coverSize.width, kEmptySeatRimWidth}));
+    auto mark = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatMarkPicture));
+    mark->setPosition(engine::Vec2(kRightX, size.height * 3.0f / 4.0f) - corner);
+    cover->addChild(mark);
+    addChild(cover);
 }
 
 void TripleLayer::initSprites()

@@ -41,6 +41,8 @@ private:
     // Puts the decoy into a list in place of its last name.
     void replaceLastName(int player, const std::string& decoy);
     void dropLastName(int player);
+    // Three players: a cover that shows the upper-right quadrant as nobody's.
+    void addEmptySeat();
 
     bool fourPlayers_;
 };

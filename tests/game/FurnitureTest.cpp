@@ -304,6 +304,8 @@ const std::vector<Row> kThreePlayers = {
     {Moment::kPlaying, "TripleLayer/game_line.png#54", {{{810, 711.11}, {810, 888.89}}}},
     {Moment::kPlaying, "TripleLayer/game_line.png#55", {{{400, 0}, {400, 0}}}},
     {Moment::kPlaying, "TripleLayer/game_bt_paused.png", {{{400, 711.11}, {400, 888.89}}}},
+    {Moment::kPlaying, "TripleLayer/game_seat_empty.png", {{{397, 708.11}, {397, 885.89}}}},
+    {Moment::kPlaying, "TripleLayer/game_seat_empty.png/game_seat_mark.png", {{{600, 1066.67}, {600, 1333.33}}}},
     {Moment::kPlaying, "TripleLayer/StartNum#0", {{{200, 1066.67}, {200, 1333.33}}}},
     {Moment::kPlaying, "TripleLayer/StartNum#1", {{{200, 355.56}, {200, 444.44}}}},
     {Moment::kPlaying, "TripleLayer/StartNum#2", {{{600, 355.56}, {600, 444.44}}}},

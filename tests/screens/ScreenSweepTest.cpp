@@ -2,8 +2,8 @@
 // software renderer: nothing crashes or comes out blank, a waiting pad is out of sight and out of
 // reach, a resting pad and its buttons are wholly on screen, and no creature stands off the
 // screen, outside its player's region or under the furniture; on the home menu no mode bubble
-// reaches into the best pad. Set TIDEPOOL_SCREENS_DIR to a folder to keep every drawn frame there
-// as a PNG.
+// reaches into the best pad; with three players the empty seat is covered, lines and all. Set
+// TIDEPOOL_SCREENS_DIR to a folder to keep every drawn frame there as a PNG.
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -68,6 +68,12 @@ float creatureRadius(const SeaSprite& creature)
 engine::Rect worldBox(const engine::Node& node)
 {
     return node.getNodeToWorldTransform().apply(engine::Rect({0.0f, 0.0f}, node.getContentSize()));
+}
+
+std::string pictureOf(const engine::Node& node)
+{
+    const auto* sprite = dynamic_cast<const engine::Sprite*>(&node);
+    return sprite ? sprite->getImageName() : std::string();
 }
 
 // Whether a circle in world points reaches into a node's own rectangle (the node unscaled).
@@ -364,11 +370,90 @@ protected:
         return furniture;
     }
 
+    // With three players the upper-right quadrant is nobody's: one cover lies over it, drawn above
+    // the dividing lines and under the pause button, its rim over the dashes along its edges and its
+    // mark in the middle of the quadrant. Two and four players have none.
+    void expectEmptySeat(MultiLayer& game, int seats, const std::string& what)
+    {
+        const std::vector<engine::RefPtr<engine::Node>> children = game.getChildren();
+        std::vector<std::size_t> covers;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (pictureOf(*children[i]) == "game_seat_empty.png") {
+                covers.push_back(i);
+            }
+        }
+        if (seats != 3) {
+            EXPECT_TRUE(covers.empty()) << what << " covers a seat that is played";
+            return;
+        }
+        ASSERT_EQ(covers.size(), 1u) << what;
+        engine::Node& cover = *children[covers[0]];
+        const engine::Vec2 middle(screen_.width / 2.0f, screen_.height / 2.0f);
+        EXPECT_TRUE(holds(worldBox(cover), {middle, engine::Size(middle.x, middle.y)}))
+            << what << ": the quadrant shows";
+        std::vector<engine::Rect> rims;
+        for (engine::Sprite* piece : findAll<engine::Sprite>(&cover)) {
+            if (piece->getImageName() == "game_seat_rim.png") {
+                rims.push_back(worldBox(*piece));
+            } else if (piece->getImageName() == "game_seat_mark.png") {
+                EXPECT_NEAR(worldBox(*piece).getMidX(), screen_.width * 3.0f / 4.0f, kEdgeTolerance) << what;
+                EXPECT_NEAR(worldBox(*piece).getMidY(), screen_.height * 3.0f / 4.0f, kEdgeTolerance) << what;
+            }
+        }
+        ASSERT_EQ(rims.size(), 2u) << what;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (pictureOf(*children[i]) != "game_line.png") {
+                continue;
+            }
+            const std::optional<engine::Rect> part = seatPartOf(worldBox(*children[i]), middle);
+            if (part) {
+                const auto holdsIt = [&](const engine::Rect& rim) { return holds(rim, *part); };
+                const bool underARim = std::any_of(rims.begin(), rims.end(), holdsIt);
+                EXPECT_TRUE(underARim) << what << ": a dash at (" << children[i]->getPosition().x << ", "
+                                       << children[i]->getPosition().y << ") shows beside the rim";
+                EXPECT_LT(i, covers[0]) << what << ": a dash is drawn over the cover";
+            }
+        }
+        for (engine::MenuItemImage* button : findAll<engine::MenuItemImage>(&game)) {
+            const engine::Node* ownChild = button;
+            while (ownChild->getParent() != &game) {
+                ownChild = ownChild->getParent();
+            }
+            const auto isOwnChild = [&](const engine::RefPtr<engine::Node>& child) { return child.get() == ownChild; };
+            const auto at = std::find_if(children.begin(), children.end(), isOwnChild);
+            EXPECT_GT(static_cast<std::size_t>(at - children.begin()), covers[0])
+                << what << ": the cover hides a button";
+        }
+    }
+
+    // The part of an on-screen dash along the upper-right quadrant's edges, whole across its line.
+    std::optional<engine::Rect> seatPartOf(const engine::Rect& dash, const engine::Vec2& middle) const
+    {
+        const bool across = dash.size.width > dash.size.height;
+        const float fromX = across ? std::max(dash.getMinX(), middle.x) : dash.getMinX();
+        const float fromY = across ? dash.getMinY() : std::max(dash.getMinY(), middle.y);
+        const engine::Rect part(fromX, fromY, dash.getMaxX() - fromX, dash.getMaxY() - fromY);
+        const bool onScreen = part.getMinX() < screen_.width && part.getMinY() < screen_.height;
+        const bool onTheSeat = part.getMaxX() > middle.x + kEdgeTolerance &&
+                               part.getMaxY() > middle.y + kEdgeTolerance && part.size.width > 0.0f &&
+                               part.size.height > 0.0f;
+        return onScreen && onTheSeat ? std::optional<engine::Rect>(part) : std::nullopt;
+    }
+
+    static bool holds(const engine::Rect& outer, const engine::Rect& inner)
+    {
+        return inner.getMinX() >= outer.getMinX() - kEdgeTolerance &&
+               inner.getMaxX() <= outer.getMaxX() + kEdgeTolerance &&
+               inner.getMinY() >= outer.getMinY() - kEdgeTolerance &&
+               inner.getMaxY() <= outer.getMaxY() + kEdgeTolerance;
+    }
+
     void playMultiPlayerMode(GameMode mode, int seats, const std::string& what)
     {
         startGame(mode);
         MultiLayer& game = *find<MultiLayer>();
         ASSERT_TRUE(waitForBoard());
+        expectEmptySeat(game, seats, what);
         const std::vector<const engine::Node*> furniture = multiFurniture(game, seats);
         playBoards(kSharedBoards, furniture, [&](int played) {
             // Lower and upper players win in turn.

@@ -101,6 +101,8 @@ DIGITS = [f"t{d}.png" for d in range(10)] + [f"b{d}.png" for d in range(10)] + [
 PARTICLE_FILES = ["ture_pao.plist", "home_pao.plist", "winner_pao.plist"]
 PARTICLE_TEXTURES = ["pao_star.png", "pao_bubble.png", "pao_confetti.png"]
 CONTENT_FILES = ["fish.xml", "stage.xml"]
+# Pictures the game draws beside its fixed table: the three-player game's empty seat.
+EXTRA_PICTURES = ["game_seat_empty.png", "game_seat_mark.png", "game_seat_rim.png"]
 
 
 def folder_of(name):
@@ -124,5 +126,6 @@ def folder_of(name):
 
 def all_files():
     """Every file under res/, as (folder, name)."""
-    names = RESOURCE_NAMES + DIGITS + PARTICLE_FILES + PARTICLE_TEXTURES + CONTENT_FILES
+    names = (RESOURCE_NAMES + DIGITS + PARTICLE_FILES + PARTICLE_TEXTURES + CONTENT_FILES
+             + EXTRA_PICTURES)
     return [(folder_of(n), n) for n in names]

@@ -6,7 +6,7 @@ catalogue must fill every board the game can ask for; every fish.xml name must b
 every layout must keep its creatures apart, inside their region and clear of the furniture;
 effects must keep their headroom and the music must sit under them; variants of a kind that
 share a pattern or a colour must stay apart at the smallest scale, for colour-blind players too
-(legibility.py).
+(legibility.py); the warning flash must read red all through its fade over the one-player sea.
 Exit status 0 when all holds, 1 with one line per problem otherwise. Standard library only.
 """
 
@@ -23,6 +23,7 @@ import catalogue
 import geometry
 import legibility
 import media
+import screens_backgrounds
 
 SEARCH_FOLDERS = ("", "fishes", "sound", "home", "game", "number", "win", "pause")
 SIZE_LIMIT = 4 * 1024 * 1024
@@ -46,6 +47,15 @@ FIXED_SIZES = {"home-1ball.png": (400, 400), "home-2ball.png": (300, 300),
 EFFECTS = catalogue.RESOURCE_NAMES[38:45]
 EFFECT_PEAK_DB = (-7.0, -5.0)
 MUSIC_UNDER_EFFECTS_DB = (6.5, 9.5)
+# The warning flash fades out over the one-player sea in 0.9 s. While it still shows (CIELAB
+# difference from the sea of 10 or more) it must read red: red or red-orange (hue 15 to 60,
+# chroma 15 or more) for at least this share of the fade, and never a blue-violet grey.
+FLASH_VISIBLE = 10.0
+FLASH_RED_HUES = (15.0, 60.0)
+FLASH_RED_CHROMA = 15.0
+FLASH_RED_SHARE = 0.45
+FLASH_VIOLET_HUES = (260.0, 350.0)
+FLASH_VIOLET_CHROMA = 3.0
 GAME_FILE_NAME = re.compile(r'"([A-Za-z0-9_.\-]+\.(?:png|jpg|wav|mp3|plist|xml))"')
 
 
@@ -270,6 +280,58 @@ def check_legibility(res, report):
         report.fail(f"variants cannot be compared: {err}")
 
 
+def check_warning_flash(res, report):
+    paths = locate(res, "red.png")
+    if not paths:
+        return
+    try:
+        with open(paths[0], "rb") as f:
+            _, _, rows = media.png_rgba(f.read())
+    except (OSError, media.MediaError) as err:
+        report.fail(f"red.png: cannot be read: {err}")
+        return
+    colours = {px for row in rows for px in row}
+    if len(colours) != 1:
+        report.fail(f"red.png: {len(colours)} colours; one flat colour is drawn as a plain fill")
+        return
+    *red, alpha = colours.pop()
+    top, bottom = (hex_rgb(c) for c in screens_backgrounds.SINGLE_WATER)
+    for share in (0.0, 0.5, 1.0):
+        sea = tuple(t + (b - t) * share for t, b in zip(top, bottom))
+        problem = flash_problem(red, alpha / 255, sea)
+        if problem:
+            report.fail(f"red.png over the sea {share * 100:.0f} % of the way down: {problem}")
+
+
+def flash_problem(red, strength, sea, steps=90):
+    """What is wrong with the flash's fade from `strength` to nothing over `sea`, or None."""
+    sea_lab = lab(sea)
+    red_steps = 0
+    for i in range(steps):
+        opacity = strength * (1 - i / steps)
+        mixed = lab(tuple(r * opacity + s * (1 - opacity) for r, s in zip(red, sea)))
+        if math.dist(mixed, sea_lab) < FLASH_VISIBLE:
+            continue
+        chroma = math.hypot(mixed[1], mixed[2])
+        hue = math.degrees(math.atan2(mixed[2], mixed[1])) % 360
+        if chroma >= FLASH_RED_CHROMA and FLASH_RED_HUES[0] <= hue <= FLASH_RED_HUES[1]:
+            red_steps += 1
+        elif chroma >= FLASH_VIOLET_CHROMA and FLASH_VIOLET_HUES[0] <= hue <= FLASH_VIOLET_HUES[1]:
+            return f"turns blue-violet (hue {hue:.0f}) at {opacity * 100:.0f} % opacity"
+    if red_steps < FLASH_RED_SHARE * steps:
+        return (f"reads red for {red_steps / steps * 100:.0f} % of its fade, at least "
+                f"{FLASH_RED_SHARE * 100:.0f} % wanted")
+    return None
+
+
+def lab(rgb):
+    return legibility.lab_of_linear(*(legibility.linear(c) for c in rgb))
+
+
+def hex_rgb(colour):
+    return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
+
 def plain_int(text):
     return text is not None and re.fullmatch(r"-?\d+", text) is not None
 
@@ -335,6 +397,7 @@ def main(argv):
         check_particles(res, decoded, report)
         check_catalogue(res, decoded, report)
         check_legibility(res, report)
+        check_warning_flash(res, report)
         check_layouts(decoded, report)
     for problem in report.problems:
         print(f"asset check: {problem}")
@@ -342,7 +405,7 @@ def main(argv):
         print(f"asset check: {len(report.problems)} problems")
         return 1
     print("asset check: every named file decodes, the sounds keep their levels, the catalogue "
-          "fills every board, variants stay apart, every layout fits")
+          "fills every board, variants stay apart, the warning reads red, every layout fits")
     return 0
 
 

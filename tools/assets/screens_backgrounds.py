@@ -17,6 +17,8 @@ HEIGHT = 1280
 SPLASH_HEIGHT = 1867
 # The vertical stretch at which the backgrounds' shapes have their drawn proportions (9:16).
 TRUE_STRETCH = (800 * 16 / 9) / HEIGHT
+# The one-player sea from its top to its bottom: the warning flash is seen over it.
+SINGLE_WATER = ("#c4f4f4", "#6cc3d9")
 
 
 def upright(element, x, y):
@@ -161,7 +163,7 @@ def single_background():
     w, h = WIDTH, HEIGHT
 
     def draw(svg):
-        return (water(svg, w, h, "#c4f4f4", "#6cc3d9")
+        return (water(svg, w, h, *SINGLE_WATER)
                 + surface(svg, w, 0)
                 + sun_rays(svg, w, h, 21)
                 + seabed(svg, w, h, 23, height=110)
@@ -172,24 +174,81 @@ def single_background():
 
 
 def shared_background():
-    """The pool floor seen from above, so it looks the same from every side of the device."""
+    """The pool floor seen from above, so it looks the same from every side of the device: the
+    net of light the rippling surface throws on it. Its cells are irregular, so they read as
+    caustics at any stretch; drawn squashed, they are even on a 9:16 phone."""
     w, h = WIDTH, HEIGHT
-    rng = Rng(31)
+    true_h = h * TRUE_STRETCH
 
     def draw(svg):
-        floor = svg.radial([(0, "#b8eef0", 1), (0.65, "#7fcde0", 1), (1, "#4aa6c8", 1)],
-                           cx=0.5, cy=0.5, r=0.75)
-        parts = [tag("rect", x=0, y=0, width=w, height=h, fill=floor)]
-        for _ in range(90):
-            cx, cy = rng.uniform(0, w), rng.uniform(0, h)
-            r = rng.uniform(24, 70)
-            parts.append(tag("ellipse", cx=f"{cx:.0f}", cy=f"{cy:.0f}", rx=f"{r:.0f}",
-                             ry=f"{r * rng.uniform(0.5, 0.9):.0f}", fill="none",
-                             stroke="#ffffff", stroke_opacity=f"{rng.uniform(0.08, 0.16):.2f}",
-                             stroke_width=f"{rng.uniform(3, 7):.1f}",
-                             transform=f"rotate({rng.uniform(0, 180):.0f} {cx:.0f} {cy:.0f})"))
-        return "".join(parts)
+        floor = svg.radial([(0, "#b8eef0", 1), (0.6, "#86d3e3", 1), (1, "#5cb3d0", 1)],
+                           cx=w / 2, cy=true_h / 2, r=math.hypot(w, true_h) / 2,
+                           units="userSpaceOnUse")
+        net = "".join(caustic_cell(cell, Rng(1000 + i))
+                      for i, cell in enumerate(voronoi_cells(w, true_h, 110, Rng(31))))
+        return upright(tag("rect", x=0, y=0, width=w, height=f"{true_h:.0f}", fill=floor)
+                       + net, 0, 0)
     return document(w, h, draw)
+
+
+def voronoi_cells(w, h, spacing, rng):
+    """The cells of a jittered grid of seeds covering w x h and a margin round it, each a
+    polygon of the points nearer its seed than any neighbour's."""
+    cols, rows = int(w / spacing) + 3, int(h / spacing) + 3
+    seeds = {(i, j): ((i - 1 + rng.uniform(0.15, 0.85)) * spacing,
+                      (j - 1 + rng.uniform(0.15, 0.85)) * spacing)
+             for i in range(cols) for j in range(rows)}
+    cells = []
+    for (i, j), (sx, sy) in seeds.items():
+        cell = [(sx - 2 * spacing, sy - 2 * spacing), (sx + 2 * spacing, sy - 2 * spacing),
+                (sx + 2 * spacing, sy + 2 * spacing), (sx - 2 * spacing, sy + 2 * spacing)]
+        for di in range(-2, 3):
+            for dj in range(-2, 3):
+                other = seeds.get((i + di, j + dj))
+                if other and (di, dj) != (0, 0):
+                    cell = nearer_half(cell, (sx, sy), other)
+        if 1 <= i < cols - 1 and 1 <= j < rows - 1:
+            cells.append(cell)
+    return cells
+
+
+def nearer_half(polygon, seed, other):
+    """The part of the convex polygon nearer to seed than to other."""
+    nx, ny = other[0] - seed[0], other[1] - seed[1]
+    limit = (nx * (seed[0] + other[0]) + ny * (seed[1] + other[1])) / 2
+
+    def side(p):
+        return nx * p[0] + ny * p[1] - limit
+    kept = []
+    for a, b in zip(polygon, polygon[1:] + polygon[:1]):
+        sa, sb = side(a), side(b)
+        if sa <= 0:
+            kept.append(a)
+        if (sa < 0) != (sb < 0) and sa != sb:
+            t = sa / (sa - sb)
+            kept.append((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
+    return kept
+
+
+def caustic_cell(cell, rng):
+    """One cell of light: its outline drawn in a little from the edges with rounded corners, a
+    soft wide line under a bright thin one, so neighbouring cells' outlines merge into one band
+    of light that is brightest at the corners where three cells meet."""
+    cx = sum(x for x, _ in cell) / len(cell)
+    cy = sum(y for _, y in cell) / len(cell)
+    inset = rng.uniform(0.93, 0.96)
+    corners = [(cx + (x - cx) * inset, cy + (y - cy) * inset) for x, y in cell]
+    mids = [((a[0] + b[0]) / 2, (a[1] + b[1]) / 2)
+            for a, b in zip(corners, corners[1:] + corners[:1])]
+    d = f"M{mids[-1][0]:.1f},{mids[-1][1]:.1f} " + " ".join(
+        f"Q{c[0]:.1f},{c[1]:.1f} {m[0]:.1f},{m[1]:.1f}" for c, m in zip(corners, mids)) + " Z"
+    glow = tag("path", d=d, fill="none", stroke="#ffffff",
+               stroke_opacity=f"{rng.uniform(0.07, 0.11):.2f}", stroke_width="12",
+               stroke_linejoin="round")
+    line = tag("path", d=d, fill="none", stroke="#ffffff",
+               stroke_opacity=f"{rng.uniform(0.16, 0.24):.2f}",
+               stroke_width=f"{rng.uniform(2.0, 3.2):.1f}", stroke_linejoin="round")
+    return glow + line
 
 
 def splash(art):

@@ -24,6 +24,16 @@ PAUSE_PAD = (496, 560)
 # button centred under its fixed spot (230, -47).
 WINNER_PAD = (460, 80)
 SCORE_PAD = (120, 100)
+# The three-player game's empty upper-right seat: the cover reaches from 3 points left of the
+# vertical line and 3 under the horizontal one (where their dashes end) to past the top of the
+# tallest (9:21) screen.
+EMPTY_SEAT = (410, 940)
+# The shared sea floor's middle tone shaded by a third.
+EMPTY_SEAT_WATER = "#5799af"
+EMPTY_SEAT_MARK = (150, 150)
+# The warning flash's colour and its strength at the start of each blink.
+WARNING_RED = "#e62a00"
+WARNING_STRENGTH = 0.85
 
 
 def t_digit(digit):
@@ -91,11 +101,44 @@ def line_dash():
 
 
 def red_flash():
-    """A tiny picture that the game scales up 1000 times; one flat colour scales cleanly. At full
-    strength it turns the pale sea a clear red; its blue kept lowest, the fade-out passes through
-    warm pinks rather than a grey lavender."""
-    return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill="#ff1c10",
-                              fill_opacity="0.6"))
+    """A tiny picture that the game scales up 1000 times; one flat colour scales cleanly (and is
+    drawn as a plain fill). Fading a red over the pale cyan sea passes near grey whatever the red:
+    at 85 % it starts deep, and a touch of orange in it keeps green above blue on the way down,
+    so the fade goes red, coral, sea and never through a blue-grey lavender (check.py measures
+    it)."""
+    return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill=WARNING_RED,
+                              fill_opacity=f"{WARNING_STRENGTH}"))
+
+
+def empty_seat():
+    """Calm, darker water over the quadrant nobody plays, in one opaque colour so the game draws it
+    as a plain fill with nothing to blend: over a quarter of the screen, a picture cost the
+    software renderer's three-player frame about 1.8 ms, a translucent fill 1.1 ms, this 0.4 ms."""
+    w, h = EMPTY_SEAT
+    return document(w, h, tag("rect", x=0, y=0, width=w, height=h, fill=EMPTY_SEAT_WATER))
+
+
+def empty_seat_rim():
+    """The solid rim the game stretches along the cover's two inner edges, over the dashes there,
+    so the seat reads as closed rather than as a missing player; flat, so it is a fill too."""
+    return document(4, 4, tag("rect", x=0, y=0, width=4, height=4, fill="#ffffff",
+                              fill_opacity="0.85"))
+
+
+def empty_seat_mark():
+    """A starfish asleep in the middle of the empty seat: five arms, so it faces no corner."""
+    w, h = EMPTY_SEAT_MARK
+    cx, cy, outer, inner = w / 2, h / 2, w * 0.47, w * 0.21
+    corners = []
+    for k in range(10):
+        r = outer if k % 2 == 0 else inner
+        a = math.radians(-90 + 36 * k)
+        corners.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    mids = [((p[0] + q[0]) / 2, (p[1] + q[1]) / 2) for p, q in zip(corners, corners[1:] + corners[:1])]
+    d = f"M{mids[-1][0]:.1f},{mids[-1][1]:.1f} " + " ".join(
+        f"Q{c[0]:.1f},{c[1]:.1f} {m[0]:.1f},{m[1]:.1f}" for c, m in zip(corners, mids)) + " Z"
+    return document(w, h, tag("path", d=d, fill="#ffffff", fill_opacity="0.22", stroke="#ffffff",
+                              stroke_opacity="0.5", stroke_width=5, stroke_linejoin="round"))
 
 
 def score_pad():
