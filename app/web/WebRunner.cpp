@@ -198,6 +198,10 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
     if (!view_) {
         return nullptr;
     }
+    // A still screen (the logo while the splash decodes, a settled menu) then costs the page
+    // nothing: each canvas frame drawn is composited again, which on a phone takes the GPU's time
+    // and, where the page composites in software, the main thread's.
+    view_->setSkipsRepeatedFrames(true);
     cancels_ = std::make_unique<CancelledTouches>(view_, *context_.director().getTouchDispatcher());
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
@@ -439,9 +443,7 @@ void WebRunner::followCanvasShape()
 
 void WebRunner::endFrame()
 {
-    if (needsDrawing()) {
-        context_.director().drawScene();
-    }
+    context_.director().drawScene();
     store_.saveIfChanged();
     if (lateFilesPending_ && !lateFilesAsked_ && runningHome()) {
         lateFilesAsked_ = true;
@@ -452,21 +454,4 @@ void WebRunner::endFrame()
         inGame_ = inGame;
         tellPageInGame(inGame ? 1 : 0);
     }
-}
-
-// The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
-// and on a phone whose browser composites on the CPU each frame drawn takes what the decoding
-// needs. A canvas resized (and so cleared) or reshaped is drawn again.
-bool WebRunner::needsDrawing()
-{
-    const bool splash = splashRunning();
-    const engine::Size frame = view_->getFrameSize();
-    const engine::Size design = view_->getDesignResolutionSize();
-    if (splash && frame == splashFrame_ && design == splashDesign_ &&
-        context_.decodeWorkers().hasIdleJobs()) {
-        return false;
-    }
-    splashFrame_ = splash ? frame : engine::Size();
-    splashDesign_ = splash ? design : engine::Size();
-    return true;
 }

@@ -74,8 +74,6 @@ private:
     void takeEvents();
     void followCanvasShape();
     void endFrame();
-    // False for a frame that would draw the splash just as it was last drawn; notes what it draws.
-    bool needsDrawing();
     double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
     void holdChosenModeForLateFiles();
@@ -100,7 +98,4 @@ private:
     engine::RefPtr<HomeScene> heldHome_;
     // The splash's time on screen so far, as its clock counted it.
     double splashSeconds_ = 0.0;
-    // The view's frame and design sizes when the splash was last drawn.
-    engine::Size splashFrame_;
-    engine::Size splashDesign_;
 };

@@ -103,6 +103,37 @@ TEST(SdlViewHeadless, ScreenshotIsTheLastFrameAsAPng)
     std::filesystem::remove(path);
 }
 
+// Skipping a frame that repeats the last one never leaves a change unshown: another colour, the
+// earlier list again, and the same list on a target a resize has remade.
+TEST(SdlViewHeadless, SkippingRepeatedFramesStillShowsEveryChange)
+{
+    RefPtr<SdlView> view = SdlView::createHeadless(400, 640);
+    ASSERT_TRUE(view);
+    view->setSkipsRepeatedFrames(true);
+    const DrawList red = halfRedFrame();
+    DrawList green = red;
+    green.commands[0].color = {0, 255, 0, 255};
+    DrawList greenOnBlack = green;
+    greenOnBlack.clearColor = {0, 0, 0, 255};
+
+    view->present(red);
+    view->present(red);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(255, 0, 0, 255));
+    view->present(green);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(0, 255, 0, 255));
+    view->present(greenOnBlack);
+    EXPECT_EQ(view->readFrame().at(200, 40), Color4B(0, 0, 0, 255));
+    view->present(red);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(255, 0, 0, 255));
+
+    view->resizeFrame(800, 1280);
+    view->present(red);
+    const SdlView::Frame frame = view->readFrame();
+    ASSERT_EQ(frame.width, 800);
+    EXPECT_EQ(frame.at(400, 1200), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(frame.at(400, 80), Color4B(0, 0, 255, 255));
+}
+
 TEST(SdlViewHeadless, AnUnwritableScreenshotPathLogsAndFails)
 {
     RefPtr<SdlView> view = SdlView::createHeadless(40, 64);

@@ -168,12 +168,14 @@ void Renderer::draw(const DrawList& frame)
 {
     uploads_->beginFrame(frame.time);
     lostOpaque_ = false;
+    drewFinal_ = true;
     paint(frame);
     // A picture found unreadable while drawing hid what lies under it; it no longer counts as
     // opaque, so the frame is painted again with that showing.
     if (lostOpaque_) {
         paint(frame);
     }
+    drewFinal_ = drewFinal_ && !uploads_->showedStandIn();
     uploads_->releaseUnseen();
 }
 
@@ -238,6 +240,7 @@ void Renderer::drawCommand(const DrawCommand& command)
     SDL_Texture* texture = picture ? picture->textureFor(renderer_, uploads_) : nullptr;
     if (!texture) {
         lostOpaque_ = lostOpaque_ || drawingOpaque_;
+        drewFinal_ = false;
         return;
     }
     if (command.textureRect.size.isEmpty()) {

@@ -68,6 +68,10 @@ public:
     // Off: every command is drawn, blended as it asks, hidden or not (OcclusionCuller); for
     // comparing pictures and costs. On by default; a remade headless frame keeps the choice.
     void setCulling(bool culling);
+    // On: a frame whose list is the one the view shows already, with every picture of it in, is
+    // not drawn again. A browser composites a canvas again only when it was drawn into, and on a
+    // phone without spare GPU time each frame drawn costs the page's main thread. Off by default.
+    void setSkipsRepeatedFrames(bool skips);
     // Where pollEvents() sends touches instead of the touch dispatcher the view was handed.
     void setTouchSink(TouchSink sink);
     // The oldest lifecycle event not yet taken, if any.
