@@ -258,7 +258,7 @@ bool WebRunner::runStartStep()
     return false;
 }
 
-// The splash's background, decoded ahead so that the launch only uploads it. The game's launch sets
+// The splash's background, decoded ahead (and kept) so that the first frame only uploads it. The game's launch sets
 // the search paths the name is found through; they are set for the decode alone, then left to it.
 void WebRunner::decodeLogo()
 {
@@ -266,7 +266,7 @@ void WebRunner::decodeLogo()
     for (const char* folder : AppShell::kSearchPaths) {
         files->addSearchPath(folder);
     }
-    context_.textures().prefetchImages({ResourceNames[kLogoEntry]});
+    context_.textures().prefetchImageForNextFrame(ResourceNames[kLogoEntry]);
     files->reset();
     files->setResourceRoot(kResourceRoot);
     context_.decodeWorkers().runIdleJob();
@@ -388,8 +388,18 @@ void WebRunner::runBrowserFrame()
     elapsed = splashTimeFor(elapsed);
     director()->stepFrame(static_cast<float>(elapsed));
     holdChosenModeForLateFiles();
-    endFrame();
+    endSteppedFrame(now);
     decodeAheadUntil(now + kIdleDecodeMs);
+}
+
+void WebRunner::endSteppedFrame(double stepStartMs)
+{
+    if (!drawingLeftOver_ && emscripten_get_now() - stepStartMs > kLongStepMs) {
+        drawingLeftOver_ = true;
+        return;
+    }
+    drawingLeftOver_ = false;
+    endFrame();
 }
 
 // A slow phone decodes the splash's preload for longer than the logo's half second: just before the

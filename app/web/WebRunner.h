@@ -54,6 +54,9 @@ public:
     // once it has stepped and drawn: on a phone four times slower than this machine a frame then
     // stays a short task (under 50 ms), and the splash waits for the decoding to finish.
     static constexpr double kIdleDecodeMs = 12.0;
+    // A frame whose step took longer (a scene being built) leaves its drawing to the next frame,
+    // so that the two are separate tasks: each alone stays under what a slow phone counts as long.
+    static constexpr double kLongStepMs = 40.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
@@ -74,6 +77,8 @@ private:
     void takeEvents();
     void followCanvasShape();
     void endFrame();
+    // The frame's end after a step that began at `stepStartMs`: drawn now, or on the next frame.
+    void endSteppedFrame(double stepStartMs);
     double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
     void holdChosenModeForLateFiles();
@@ -96,6 +101,8 @@ private:
     bool decodingLateFiles_ = false;
     // The home menu whose chosen mode waits for them.
     engine::RefPtr<HomeScene> heldHome_;
+    // The last frame stepped without drawing; the next one draws whatever its step takes.
+    bool drawingLeftOver_ = false;
     // The splash's time on screen so far, as its clock counted it.
     double splashSeconds_ = 0.0;
 };
