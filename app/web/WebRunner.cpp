@@ -210,7 +210,7 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
 }
 
 // After main (the page's script, the wasm's instance, the engine's services): the canvas's view,
-// the store, the sound, the logo's picture decoded, the game's launch, its first frame drawn, and
+// the store, the sound, the logo's picture decoded, the game's launch, its first frame uploaded, then drawn, and
 // the loading card taken away.
 // False once the game runs, or when it cannot (the page then shows its failure card).
 bool WebRunner::runStartStep()
@@ -238,10 +238,14 @@ bool WebRunner::runStartStep()
         return true;
     case StartStep::Launch:
         launch();
+        startStep_ = StartStep::Upload;
+        return true;
+    case StartStep::Upload:
+        uploadFirstFrame();
         startStep_ = StartStep::FirstDraw;
         return true;
     case StartStep::FirstDraw:
-        // The logo's upload and first picture, still under the loading card...
+        // The logo's first picture, still under the loading card...
         endFrame();
         startStep_ = StartStep::Reveal;
         return true;
@@ -270,6 +274,13 @@ void WebRunner::decodeLogo()
     files->reset();
     files->setResourceRoot(kResourceRoot);
     context_.decodeWorkers().runIdleJob();
+}
+
+void WebRunner::uploadFirstFrame()
+{
+    engine::DrawList frame;
+    context_.director().buildDrawList(frame);
+    view_->uploadPicturesOf(frame);
 }
 
 void WebRunner::openStore()

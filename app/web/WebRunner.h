@@ -65,7 +65,7 @@ private:
     // launched) when the canvas cannot be one.
     engine::RefPtr<engine::GLView> createCanvasView();
     static void browserFrame(void* runner);
-    enum class StartStep { View, Store, Sound, Logo, Launch, FirstDraw, Reveal, Running, Failed };
+    enum class StartStep { View, Store, Sound, Logo, Launch, Upload, FirstDraw, Reveal, Running, Failed };
     bool runStartStep();
     bool createView();
     // Whether the logo is on show, as the game reports its screens.
@@ -73,6 +73,8 @@ private:
     void openStore();
     void decodeLogo();
     void launch();
+    // The logo's picture uploaded in a frame before the one that first draws it.
+    void uploadFirstFrame();
     void runBrowserFrame();
     void takeEvents();
     void followCanvasShape();

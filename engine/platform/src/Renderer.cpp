@@ -179,6 +179,17 @@ void Renderer::draw(const DrawList& frame)
     uploads_->releaseUnseen();
 }
 
+void Renderer::makeCopies(const DrawList& frame)
+{
+    uploads_->beginFrame(frame.time);
+    for (const DrawCommand& command : frame.commands) {
+        const auto* picture = dynamic_cast<const SdlTexture*>(command.texture);
+        if (command.kind == DrawCommand::Kind::TexturedQuad && picture && !picture->singleColour()) {
+            picture->textureFor(renderer_, uploads_);
+        }
+    }
+}
+
 void Renderer::paint(const DrawList& frame)
 {
     SDL_RenderSetClipRect(renderer_, nullptr);

@@ -522,6 +522,13 @@ void SdlView::setIcon(const std::vector<std::span<const unsigned char>>& pngs)
     }
 }
 
+void SdlView::uploadPicturesOf(const DrawList& frame)
+{
+    if (impl_->ensureRenderer()) {
+        impl_->renderer->makeCopies(frame);
+    }
+}
+
 void SdlView::setSkipsRepeatedFrames(bool skips)
 {
     impl_->skipsRepeatedFrames = skips;
