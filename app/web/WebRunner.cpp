@@ -400,7 +400,23 @@ void WebRunner::runBrowserFrame()
     director()->stepFrame(static_cast<float>(elapsed));
     holdChosenModeForLateFiles();
     endSteppedFrame(now);
-    decodeAheadUntil(now + kIdleDecodeMs);
+    scheduleDecoding();
+}
+
+void WebRunner::scheduleDecoding()
+{
+    if (decodingScheduled_ || !context_.decodeWorkers().hasIdleJobs()) {
+        return;
+    }
+    decodingScheduled_ = true;
+    emscripten_async_call(&WebRunner::decodingTask, this, 0);
+}
+
+void WebRunner::decodingTask(void* runner)
+{
+    auto* self = static_cast<WebRunner*>(runner);
+    self->decodingScheduled_ = false;
+    self->decodeAheadUntil(emscripten_get_now() + kIdleDecodeMs);
 }
 
 void WebRunner::endSteppedFrame(double stepStartMs)

@@ -50,10 +50,11 @@ public:
     static constexpr double kVirtualFrameTime = 1.0 / 60.0;
     // A tab that the browser throttled must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
-    // How long after its start a frame may go on decoding ahead (the splash's pictures and sounds)
-    // once it has stepped and drawn: on a phone four times slower than this machine a frame then
-    // stays a short task (under 50 ms), and the splash waits for the decoding to finish.
-    static constexpr double kIdleDecodeMs = 12.0;
+    // How long a task between two frames goes on decoding ahead (the splash's pictures and sounds,
+    // then the boards'): on a phone four times slower than this machine it stays a short task
+    // (under 50 ms), and the splash waits for the decoding to finish. A task of its own, not the
+    // frame's: a frame that draws may itself take that long where the page composites in software.
+    static constexpr double kIdleDecodeMs = 10.0;
     // A frame whose step took longer (a scene being built) leaves its drawing to the next frame,
     // so that the two are separate tasks: each alone stays under what a slow phone counts as long.
     static constexpr double kLongStepMs = 40.0;
@@ -83,6 +84,9 @@ private:
     void endSteppedFrame(double stepStartMs);
     double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
+    // Decoding ahead in a task after this frame's, when there is any and none is waiting yet.
+    void scheduleDecoding();
+    static void decodingTask(void* runner);
     void holdChosenModeForLateFiles();
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
@@ -103,6 +107,7 @@ private:
     bool decodingLateFiles_ = false;
     // The home menu whose chosen mode waits for them.
     engine::RefPtr<HomeScene> heldHome_;
+    bool decodingScheduled_ = false;
     // The last frame stepped without drawing; the next one draws whatever its step takes.
     bool drawingLeftOver_ = false;
     // The splash's time on screen so far, as its clock counted it.
