@@ -6,9 +6,9 @@
 //               and a 9 Mbit/s + 40 ms one; bytes over the wire before it; the longest main-thread
 //               task on the way at 4x CPU slowdown; a repeat visit (the service worker's cache), in
 //               the same browser and after the browser restarts
-//   frames      frames a second while the four-player board plays and the main thread's time per
-//               frame, on the phone profile (412x915 @2.625) at its pixel ratio and lower caps, and
-//               on a tablet
+//   frames      frames a second while the four-player board plays, the main thread's time per
+//               frame and how many frames were drawn (a still board is not drawn again), on the
+//               phone profile (412x915 @2.625) at its pixel ratio and lower caps, and on a tablet
 // Run by `make bench-web` (scripts/web/bench, on cores 4-7); prints one line per figure. Not a test:
 // the numbers depend on the machine. `node bench/web_bench.mjs load` (or `lighthouse`, `frames`)
 // runs one part.
@@ -267,13 +267,28 @@ async function framesPerSecond(game, query) {
     const { metrics } = await game.cdp.send("Performance.getMetrics");
     return metrics.find((metric) => metric.name === "TaskDuration").value;
   };
+  // A frame that repeats the last one is not drawn again; each drawn frame starts with one clear.
+  await game.page.evaluate(() => {
+    window.benchDrawn = 0;
+    for (const context of [WebGLRenderingContext, WebGL2RenderingContext]) {
+      const clear = context.prototype.clear;
+      if (!clear.counting) {
+        context.prototype.clear = function (...mask) {
+          window.benchDrawn += 1;
+          return clear.apply(this, mask);
+        };
+        context.prototype.clear.counting = true;
+      }
+    }
+  });
   const busyBefore = await busy();
   const counted = await game.page.evaluate((seconds) => new Promise((resolve) => {
+    window.benchDrawn = 0;
     let count = 0;
     const start = performance.now();
     function frame(now) {
       if (now - start >= seconds * 1000) {
-        resolve({ count, seconds: (now - start) / 1000 });
+        resolve({ count, drawn: window.benchDrawn, seconds: (now - start) / 1000 });
         return;
       }
       count += 1;
@@ -287,7 +302,10 @@ async function framesPerSecond(game, query) {
     const element = document.querySelector("canvas");
     return [element.width, element.height, element.clientWidth, element.clientHeight];
   });
-  return { frames: counted.count / counted.seconds, msPerFrame: busyMs / Math.max(1, counted.count), canvas, creatures };
+  return {
+    frames: counted.count / counted.seconds, drawn: counted.drawn / counted.seconds,
+    msPerFrame: busyMs / Math.max(1, counted.count), canvas, creatures,
+  };
 }
 
 // Every variant of a device in turn, round after round, so a busy moment of the machine falls on
@@ -307,10 +325,12 @@ async function frameFigures(url, name, device, variants) {
       const { canvas, creatures } = runs[runs.length - 1];
       const frames = runs.map((run) => run.frames);
       const ms = runs.map((run) => run.msPerFrame);
+      const drawn = runs.map((run) => run.drawn);
       console.log(`frames, ${name}${variant ? `, ${variant.slice(1)}` : ", the page's cap"}, four-player board ` +
         `(${creatures} creatures), canvas ${canvas[0]}x${canvas[1]} for ${canvas[2]}x${canvas[3]} CSS px: ` +
         `${median(frames).toFixed(1)} a second (runs: ${list(frames, (f) => f.toFixed(0))}), main thread ` +
-        `${median(ms).toFixed(1)} ms a frame (runs: ${list(ms, (m) => m.toFixed(1))})`);
+        `${median(ms).toFixed(1)} ms a frame (runs: ${list(ms, (m) => m.toFixed(1))}), drawn ` +
+        `${median(drawn).toFixed(1)} a second (runs: ${list(drawn, (d) => d.toFixed(0))})`);
     }
   } finally {
     await context.close();

@@ -352,10 +352,14 @@
       return;
     }
     boards.inGame = true;
-    window.Module._tidepool_late_files_arrived();
-    // The worker caches the whole build now that every file of it is in the HTTP cache (the first
-    // visit downloads nothing twice); a later visit looks for a newer build.
-    setTimeout(updateServiceWorker, 0);
+    // The game takes them in a task of its own: on a slow phone unpacking them and the game's
+    // first look through them are each a long task already.
+    setTimeout(function () {
+      window.Module._tidepool_late_files_arrived();
+      // The worker caches the whole build now that every file of it is in the HTTP cache (the
+      // first visit downloads nothing twice); a later visit looks for a newer build.
+      setTimeout(updateServiceWorker, 0);
+    }, 0);
   }
 
   // scripts/web/pack-files's layout: the index's length, the index [[path, size], ...], the bodies.

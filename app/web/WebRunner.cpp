@@ -198,6 +198,10 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
     if (!view_) {
         return nullptr;
     }
+    // A still screen (the logo while the splash decodes, a settled menu) then costs the page
+    // nothing: each canvas frame drawn is composited again, which on a phone takes the GPU's time
+    // and, where the page composites in software, the main thread's.
+    view_->setSkipsRepeatedFrames(true);
     cancels_ = std::make_unique<CancelledTouches>(view_, *context_.director().getTouchDispatcher());
     view_->setTouchSink([this](engine::SdlView::TouchPhase phase, int id, const engine::Vec2& point) {
         cancels_->forward(phase, id, point);
@@ -206,7 +210,7 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
 }
 
 // After main (the page's script, the wasm's instance, the engine's services): the canvas's view,
-// the store, the sound, the logo's picture decoded, the game's launch, its first frame drawn, and
+// the store, the sound, the logo's picture decoded, the game's launch, its first frame uploaded, then drawn, and
 // the loading card taken away.
 // False once the game runs, or when it cannot (the page then shows its failure card).
 bool WebRunner::runStartStep()
@@ -234,10 +238,14 @@ bool WebRunner::runStartStep()
         return true;
     case StartStep::Launch:
         launch();
+        startStep_ = StartStep::Upload;
+        return true;
+    case StartStep::Upload:
+        uploadFirstFrame();
         startStep_ = StartStep::FirstDraw;
         return true;
     case StartStep::FirstDraw:
-        // The logo's upload and first picture, still under the loading card...
+        // The logo's first picture, still under the loading card...
         endFrame();
         startStep_ = StartStep::Reveal;
         return true;
@@ -254,7 +262,7 @@ bool WebRunner::runStartStep()
     return false;
 }
 
-// The splash's background, decoded ahead so that the launch only uploads it. The game's launch sets
+// The splash's background, decoded ahead (and kept) so that the first frame only uploads it. The game's launch sets
 // the search paths the name is found through; they are set for the decode alone, then left to it.
 void WebRunner::decodeLogo()
 {
@@ -262,10 +270,17 @@ void WebRunner::decodeLogo()
     for (const char* folder : AppShell::kSearchPaths) {
         files->addSearchPath(folder);
     }
-    context_.textures().prefetchImages({ResourceNames[kLogoEntry]});
+    context_.textures().prefetchImageForNextFrame(ResourceNames[kLogoEntry]);
     files->reset();
     files->setResourceRoot(kResourceRoot);
     context_.decodeWorkers().runIdleJob();
+}
+
+void WebRunner::uploadFirstFrame()
+{
+    engine::DrawList frame;
+    context_.director().buildDrawList(frame);
+    view_->uploadPicturesOf(frame);
 }
 
 void WebRunner::openStore()
@@ -384,8 +399,34 @@ void WebRunner::runBrowserFrame()
     elapsed = splashTimeFor(elapsed);
     director()->stepFrame(static_cast<float>(elapsed));
     holdChosenModeForLateFiles();
+    endSteppedFrame(now);
+    scheduleDecoding();
+}
+
+void WebRunner::scheduleDecoding()
+{
+    if (decodingScheduled_ || !context_.decodeWorkers().hasIdleJobs()) {
+        return;
+    }
+    decodingScheduled_ = true;
+    emscripten_async_call(&WebRunner::decodingTask, this, 0);
+}
+
+void WebRunner::decodingTask(void* runner)
+{
+    auto* self = static_cast<WebRunner*>(runner);
+    self->decodingScheduled_ = false;
+    self->decodeAheadUntil(emscripten_get_now() + kIdleDecodeMs);
+}
+
+void WebRunner::endSteppedFrame(double stepStartMs)
+{
+    if (!drawingLeftOver_ && emscripten_get_now() - stepStartMs > kLongStepMs) {
+        drawingLeftOver_ = true;
+        return;
+    }
+    drawingLeftOver_ = false;
     endFrame();
-    decodeAheadUntil(now + kIdleDecodeMs);
 }
 
 // A slow phone decodes the splash's preload for longer than the logo's half second: just before the
@@ -439,9 +480,7 @@ void WebRunner::followCanvasShape()
 
 void WebRunner::endFrame()
 {
-    if (needsDrawing()) {
-        context_.director().drawScene();
-    }
+    context_.director().drawScene();
     store_.saveIfChanged();
     if (lateFilesPending_ && !lateFilesAsked_ && runningHome()) {
         lateFilesAsked_ = true;
@@ -452,21 +491,4 @@ void WebRunner::endFrame()
         inGame_ = inGame;
         tellPageInGame(inGame ? 1 : 0);
     }
-}
-
-// The logo stands still while the splash decodes ahead: drawing it again shows the same picture,
-// and on a phone whose browser composites on the CPU each frame drawn takes what the decoding
-// needs. A canvas resized (and so cleared) or reshaped is drawn again.
-bool WebRunner::needsDrawing()
-{
-    const bool splash = splashRunning();
-    const engine::Size frame = view_->getFrameSize();
-    const engine::Size design = view_->getDesignResolutionSize();
-    if (splash && frame == splashFrame_ && design == splashDesign_ &&
-        context_.decodeWorkers().hasIdleJobs()) {
-        return false;
-    }
-    splashFrame_ = splash ? frame : engine::Size();
-    splashDesign_ = splash ? design : engine::Size();
-    return true;
 }

@@ -50,10 +50,14 @@ public:
     static constexpr double kVirtualFrameTime = 1.0 / 60.0;
     // A tab that the browser throttled must not jump the game forward by seconds.
     static constexpr double kMaxFrameTime = 0.1;
-    // How long after its start a frame may go on decoding ahead (the splash's pictures and sounds)
-    // once it has stepped and drawn: on a phone four times slower than this machine a frame then
-    // stays a short task (under 50 ms), and the splash waits for the decoding to finish.
-    static constexpr double kIdleDecodeMs = 12.0;
+    // How long a task between two frames goes on decoding ahead (the splash's pictures and sounds,
+    // then the boards'): on a phone four times slower than this machine it stays a short task
+    // (under 50 ms), and the splash waits for the decoding to finish. A task of its own, not the
+    // frame's: a frame that draws may itself take that long where the page composites in software.
+    static constexpr double kIdleDecodeMs = 10.0;
+    // A frame whose step took longer (a scene being built) leaves its drawing to the next frame,
+    // so that the two are separate tasks: each alone stays under what a slow phone counts as long.
+    static constexpr double kLongStepMs = 40.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
@@ -62,7 +66,7 @@ private:
     // launched) when the canvas cannot be one.
     engine::RefPtr<engine::GLView> createCanvasView();
     static void browserFrame(void* runner);
-    enum class StartStep { View, Store, Sound, Logo, Launch, FirstDraw, Reveal, Running, Failed };
+    enum class StartStep { View, Store, Sound, Logo, Launch, Upload, FirstDraw, Reveal, Running, Failed };
     bool runStartStep();
     bool createView();
     // Whether the logo is on show, as the game reports its screens.
@@ -70,14 +74,19 @@ private:
     void openStore();
     void decodeLogo();
     void launch();
+    // The logo's picture uploaded in a frame before the one that first draws it.
+    void uploadFirstFrame();
     void runBrowserFrame();
     void takeEvents();
     void followCanvasShape();
     void endFrame();
-    // False for a frame that would draw the splash just as it was last drawn; notes what it draws.
-    bool needsDrawing();
+    // The frame's end after a step that began at `stepStartMs`: drawn now, or on the next frame.
+    void endSteppedFrame(double stepStartMs);
     double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
+    // Decoding ahead in a task after this frame's, when there is any and none is waiting yet.
+    void scheduleDecoding();
+    static void decodingTask(void* runner);
     void holdChosenModeForLateFiles();
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
@@ -98,9 +107,9 @@ private:
     bool decodingLateFiles_ = false;
     // The home menu whose chosen mode waits for them.
     engine::RefPtr<HomeScene> heldHome_;
+    bool decodingScheduled_ = false;
+    // The last frame stepped without drawing; the next one draws whatever its step takes.
+    bool drawingLeftOver_ = false;
     // The splash's time on screen so far, as its clock counted it.
     double splashSeconds_ = 0.0;
-    // The view's frame and design sizes when the splash was last drawn.
-    engine::Size splashFrame_;
-    engine::Size splashDesign_;
 };

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "PlatformTestSupport.h"
+#include "engine/platform/EngineContext.h"
+#include "engine/platform/SdlTexture.h"
 #include "engine/platform/SdlView.h"
 
 using engine::Color4B;
@@ -101,6 +103,61 @@ TEST(SdlViewHeadless, ScreenshotIsTheLastFrameAsAPng)
     EXPECT_EQ(pixel(200, 40), Color4B(0, 0, 255, 255));
     SDL_FreeSurface(rgba);
     std::filesystem::remove(path);
+}
+
+// Skipping a frame that repeats the last one never leaves a change unshown: another colour, the
+// earlier list again, and the same list on a target a resize has remade.
+TEST(SdlViewHeadless, SkippingRepeatedFramesStillShowsEveryChange)
+{
+    RefPtr<SdlView> view = SdlView::createHeadless(400, 640);
+    ASSERT_TRUE(view);
+    view->setSkipsRepeatedFrames(true);
+    const DrawList red = halfRedFrame();
+    DrawList green = red;
+    green.commands[0].color = {0, 255, 0, 255};
+    DrawList greenOnBlack = green;
+    greenOnBlack.clearColor = {0, 0, 0, 255};
+
+    view->present(red);
+    view->present(red);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(255, 0, 0, 255));
+    view->present(green);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(0, 255, 0, 255));
+    view->present(greenOnBlack);
+    EXPECT_EQ(view->readFrame().at(200, 40), Color4B(0, 0, 0, 255));
+    view->present(red);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(255, 0, 0, 255));
+
+    view->resizeFrame(800, 1280);
+    view->present(red);
+    const SdlView::Frame frame = view->readFrame();
+    ASSERT_EQ(frame.width, 800);
+    EXPECT_EQ(frame.at(400, 1200), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(frame.at(400, 80), Color4B(0, 0, 255, 255));
+}
+
+// Uploading a list's pictures ahead leaves the frame as it was; presenting the list shows them.
+TEST(SdlViewHeadless, UploadingAPicturesAheadDrawsNothing)
+{
+    // Pictures make their copies through the engine's decode workers.
+    engine::EngineContext context{Size(800, 1280)};
+    RefPtr<SdlView> view = SdlView::createHeadless(400, 640);
+    ASSERT_TRUE(view);
+    view->present(halfRedFrame());
+    std::vector<Color4B> pixels(16, Color4B(0, 255, 0, 255));
+    pixels[0] = Color4B(255, 255, 255, 255);
+    const RefPtr<engine::SdlTexture> green = engine::SdlTexture::createFromPixels("green", 4, 4, pixels);
+    ASSERT_TRUE(green);
+    DrawList frame = halfRedFrame();
+    frame.commands[0].kind = DrawCommand::Kind::TexturedQuad;
+    frame.commands[0].texture = green.get();
+    frame.commands[0].textureRect = engine::Rect(0, 0, 4, 4);
+    frame.commands[0].color = {255, 255, 255, 255};
+
+    view->uploadPicturesOf(frame);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(255, 0, 0, 255));
+    view->present(frame);
+    EXPECT_EQ(view->readFrame().at(200, 600), Color4B(0, 255, 0, 255));
 }
 
 TEST(SdlViewHeadless, AnUnwritableScreenshotPathLogsAndFails)

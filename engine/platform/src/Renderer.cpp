@@ -168,13 +168,26 @@ void Renderer::draw(const DrawList& frame)
 {
     uploads_->beginFrame(frame.time);
     lostOpaque_ = false;
+    drewFinal_ = true;
     paint(frame);
     // A picture found unreadable while drawing hid what lies under it; it no longer counts as
     // opaque, so the frame is painted again with that showing.
     if (lostOpaque_) {
         paint(frame);
     }
+    drewFinal_ = drewFinal_ && !uploads_->showedStandIn();
     uploads_->releaseUnseen();
+}
+
+void Renderer::makeCopies(const DrawList& frame)
+{
+    uploads_->beginFrame(frame.time);
+    for (const DrawCommand& command : frame.commands) {
+        const auto* picture = dynamic_cast<const SdlTexture*>(command.texture);
+        if (command.kind == DrawCommand::Kind::TexturedQuad && picture && !picture->singleColour()) {
+            picture->textureFor(renderer_, uploads_);
+        }
+    }
 }
 
 void Renderer::paint(const DrawList& frame)
@@ -238,6 +251,7 @@ void Renderer::drawCommand(const DrawCommand& command)
     SDL_Texture* texture = picture ? picture->textureFor(renderer_, uploads_) : nullptr;
     if (!texture) {
         lostOpaque_ = lostOpaque_ || drawingOpaque_;
+        drewFinal_ = false;
         return;
     }
     if (command.textureRect.size.isEmpty()) {

@@ -536,6 +536,9 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
     }
     if (uploaded_) {
         uploads->drawn(this);
+        if (copySize_ != wanted) {
+            uploads->drewStandIn();
+        }
     }
     return uploaded_;
 }

@@ -76,9 +76,13 @@ struct SdlView::Impl {
     std::deque<LifecycleEvent> lifecycle;
     bool mouseDown = false;
     std::map<SDL_FingerID, int> fingers;
-    // A window's back buffer is gone after present, so its last frame is kept to redraw for reads.
+    // A window's back buffer is gone after present, so its last frame is kept to redraw for reads
+    // (and, for a view that skips repeated frames, to compare the next one with).
     DrawList lastFrame;
     std::vector<RefPtr<Texture>> lastFrameTextures;
+    bool skipsRepeatedFrames = false;
+    // The target holds lastFrame as it will stay: the same list again need not be drawn.
+    bool showsLastFrame = false;
     TouchSink touchSink;
     // The dispatcher the view was handed, read as events are polled.
     TouchDispatcher* touchDispatcher = nullptr;
@@ -112,6 +116,7 @@ struct SdlView::Impl {
         }
         lastFrame.clear();
         lastFrameTextures.clear();
+        showsLastFrame = false;
     }
 
     // The headless frame is made when something is first drawn (a screenshot): a run that never
@@ -127,6 +132,7 @@ struct SdlView::Impl {
     void freeHeadlessTarget()
     {
         renderer.reset();
+        showsLastFrame = false;
         if (target) {
             SDL_FreeSurface(target);
             target = nullptr;
@@ -173,6 +179,7 @@ struct SdlView::Impl {
         int height = 0;
         framePixels(width, height);
         viewGeometry = ViewGeometry(designSize, width, height);
+        showsLastFrame = false;
         if (renderer) {
             renderer->setGeometry(viewGeometry);
             renderer->setBarColor(letterboxColor);
@@ -295,6 +302,8 @@ struct SdlView::Impl {
 
     void handleWindowEvent(const SDL_WindowEvent& event)
     {
+        // Shown again, exposed, resized: the window's pixels may be gone.
+        showsLastFrame = false;
         switch (event.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -351,6 +360,12 @@ struct SdlView::Impl {
         default:
             break;
         }
+    }
+
+    // The list matches the one on the target, which shows it as it will stay.
+    bool isShowing(const DrawList& frame) const
+    {
+        return showsLastFrame && frame.clearColor == lastFrame.clearColor && frame.commands == lastFrame.commands;
     }
 
     void keepLastFrame(const DrawList& frame)
@@ -465,10 +480,15 @@ void SdlView::present(const DrawList& frame)
     if (!impl_->ensureRenderer()) {
         return;
     }
+    if (impl_->isShowing(frame)) {
+        impl_->renderer->keepShowing(frame.time);
+        return;
+    }
     impl_->renderer->draw(frame);
-    if (impl_->window) {
+    if (impl_->window || impl_->skipsRepeatedFrames) {
         impl_->keepLastFrame(frame);
     }
+    impl_->showsLastFrame = impl_->skipsRepeatedFrames && impl_->renderer->drewFinalFrame();
     SDL_RenderPresent(impl_->renderer->sdlRenderer());
 }
 
@@ -502,9 +522,23 @@ void SdlView::setIcon(const std::vector<std::span<const unsigned char>>& pngs)
     }
 }
 
+void SdlView::uploadPicturesOf(const DrawList& frame)
+{
+    if (impl_->ensureRenderer()) {
+        impl_->renderer->makeCopies(frame);
+    }
+}
+
+void SdlView::setSkipsRepeatedFrames(bool skips)
+{
+    impl_->skipsRepeatedFrames = skips;
+    impl_->showsLastFrame = false;
+}
+
 void SdlView::setCulling(bool culling)
 {
     impl_->culling = culling;
+    impl_->showsLastFrame = false;
     if (impl_->renderer) {
         impl_->renderer->setCulling(culling);
     }

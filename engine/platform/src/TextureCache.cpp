@@ -21,7 +21,7 @@ std::size_t bytesOf(const Texture& texture)
 
 // Runs on a worker: touches no engine state and logs nothing. Null when the file cannot be read or
 // decoded; addImage then takes the ordinary path, which says why in its usual log line.
-RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
+RefPtr<Texture> decodeFile(const std::string& name, const std::string& path, bool keepPixels)
 {
     std::string failure;
     const std::optional<std::string> text = FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);
@@ -29,7 +29,8 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
         return nullptr;
     }
     const std::vector<unsigned char> bytes(text->begin(), text->end());
-    return SdlTexture::createFromFile(name, bytes, failure, SdlTexture::FirstDraw::Later);
+    return SdlTexture::createFromFile(name, bytes, failure,
+                                      keepPixels ? SdlTexture::FirstDraw::Soon : SdlTexture::FirstDraw::Later);
 }
 
 }  // namespace
@@ -126,24 +127,34 @@ void TextureCache::removeAllTextures()
 
 void TextureCache::prefetchImages(const std::vector<std::string>& names)
 {
+    for (const std::string& name : names) {
+        prefetch(name, false);
+    }
+}
+
+void TextureCache::prefetchImageForNextFrame(const std::string& name)
+{
+    prefetch(name, true);
+}
+
+void TextureCache::prefetch(const std::string& name, bool keepPixels)
+{
     DecodeWorkers* workers = &workers_;
     if (!workers->runsAhead()) {
         return;
     }
     // The decoders' one-time set-up is not safe to race, so it happens here, once, before any worker decodes.
     SdlTexture::prepareDecoding();
-    for (const std::string& name : names) {
-        if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
-            continue;
-        }
-        std::string path = files_.fullPathForFilename(name);
-        if (path.empty()) {
-            continue;
-        }
-        std::future<RefPtr<Texture>> texture =
-            workers->submit<RefPtr<Texture>>([name, path] { return decodeFile(name, path); });
-        prefetched_.emplace(name, Prefetch{path, std::move(texture)});
+    if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
+        return;
     }
+    std::string path = files_.fullPathForFilename(name);
+    if (path.empty()) {
+        return;
+    }
+    std::future<RefPtr<Texture>> texture =
+        workers->submit<RefPtr<Texture>>([name, path, keepPixels] { return decodeFile(name, path, keepPixels); });
+    prefetched_.emplace(name, Prefetch{path, std::move(texture)});
 }
 
 std::size_t TextureCache::prefetchCount() const

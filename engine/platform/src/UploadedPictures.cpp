@@ -20,6 +20,16 @@ void UploadedPictures::releaseUnseen()
     }
 }
 
+void UploadedPictures::stillShowing(double time)
+{
+    for (auto& [picture, drawnAt] : lastDrawn_) {
+        if (drawnAt == now_) {
+            drawnAt = time;
+        }
+    }
+    now_ = time;
+}
+
 void UploadedPictures::setScale(float scale)
 {
     if (scale != scale_) {

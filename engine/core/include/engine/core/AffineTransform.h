@@ -15,6 +15,7 @@ struct AffineTransform {
     float ty = 0.0f;
 
     static constexpr AffineTransform identity() { return {}; }
+    constexpr bool operator==(const AffineTransform&) const = default;
 
     Vec2 apply(const Vec2& point) const { return {a * point.x + c * point.y + tx, b * point.x + d * point.y + ty}; }
     // The axis-aligned box around the four mapped corners of the rectangle.

@@ -68,6 +68,14 @@ public:
     // Off: every command is drawn, blended as it asks, hidden or not (OcclusionCuller); for
     // comparing pictures and costs. On by default; a remade headless frame keeps the choice.
     void setCulling(bool culling);
+    // On: a frame whose list is the one the view shows already, with every picture of it in, is
+    // not drawn again. A browser composites a canvas again only when it was drawn into, and on a
+    // phone without spare GPU time each frame drawn costs the page's main thread. Off by default.
+    void setSkipsRepeatedFrames(bool skips);
+    // Uploads what the list's pictures need and draws nothing: the next present of the list then
+    // only draws. A page gives each its own task (a large picture's upload and its first drawing
+    // together are one long task on a slow phone).
+    void uploadPicturesOf(const DrawList& frame);
     // Where pollEvents() sends touches instead of the touch dispatcher the view was handed.
     void setTouchSink(TouchSink sink);
     // The oldest lifecycle event not yet taken, if any.

@@ -53,6 +53,9 @@ public:
     // until that addImage, which waits for (or makes) a picture not yet decoded. Does nothing when
     // the DecodeWorkers run nothing ahead.
     void prefetchImages(const std::vector<std::string>& names);
+    // The same for a picture the next frame draws (a splash's): it keeps its decoded pixels for
+    // that frame, which then only uploads them rather than decoding the file again.
+    void prefetchImageForNextFrame(const std::string& name);
     // Pictures prefetched and not yet taken by addImage.
     std::size_t prefetchCount() const;
 
@@ -70,6 +73,7 @@ private:
 
     // `fromFile`: the bytes are the file FileSystem finds under `key`, which can be read again.
     RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile);
+    void prefetch(const std::string& name, bool keepPixels);
     RefPtr<Texture> takePrefetched(const std::string& name);
     void dropPrefetched(const std::string& name);
 

@@ -43,6 +43,13 @@ public:
     void setBarColor(const Color3B& colour) { barColor_ = colour; }
     // Clears the whole target (bars in their colour, design area in the list's clear colour) and draws the list.
     void draw(const DrawList& frame);
+    // The last frame drawn showed every picture it names as it will stay: none missing, none drawn
+    // from a copy still being replaced. Drawing the same list again would change no pixel.
+    bool drewFinalFrame() const { return drewFinal_; }
+    // Makes the copies of the list's pictures that drawing it would make, and draws nothing.
+    void makeCopies(const DrawList& frame);
+    // The last frame drawn stays on screen, undrawn, at game time `time`.
+    void keepShowing(double time) { uploads_->stillShowing(time); }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Off: every command is drawn, blended as it asks; the reference culled frames are held to.
     void setCulling(bool culling) { culling_ = culling; }
@@ -83,6 +90,8 @@ private:
     bool drawingOpaque_ = false;
     // A quad taken as opaque could not be drawn in this frame.
     bool lostOpaque_ = false;
+    // No picture of the frame being drawn was left out for want of its copy.
+    bool drewFinal_ = false;
     bool culling_ = true;
 
     struct Batch;

@@ -29,7 +29,11 @@ public:
     {
         now_ = time;
         waited_ = {};
+        showedStandIn_ = false;
     }
+    // The frame drawn last is on screen still at game time `time` (not drawn again: nothing in it
+    // changed), so its pictures count as drawn then.
+    void stillShowing(double time);
     // Waits for `job` within what is left of the frame's wait; true when it is ready. A renderer
     // whose frames must show every picture (the software one: headless runs, screenshots) waits
     // for every copy.
@@ -47,6 +51,9 @@ public:
     }
     double now() const { return now_; }
     void drawn(const SdlTexture* picture) { lastDrawn_[picture] = now_; }
+    // A picture was drawn from a copy at another size than the one it is being made at.
+    void drewStandIn() { showedStandIn_ = true; }
+    bool showedStandIn() const { return showedStandIn_; }
     // The picture no longer has a copy here (it died, or moved to another renderer).
     void forget(const SdlTexture* picture) { lastDrawn_.erase(picture); }
     // Releases every copy not drawn in the last kSecondsKeptUnseen; a frame from earlier in the game
@@ -70,6 +77,7 @@ private:
     double now_ = 0.0;
     std::chrono::steady_clock::duration waited_{};
     bool waitsForEveryCopy_ = false;
+    bool showedStandIn_ = false;
     float scale_ = 1.0f;
     double scaleChangedAt_ = -kSecondsScaleSettles;
     std::unordered_map<const SdlTexture*, double> lastDrawn_;

@@ -38,6 +38,8 @@ struct DrawCommand {
     AffineTransform transform;
     Color4B color;
     BlendFunc blend;
+
+    bool operator==(const DrawCommand&) const = default;
 };
 
 // Everything one frame draws, in order (back to front). Built by walking the scene, consumed by the

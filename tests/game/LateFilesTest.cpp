@@ -1,0 +1,53 @@
+#include "game/common/LateFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "engine/platform/EngineContext.h"
+#include "engine/platform/FileSystem.h"
+
+namespace {
+
+class LateFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* file : {"res/a.png", "res/home/b.png", "res/home/deep/c.png"}) {
+            std::filesystem::create_directories((root_ / file).parent_path());
+            std::ofstream(root_ / file) << "x";
+        }
+        context_.files().setResourceRoot(root_.string());
+        context_.files().addSearchPath("res");
+        context_.files().addSearchPath("res/home");
+    }
+
+    void TearDown() override
+    {
+        LateFiles::expect(false);
+        std::filesystem::remove_all(root_);
+    }
+
+    const std::filesystem::path root_ =
+        std::filesystem::temp_directory_path() / ("late-files-" + std::to_string(::getpid()));
+    engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
+};
+
+// While files are expected later, a name is "not here yet" exactly when the file system would not
+// find it through its search folders; once they came, nothing is held back.
+TEST_F(LateFilesTest, NotHereYetAgreesWithTheFileSystemUntilTheFilesCome)
+{
+    LateFiles::expect(true);
+    for (const char* name : {"a.png", "b.png", "deep/c.png", "home/b.png", "late.png", "home/late.png", "../res/a.png",
+                             "res", "home"}) {
+        EXPECT_EQ(LateFiles::notHereYet(name), !context_.files().isFileExist(name)) << name;
+    }
+    EXPECT_TRUE(LateFiles::notHereYet("late.png"));
+    LateFiles::expect(false);
+    EXPECT_FALSE(LateFiles::notHereYet("late.png"));
+}
+
+}  // namespace
