@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/TreeDump.h"
@@ -275,6 +277,9 @@ void WebRunner::openStore()
     store_.restore();
     context_.store().open(kDataFolder);
     store_.keepWhatTheStoreSetAside();
+    app_.game().progress().shareBest([this](int stage, int bestHere, std::function<void(int)> answer) {
+        sharedBest_.judge(stage, bestHere, std::move(answer));
+    });
 }
 
 void WebRunner::launch()

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/web/CancelledTouches.h"
+#include "app/web/SharedBest.h"
 #include "app/web/StoreMirror.h"
 #include "app/web/WebOptions.h"
 #include "engine/core/RefPtr.h"
@@ -86,6 +87,7 @@ private:
     engine::RefPtr<engine::SdlView> view_;
     std::unique_ptr<CancelledTouches> cancels_;
     StoreMirror store_;
+    SharedBest sharedBest_;
     bool background_ = false;
     StartStep startStep_ = StartStep::View;
     // Whether the page was last told that a game is on screen.
