@@ -482,7 +482,6 @@
     var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
     var received = 0;
     var files = {};
-    var audio = startAudio();
     var stall = stallWatch(function () {
       showFailure("The game stopped arriving: no bytes for " + STALL_MS / 1000 + " s. Check the connection and try again.");
     });
@@ -491,10 +490,16 @@
       stall.poke();
       showProgress(received / total);
     }
-    return Promise.all(names.map(function (name) {
+    var arrived = Promise.all(names.map(function (name) {
       var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
       return file.then(function (contents) { files[name] = contents; });
-    })).then(function () {
+    }));
+    // The files are asked for first: on a start from the service worker's cache they come while
+    // the browser's audio starts (a restarted browser takes some 100 ms for that) and, in a task of
+    // its own, the WebGL probe that the canvas's pixel ratio needs.
+    var audio = startAudio();
+    setTimeout(webglAvailable, 0);
+    return arrived.then(function () {
       stall.stop();
       if (!failed) {
         runGame(files, audio);

@@ -369,9 +369,21 @@ void WebRunner::browserFrame(void* runner)
     static_cast<WebRunner*>(runner)->runBrowserFrame();
 }
 
+// A step, and the light ones after it (the store, the sound, the launch: a few milliseconds
+// each), so that the start takes four frames rather than seven.
+bool WebRunner::runStartStepsOfThisFrame()
+{
+    bool more = runStartStep();
+    while (more &&
+           (startStep_ == StartStep::Store || startStep_ == StartStep::Sound || startStep_ == StartStep::Launch)) {
+        more = runStartStep();
+    }
+    return more;
+}
+
 void WebRunner::runBrowserFrame()
 {
-    if (runStartStep()) {
+    if (runStartStepsOfThisFrame()) {
         return;
     }
     if (startStep_ == StartStep::Failed) {

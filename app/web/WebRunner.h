@@ -65,6 +65,7 @@ private:
     static void browserFrame(void* runner);
     enum class StartStep { View, Store, Sound, Logo, Launch, FirstDraw, Reveal, Running, Failed };
     bool runStartStep();
+    bool runStartStepsOfThisFrame();
     bool createView();
     // Whether the logo is on show, as the game reports its screens.
     bool splashRunning() const;
