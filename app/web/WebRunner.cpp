@@ -370,11 +370,13 @@ void WebRunner::browserFrame(void* runner)
 }
 
 // A step, and the light ones after it (the store, the sound, the launch: a few milliseconds
-// each), so that the start takes four frames rather than seven.
+// each) while the frame's task is still short: a fast start takes four frames rather than seven,
+// and a slow phone's tasks grow no longer.
 bool WebRunner::runStartStepsOfThisFrame()
 {
+    const double start = emscripten_get_now();
     bool more = runStartStep();
-    while (more &&
+    while (more && emscripten_get_now() - start < kShortStartTaskMs &&
            (startStep_ == StartStep::Store || startStep_ == StartStep::Sound || startStep_ == StartStep::Launch)) {
         more = runStartStep();
     }

@@ -40,7 +40,7 @@ OUR_CXXFLAGS := $(OPT) -std=c++20 -Wall -Wextra -Wpedantic -Werror -MMD -MP -DTI
 
 # --- SDL2: its own emscripten config header, no threads, no CMake --------------------------------
 SDL_DIRS := . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
-  filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm \
+  filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/dummy libm \
   loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render \
   render/software render/opengles2 sensor sensor/dummy stdlib thread thread/generic timer \
   timer/unix video video/emscripten video/yuv2rgb
@@ -49,8 +49,12 @@ SDL_LIB := $(OBJ)/libSDL2.a
 # The game never makes a YUV (video) surface or asks for run-length-encoded blits: their
 # conversions and blitters are some 40 KB of the wasm. SDL's own text conversion (UTF-8, UTF-16,
 # Latin-1) is all it needs: the C library's iconv would bring its East Asian code pages, 140 KB.
-SDL_NO_ICONV := $(OBJ)/sdl-no-iconv.h
-SDL_FLAGS := -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -include $(SDL_NO_ICONV)
+# Nor does it read gamepads (SDL's controller database and the browser's gamepad events).
+SDL_WEB_LINES := '\#include "SDL_config.h"' '\#undef HAVE_ICONV' '\#undef SDL_JOYSTICK_EMSCRIPTEN' \
+  '\#define SDL_JOYSTICK_DISABLED 1'
+# Named by its lines, so that new ones compile SDL again.
+SDL_WEB_CONFIG := $(OBJ)/sdl-web-config-$(shell echo $(SDL_WEB_LINES) | md5sum | cut -c1-12).h
+SDL_FLAGS := -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -include $(SDL_WEB_CONFIG)
 
 # --- SDL2_image: PNG and JPEG through stb_image; PNG saving through its miniz ---------------------
 IMG_SRCS := $(filter-out %/IMG_WIC.c,$(wildcard $(IMG)IMG*.c))
@@ -162,7 +166,7 @@ $(OBJ)/third/%.o: $(WEB_SRC)/%.cpp $(FLAGS_STAMP)
 third_objs = $(patsubst $(WEB_SRC)/%,$(OBJ)/third/%,$(patsubst %.cpp,%.o,$(1:.c=.o)))
 
 $(call third_objs,$(SDL_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(SDL_FLAGS)
-$(call third_objs,$(SDL_SRCS)): $(SDL_NO_ICONV)
+$(call third_objs,$(SDL_SRCS)): $(SDL_WEB_CONFIG)
 $(call third_objs,$(IMG_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(IMG_FLAGS)
 $(call third_objs,$(MIX_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(MIX_FLAGS)
 $(call third_objs,$(ZLIB_SRCS)): EXTRA_FLAGS := -DHAVE_UNISTD_H
@@ -187,8 +191,8 @@ $(SQL_GEN)/sqlite3.h: $(SQL)configure $(SQL_STAMP)
 $(SQL_STAMP):
 	$(Q)mkdir -p $(dir $@) && rm -f $(OBJ)/sqlite-features-* && touch $@
 
-$(SDL_NO_ICONV):
-	$(Q)mkdir -p $(dir $@) && printf '#include "SDL_config.h"\n#undef HAVE_ICONV\n' >$@
+$(SDL_WEB_CONFIG):
+	$(Q)mkdir -p $(dir $@) && printf '%s\n' $(SDL_WEB_LINES) >$@
 
 $(SQL_GEN)/sqlite3.o: $(SQL_GEN)/sqlite3.h $(FLAGS_STAMP)
 	$(Q)$(EMCC) $(THIRD_CFLAGS) $(SQL_FLAGS) -c $(SQL_GEN)/sqlite3.c -o $@
