@@ -55,8 +55,9 @@ public:
     // once it has stepped and drawn: on a phone four times slower than this machine a frame then
     // stays a short task (under 50 ms), and the splash waits for the decoding to finish.
     static constexpr double kIdleDecodeMs = 12.0;
-    // A start step's task under this long takes the light step after it too.
-    static constexpr double kShortStartTaskMs = 16.0;
+    // A start step's task under this long takes the light step after it too: with one, it stays
+    // under the browser's 50 ms mark of a long task. A slow phone's steps alone take longer.
+    static constexpr double kShortStartTaskMs = 40.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
