@@ -545,8 +545,16 @@
     virtualTime: query.get("virtual") === "1",
     get webgl() { return webglAvailable(); },
     dump: dump,
-    // Virtual time only: runs this many 1/60 s frames, then draws.
-    step: function (frames) { window.Module._tidepool_step(frames); },
+    // Virtual time only: runs this many 1/60 s frames, then draws. A finished game's judgement
+    // against the best every tab shares is answered between two frames: the steps after it wait
+    // for the answer (step then returns a promise), as the frames of real time go on without it.
+    step: function stepFrames(frames) {
+      var left = frames - window.Module._tidepool_step(frames);
+      if (left <= 0 || window.Module.tidepoolBest.pending === 0) {
+        return undefined;
+      }
+      return window.Module.tidepoolBest.settled().then(function () { return stepFrames(left); });
+    },
     designToPage: designToPage,
   };
 

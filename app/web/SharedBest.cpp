@@ -12,7 +12,13 @@ using Answer = std::function<void(int)>;
 // Module.tidepoolBest.db: the open database, null while it opens, false when there is none; the
 // judgements asked meanwhile wait in its queue.
 EM_JS(void, openSharedBest, (const char* name), {
-    var shared = { db: null, queue: [] };
+    var shared = { db: null, queue: [], pending: 0, whenSettled: [] };
+    shared.settled = function() {
+        if (shared.pending === 0) {
+            return Promise.resolve();
+        }
+        return new Promise(function(resolve) { shared.whenSettled.push(resolve); });
+    };
     Module.tidepoolBest = shared;
     function opened(db) {
         shared.db = db;
@@ -38,14 +44,28 @@ EM_JS(void, openSharedBest, (const char* name), {
 });
 
 // Reads the shared best, raises it to `stage` and answers with what it held (never below this
-// tab's own best), once the transaction is over.
+// tab's own best), once the transaction is over. A database that never answers (still opening,
+// or stuck) holds the result pad back two seconds at most: it then shows this tab's judgement.
 EM_JS(void, judgeAgainstSharedBest, (int stage, int bestHere, Answer* answer), {
     var shared = Module.tidepoolBest;
-    function reply(before) { Module._tidepool_best_judged(answer, before); }
+    var answered = false;
+    var before = bestHere;
+    shared.pending += 1;
+    function reply() {
+        if (!answered) {
+            answered = true;
+            clearTimeout(patience);
+            Module._tidepool_best_judged(answer, before);
+            shared.pending -= 1;
+            if (shared.pending === 0) {
+                shared.whenSettled.splice(0).forEach(function(resolve) { resolve(); });
+            }
+        }
+    }
+    var patience = setTimeout(reply, 2000);
     function run() {
-        var before = bestHere;
         if (!shared.db) {
-            reply(before);
+            reply();
             return;
         }
         try {
@@ -57,10 +77,10 @@ EM_JS(void, judgeAgainstSharedBest, (int stage, int bestHere, Answer* answer), {
                 before = Math.max(bestHere, Number.isSafeInteger(stored) ? stored : 0);
                 best.put(Math.max(before, stage), "bestStage");
             };
-            transaction.oncomplete = function() { reply(before); };
-            transaction.onabort = function() { reply(before); };
+            transaction.oncomplete = reply;
+            transaction.onabort = reply;
         } catch (error) {
-            reply(before);
+            reply();
         }
     }
     if (shared.db === null) {
@@ -68,6 +88,10 @@ EM_JS(void, judgeAgainstSharedBest, (int stage, int bestHere, Answer* answer), {
     } else {
         run();
     }
+});
+
+EM_JS(int, judgementsPending, (), {
+    return Module.tidepoolBest.pending;
 });
 
 }  // namespace
@@ -91,4 +115,9 @@ SharedBest::SharedBest()
 void SharedBest::judge(int stage, int bestHere, std::function<void(int bestBefore)> answer)
 {
     judgeAgainstSharedBest(stage, bestHere, new Answer(std::move(answer)));
+}
+
+bool SharedBest::judging() const
+{
+    return judgementsPending() > 0;
 }

@@ -18,6 +18,9 @@ public:
 
     // Progress::SharedBest: answers in a later task of the page, exactly once.
     void judge(int stage, int bestHere, std::function<void(int bestBefore)> answer);
+    // While a judgement waits for its answer. The page's Module.tidepoolBest.settled() is a
+    // promise of the moment none does.
+    bool judging() const;
 
     static constexpr const char* kDatabase = "tidepoolpair";
 };

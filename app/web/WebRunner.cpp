@@ -298,14 +298,16 @@ bool WebRunner::splashRunning() const
     return app_.game().screen() == GameContext::Screen::Logo;
 }
 
-void WebRunner::advanceFrames(int count)
+int WebRunner::advanceFrames(int count)
 {
     takeEvents();
-    for (int frame = 0; frame < count && director()->isAnimating(); ++frame) {
+    int frame = 0;
+    for (; frame < count && director()->isAnimating() && !sharedBest_.judging(); ++frame) {
         director()->stepFrame(static_cast<float>(kVirtualFrameTime));
         holdChosenModeForLateFiles();
     }
     endFrame();
+    return frame;
 }
 
 void WebRunner::lateFilesArrived()

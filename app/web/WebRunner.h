@@ -37,7 +37,9 @@ public:
     // become a view; in real time a step an animation frame, a failure told to the page.
     bool start();
     // Runs `count` virtual frames (none while the game is in the background), then draws once.
-    void advanceFrames(int count);
+    // Stops early while a finished game is judged against the shared best (the page waits for the
+    // answer, then steps the rest); returns the frames it ran.
+    int advanceFrames(int count);
     // The page was hidden or shown again: the game's background and foreground hooks.
     void setBackground(bool background);
     // The browser's back button: pauses a running game (its pause pad shows) and returns true; on
