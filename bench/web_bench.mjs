@@ -151,6 +151,13 @@ async function visit(context, url, link, cpu = 1) {
   cdp.on("Network.dataReceived", (event) => { bytes += counting ? event.encodedDataLength : 0; });
   cdp.on("Network.responseReceived", (event) => { bytes += counting ? event.response.encodedDataLength ?? 0 : 0; });
   await page.addInitScript(() => {
+    // When the game drew its first frame (the loading card goes): the start before it, the splash after.
+    const watchLaunch = setInterval(() => {
+      if (window.tidepool) {
+        clearInterval(watchLaunch);
+        window.tidepool.ready.then(() => { window.launchedAt = performance.now(); });
+      }
+    }, 1);
     window.longestTask = 0;
     new PerformanceObserver((entries) => {
       for (const entry of entries.getEntries()) {
@@ -163,9 +170,13 @@ async function visit(context, url, link, cpu = 1) {
   counting = false;
   const milliseconds = await page.evaluate(() => performance.now());
   const longestTask = await page.evaluate(() => window.longestTask);
+  // The start's files (the loader, the wasm and the data) all in.
+  const filesIn = await page.evaluate(() => Math.max(...performance.getEntriesByType("resource")
+    .filter((entry) => /\/game\.[0-9a-f]+\.(js|wasm|data)$/.test(entry.name)).map((entry) => entry.responseEnd)));
+  const launched = await page.evaluate(() => window.launchedAt);
   await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
   await cdp.detach();
-  return { bytes, milliseconds, longestTask };
+  return { bytes, milliseconds, longestTask, filesIn, launched };
 }
 
 async function serviceWorkerInCharge(context) {
@@ -216,6 +227,13 @@ async function loadFigures(url) {
   line(`repeat visit, ${FAST_LINK.name}`, homes(fast, "repeat"), GOALS.repeatHome);
   line(`repeat visit after the browser restarts, ${FAST_LINK.name}`, homes(fast, "restarted"), GOALS.repeatHome);
   line(`repeat visit, ${SLOW_LINK.name}`, homes(slow, "repeat"), GOALS.repeatHome);
+  // Where the time goes: the start's files in, the game's first frame (the card goes), the home menu.
+  const phases = (runs, key) => list(runs.map((run) => run[key]),
+    (visit) => `${s(visit.filesIn)}, ${s(visit.launched)}, ${s(visit.milliseconds)}`);
+  for (const [what, runs, key] of [[`first visit, ${SLOW_LINK.name}`, slow, "first"], [`first visit, ${FAST_LINK.name}`, fast, "first"],
+    [`repeat visit, ${FAST_LINK.name}`, fast, "repeat"], [`after the browser restarts, ${FAST_LINK.name}`, fast, "restarted"]]) {
+    console.log(`  files in, first frame, home menu, ${what}: ${phases(runs, key)} s`);
+  }
   const tasks = cpu4.map((visit) => visit.longestTask);
   console.log(`longest main-thread task to the home menu, 4x CPU slowdown, ${SLOW_LINK.name} ` +
     `(goal <= ${GOALS.longestTask} ms): ${list(tasks, (ms) => ms.toFixed(0))} ms ` +

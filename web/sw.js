@@ -66,9 +66,11 @@ async function page(request) {
   }
 }
 
-// A build file never changes under its name: any build's copy, then the network.
+// A build file never changes under its name: this build's copy (a lookup by its address, the
+// quick one on every start), any build's, then the network.
 async function buildFile(request) {
-  const cached = await caches.match(request, { ignoreSearch: true });
+  const own = await caches.match(request, { cacheName: CACHE });
+  const cached = own ?? await caches.match(request, { ignoreSearch: true });
   return cached ?? fetch(request);
 }
 

@@ -486,7 +486,6 @@
     var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
     var received = 0;
     var files = {};
-    var audio = startAudio();
     var stall = stallWatch(function () {
       showFailure("The game stopped arriving: no bytes for " + STALL_MS / 1000 + " s. Check the connection and try again.");
     });
@@ -495,10 +494,16 @@
       stall.poke();
       showProgress(received / total);
     }
-    return Promise.all(names.map(function (name) {
+    var arrived = Promise.all(names.map(function (name) {
       var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
       return file.then(function (contents) { files[name] = contents; });
-    })).then(function () {
+    }));
+    // The files are asked for first: on a start from the service worker's cache they come while
+    // the browser's audio starts (a restarted browser takes some 100 ms for that) and, in a task of
+    // its own, the WebGL probe that the canvas's pixel ratio needs.
+    var audio = startAudio();
+    setTimeout(webglAvailable, 0);
+    return arrived.then(function () {
       stall.stop();
       if (!failed) {
         runGame(files, audio);
@@ -544,8 +549,16 @@
     virtualTime: query.get("virtual") === "1",
     get webgl() { return webglAvailable(); },
     dump: dump,
-    // Virtual time only: runs this many 1/60 s frames, then draws.
-    step: function (frames) { window.Module._tidepool_step(frames); },
+    // Virtual time only: runs this many 1/60 s frames, then draws. A finished game's judgement
+    // against the best every tab shares is answered between two frames: the steps after it wait
+    // for the answer (step then returns a promise), as the frames of real time go on without it.
+    step: function stepFrames(frames) {
+      var left = frames - window.Module._tidepool_step(frames);
+      if (left <= 0 || window.Module.tidepoolBest.pending === 0) {
+        return undefined;
+      }
+      return window.Module.tidepoolBest.settled().then(function () { return stepFrames(left); });
+    },
     designToPage: designToPage,
   };
 

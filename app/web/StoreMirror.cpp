@@ -3,9 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -111,10 +111,19 @@ void logStartingOver(const std::string& whereTheCopyWent)
                        whereTheCopyWent.c_str());
 }
 
+// With the C library's streams: an iostream would link the C++ locales into the page's wasm.
 std::string readWholeFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    std::string bytes;
+    if (!file) {
+        return bytes;
+    }
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0;) {
+        bytes.append(chunk, got);
+    }
+    return bytes;
 }
 
 

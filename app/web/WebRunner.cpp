@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include "app/TreeDump.h"
@@ -290,6 +292,9 @@ void WebRunner::openStore()
     store_.restore();
     context_.store().open(kDataFolder);
     store_.keepWhatTheStoreSetAside();
+    app_.game().progress().shareBest([this](int stage, int bestHere, std::function<void(int)> answer) {
+        sharedBest_.judge(stage, bestHere, std::move(answer));
+    });
 }
 
 void WebRunner::launch()
@@ -308,14 +313,16 @@ bool WebRunner::splashRunning() const
     return app_.game().screen() == GameContext::Screen::Logo;
 }
 
-void WebRunner::advanceFrames(int count)
+int WebRunner::advanceFrames(int count)
 {
     takeEvents();
-    for (int frame = 0; frame < count && director()->isAnimating(); ++frame) {
+    int frame = 0;
+    for (; frame < count && director()->isAnimating() && !sharedBest_.judging(); ++frame) {
         director()->stepFrame(static_cast<float>(kVirtualFrameTime));
         holdChosenModeForLateFiles();
     }
     endFrame();
+    return frame;
 }
 
 void WebRunner::lateFilesArrived()
@@ -379,9 +386,23 @@ void WebRunner::browserFrame(void* runner)
     static_cast<WebRunner*>(runner)->runBrowserFrame();
 }
 
+// A step, and the light ones after it (the store, the sound, the launch: a few milliseconds
+// each) while the frame's task is still short: a fast start takes four frames rather than seven,
+// and a slow phone's tasks grow no longer.
+bool WebRunner::runStartStepsOfThisFrame()
+{
+    const double start = emscripten_get_now();
+    bool more = runStartStep();
+    while (more && emscripten_get_now() - start < kShortStartTaskMs &&
+           (startStep_ == StartStep::Store || startStep_ == StartStep::Sound || startStep_ == StartStep::Launch)) {
+        more = runStartStep();
+    }
+    return more;
+}
+
 void WebRunner::runBrowserFrame()
 {
-    if (runStartStep()) {
+    if (runStartStepsOfThisFrame()) {
         return;
     }
     if (startStep_ == StartStep::Failed) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/web/CancelledTouches.h"
+#include "app/web/SharedBest.h"
 #include "app/web/StoreMirror.h"
 #include "app/web/WebOptions.h"
 #include "engine/core/RefPtr.h"
@@ -36,7 +37,9 @@ public:
     // become a view; in real time a step an animation frame, a failure told to the page.
     bool start();
     // Runs `count` virtual frames (none while the game is in the background), then draws once.
-    void advanceFrames(int count);
+    // Stops early while a finished game is judged against the shared best (the page waits for the
+    // answer, then steps the rest); returns the frames it ran.
+    int advanceFrames(int count);
     // The page was hidden or shown again: the game's background and foreground hooks.
     void setBackground(bool background);
     // The browser's back button: pauses a running game (its pause pad shows) and returns true; on
@@ -58,6 +61,9 @@ public:
     // A frame whose step took longer (a scene being built) leaves its drawing to the next frame,
     // so that the two are separate tasks: each alone stays under what a slow phone counts as long.
     static constexpr double kLongStepMs = 40.0;
+    // A start step's task under this long takes the light step after it too: with one, it stays
+    // under the browser's 50 ms mark of a long task. A slow phone's steps alone take longer.
+    static constexpr double kShortStartTaskMs = 40.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
@@ -68,6 +74,7 @@ private:
     static void browserFrame(void* runner);
     enum class StartStep { View, Store, Sound, Logo, Launch, Upload, FirstDraw, Reveal, Running, Failed };
     bool runStartStep();
+    bool runStartStepsOfThisFrame();
     bool createView();
     // Whether the logo is on show, as the game reports its screens.
     bool splashRunning() const;
@@ -95,6 +102,7 @@ private:
     engine::RefPtr<engine::SdlView> view_;
     std::unique_ptr<CancelledTouches> cancels_;
     StoreMirror store_;
+    SharedBest sharedBest_;
     bool background_ = false;
     StartStep startStep_ = StartStep::View;
     // Whether the page was last told that a game is on screen.

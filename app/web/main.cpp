@@ -44,11 +44,10 @@ EMSCRIPTEN_KEEPALIVE int tidepool_running()
     return runner() || pendingOptions() ? 1 : 0;
 }
 
-EMSCRIPTEN_KEEPALIVE void tidepool_step(int frames)
+// The frames run: fewer while a finished game is judged (tidepool.js then waits for the answer).
+EMSCRIPTEN_KEEPALIVE int tidepool_step(int frames)
 {
-    if (runner()) {
-        runner()->advanceFrames(frames);
-    }
+    return runner() ? runner()->advanceFrames(frames) : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void tidepool_set_background(int background)

@@ -1,5 +1,8 @@
 #include "game/context/Progress.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/platform/KeyValueStore.h"
 #include "game/common/StoredKeys.h"
 
@@ -15,7 +18,7 @@ int Progress::bestStage() const
     return store_.getIntegerForKey(StoredKeys::kBestStage, StoredKeys::kBestStageDefault);
 }
 
-Progress::OnePlayerResult Progress::recordOnePlayerGame(int stage)
+void Progress::recordOnePlayerGame(int stage, std::function<void(const OnePlayerResult&)> shown)
 {
     int best = StoredKeys::kBestStageDefault;
     store_.transact([this, stage, &best] {
@@ -25,11 +28,32 @@ Progress::OnePlayerResult Progress::recordOnePlayerGame(int stage)
             store_.setIntegerForKey(StoredKeys::kBestStage, stage);
         }
     });
-    if (stage <= best) {
-        return {stage, best, false};
+    if (stage > best) {
+        store_.flush();
     }
-    store_.flush();
-    return {stage, stage, true};
+    if (!sharedBest_) {
+        shown({stage, std::max(stage, best), stage > best});
+        return;
+    }
+    sharedBest_(stage, best, [this, stage, best, shown = std::move(shown)](int sharedBefore) {
+        const int bestBefore = std::max(best, sharedBefore);
+        raiseBestTo(bestBefore);
+        shown({stage, std::max(stage, bestBefore), stage > bestBefore});
+    });
+}
+
+void Progress::shareBest(SharedBest sharedBest)
+{
+    sharedBest_ = std::move(sharedBest);
+}
+
+void Progress::raiseBestTo(int best)
+{
+    store_.transact([this, best] {
+        if (best > bestStage()) {
+            store_.setIntegerForKey(StoredKeys::kBestStage, best);
+        }
+    });
 }
 
 void Progress::storeFourPlayers(bool fourPlayers)

@@ -288,14 +288,18 @@ void SingleLayer::tick5()
 
 void SingleLayer::timeUp()
 {
-    const Progress::OnePlayerResult result = game().progress().recordOnePlayerGame(getStage());
+    const int stage = getStage();
     endGame();
     const engine::Size window = GC::winsize();
     addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZ,
              LayerTags::kDimmer);
-    if (auto* pad = dynamic_cast<ScoreLabel*>(getChildByTag(LayerTags::kResultPad))) {
-        pad->showResult(result.score, result.best, result.newBest);
-    }
+    // The pad drops once the result is judged, which another tab's game may hold up for a frame.
+    engine::RefPtr<ScoreLabel> pad(dynamic_cast<ScoreLabel*>(getChildByTag(LayerTags::kResultPad)));
+    game().progress().recordOnePlayerGame(stage, [pad](const Progress::OnePlayerResult& result) {
+        if (pad) {
+            pad->showResult(result.score, result.best, result.newBest);
+        }
+    });
 }
 
 bool SingleLayer::canPause() const

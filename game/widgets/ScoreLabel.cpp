@@ -92,6 +92,7 @@ void ScoreLabel::showResult(int score, int best, bool newBest)
     }
     setScore(score);
     setBest(best);
+    shown_ = true;
     const engine::Vec2 middle(kX, GC::winsize().height / 2.0f);
     runAction(engine::EaseBounceOut::create(engine::MoveTo::create(kDropSeconds, middle)));
 }
@@ -141,4 +142,5 @@ void ScoreLabel::describeProps(engine::NodeProps& props) const
     props.set("score", score_);
     props.set("best", best_);
     props.set("newRecord", hasNewRecord());
+    props.set("shown", shown_);
 }

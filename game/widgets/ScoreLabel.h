@@ -58,4 +58,6 @@ private:
     std::function<void()> onNext_;
     int score_ = 0;
     int best_ = 0;
+    // Once showResult dropped it in with a game's result.
+    bool shown_ = false;
 };

@@ -40,15 +40,21 @@ OUR_CXXFLAGS := $(OPT) -std=c++20 -Wall -Wextra -Wpedantic -Werror -MMD -MP -DTI
 
 # --- SDL2: its own emscripten config header, no threads, no CMake --------------------------------
 SDL_DIRS := . atomic audio audio/disk audio/dummy audio/emscripten cpuinfo dynapi events file \
-  filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/emscripten libm \
+  filesystem/emscripten haptic haptic/dummy hidapi joystick joystick/dummy libm \
   loadso/dlopen locale locale/emscripten misc misc/emscripten power power/emscripten render \
   render/software render/opengles2 sensor sensor/dummy stdlib thread thread/generic timer \
   timer/unix video video/emscripten video/yuv2rgb
 SDL_SRCS := $(foreach d,$(SDL_DIRS),$(wildcard $(SDL)src/$(d)/*.c)) $(SDL)src/joystick/controller_type.c
 SDL_LIB := $(OBJ)/libSDL2.a
 # The game never makes a YUV (video) surface or asks for run-length-encoded blits: their
-# conversions and blitters are some 40 KB of the wasm.
-SDL_FLAGS := -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0
+# conversions and blitters are some 40 KB of the wasm. SDL's own text conversion (UTF-8, UTF-16,
+# Latin-1) is all it needs: the C library's iconv would bring its East Asian code pages, 140 KB.
+# Nor does it read gamepads (SDL's controller database and the browser's gamepad events).
+SDL_WEB_LINES := '\#include "SDL_config.h"' '\#undef HAVE_ICONV' '\#undef SDL_JOYSTICK_EMSCRIPTEN' \
+  '\#define SDL_JOYSTICK_DISABLED 1'
+# Named by its lines, so that new ones compile SDL again.
+SDL_WEB_CONFIG := $(OBJ)/sdl-web-config-$(shell echo $(SDL_WEB_LINES) | md5sum | cut -c1-12).h
+SDL_FLAGS := -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 -include $(SDL_WEB_CONFIG)
 
 # --- SDL2_image: PNG and JPEG through stb_image; PNG saving through its miniz ---------------------
 IMG_SRCS := $(filter-out %/IMG_WIC.c,$(wildcard $(IMG)IMG*.c))
@@ -65,8 +71,21 @@ XML_LIB := $(OBJ)/libtinyxml2.a
 
 # --- SQLite: the amalgamation is generated from Debian's source tree with the host's cc and tclsh;
 # no threads, no extensions, and a rollback journal (WAL needs shared memory the browser lacks).
+# The store runs a handful of statements on one table: what SQL it never writes is left out of the
+# parser itself (the amalgamation is generated with these), a third of SQLite's code. What a file
+# of another program's may hold in its schema (views, triggers, checks, foreign keys,
+# autoincrement) stays, so such a file is still read and set aside as one of another shape.
 SQL_GEN := $(WEB_OUT)/sqlite
-SQL_FLAGS := -DSQLITE_THREADSAFE=0 -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_DEFAULT_MEMSTATUS=0
+SQL_OMIT := ALTERTABLE ANALYZE AUTHORIZATION AUTOMATIC_INDEX AUTOVACUUM BETWEEN_OPTIMIZATION \
+  BLOB_LITERAL BUILTIN_TEST CASE_SENSITIVE_LIKE_PRAGMA CAST COMPILEOPTION_DIAGS COMPLETE \
+  COMPOUND_SELECT CTE DATETIME_FUNCS DECLTYPE DEPRECATED DESERIALIZE EXPLAIN FLAG_PRAGMAS GET_TABLE \
+  INCRBLOB INTROSPECTION_PRAGMAS JSON LIKE_OPTIMIZATION LOAD_EXTENSION OR_OPTIMIZATION REINDEX \
+  SCHEMA_PRAGMAS SCHEMA_VERSION_PRAGMAS SHARED_CACHE TCL_VARIABLE TRACE TRUNCATE_OPTIMIZATION UTF16 \
+  VIRTUALTABLE WAL WINDOWFUNC XFER_OPT
+SQL_FEATURES := $(addprefix -DSQLITE_OMIT_,$(SQL_OMIT))
+SQL_FLAGS := -DSQLITE_THREADSAFE=0 -DSQLITE_DEFAULT_MEMSTATUS=0 $(SQL_FEATURES)
+# The generated parser follows the features: a new list generates it again.
+SQL_STAMP := $(OBJ)/sqlite-features-$(shell echo '$(SQL_FEATURES)' | md5sum | cut -c1-12)
 SQL_LIB := $(OBJ)/libsqlite3.a
 
 ZLIB_SRCS := $(addprefix $(ZLIB),adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c \
@@ -147,6 +166,7 @@ $(OBJ)/third/%.o: $(WEB_SRC)/%.cpp $(FLAGS_STAMP)
 third_objs = $(patsubst $(WEB_SRC)/%,$(OBJ)/third/%,$(patsubst %.cpp,%.o,$(1:.c=.o)))
 
 $(call third_objs,$(SDL_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(SDL_FLAGS)
+$(call third_objs,$(SDL_SRCS)): $(SDL_WEB_CONFIG)
 $(call third_objs,$(IMG_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(IMG_FLAGS)
 $(call third_objs,$(MIX_SRCS)): EXTRA_FLAGS := -I$(SDL)include $(MIX_FLAGS)
 $(call third_objs,$(ZLIB_SRCS)): EXTRA_FLAGS := -DHAVE_UNISTD_H
@@ -162,10 +182,17 @@ $(THIRD_LIBS):
 	@echo "  AR   $@"
 	$(Q)rm -f $@ && $(EMAR) rcs $@ $^
 
-$(SQL_GEN)/sqlite3.h: $(SQL)configure
+$(SQL_GEN)/sqlite3.h: $(SQL)configure $(SQL_STAMP)
 	@echo "  GEN  $@"
 	$(Q)rm -rf $(SQL_GEN) && mkdir -p $(SQL_GEN)
-	$(Q)cd $(SQL_GEN) && $(abspath $(SQL))/configure --disable-tcl >configure.log 2>&1 && MAKEFLAGS= $(MAKE) sqlite3.c >make.log 2>&1
+	$(Q)cd $(SQL_GEN) && CFLAGS='-O2 $(SQL_FEATURES)' $(abspath $(SQL))/configure --disable-tcl >configure.log 2>&1 && \
+	  MAKEFLAGS= $(MAKE) sqlite3.c >make.log 2>&1
+
+$(SQL_STAMP):
+	$(Q)mkdir -p $(dir $@) && rm -f $(OBJ)/sqlite-features-* && touch $@
+
+$(SDL_WEB_CONFIG):
+	$(Q)mkdir -p $(dir $@) && printf '%s\n' $(SDL_WEB_LINES) >$@
 
 $(SQL_GEN)/sqlite3.o: $(SQL_GEN)/sqlite3.h $(FLAGS_STAMP)
 	$(Q)$(EMCC) $(THIRD_CFLAGS) $(SQL_FLAGS) -c $(SQL_GEN)/sqlite3.c -o $@

@@ -27,10 +27,11 @@ public:
     {
         clock.setOnWarning([this, &clock] { flashesAt.push_back(clock.getTenths()); });
         clock.setOnTimeUp([this, &pad, &progress] {
-            const Progress::OnePlayerResult result = progress.recordOnePlayerGame(stage);
             touchEnabled = false;
-            results.push_back(result);
-            pad.showResult(result.score, result.best, result.newBest);
+            progress.recordOnePlayerGame(stage, [this, &pad](const Progress::OnePlayerResult& result) {
+                results.push_back(result);
+                pad.showResult(result.score, result.best, result.newBest);
+            });
         });
     }
 

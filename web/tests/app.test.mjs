@@ -45,9 +45,9 @@ async function playGame(game, stages) {
     GAME_SECONDS + 5, 60);
 }
 
-// The result pad drops in after the clock runs out.
+// The result pad drops in after the clock runs out, once the game is judged against the best.
 async function resultPad(game) {
-  const tree = await game.stepUntil("the result pad", (dump) => findType(dump, "ScoreLabel").length > 0, 5);
+  const tree = await game.stepUntil("the result pad", (dump) => findType(dump, "ScoreLabel")[0]?.props.shown, 5, 1);
   return findType(tree, "ScoreLabel")[0];
 }
 
@@ -121,6 +121,43 @@ test("two tabs: a stale tab ending a lower game neither lowers the best stage no
     await third.reload();
     await third.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
     assert.deepEqual(stageLines(third), ["0,2"]);
+    assert.deepEqual([first.errors, second.errors, third.errors], [[], [], []]);
+  } finally {
+    await first.close();
+  }
+});
+
+test("two tabs ending games in the same frame: one new record, and both show the best", async () => {
+  const first = await Game.open(suite.browser, suite.site.url);
+  const second = await Game.openIn(first.context, suite.site.url);
+  try {
+    // Tabs in two processes hear of each other's saves a little late: here neither hears of them
+    // before its own game ends (both tabs share one process in this browser, and one thread).
+    for (const game of [first, second]) {
+      await game.page.addInitScript(() => window.addEventListener("storage", (event) => event.stopImmediatePropagation(), true));
+      await game.reload();
+    }
+    for (const game of [first, second]) {
+      let tree = await startOnePlayerGame(game);
+      for (let stage = 1; stage <= 2; ++stage) {
+        await game.tap(...creaturesOf(tree).twin);
+        tree = await game.stepUntil(`board ${stage + 1}`, (dump) => boardReady(dump)
+          && layerOf(dump, "SingleLayer").props.stage === stage, 3);
+      }
+      const clock = (dump) => findType(dump, "GameClock")[0].props;
+      await game.stepUntil("the clock's last second", (dump) => clock(dump).tenths <= 10, GAME_SECONDS + 5, 30);
+      const last = await game.stepUntil("the clock's last tenths", (dump) => clock(dump).tenths <= 2, 2, 3);
+      assert.equal(clock(last).ended, false);
+    }
+    // Both clocks run out in the one step each tab takes at the same moment.
+    await Promise.all([first.step(30), second.step(30)]);
+    const pads = await Promise.all([resultPad(first), resultPad(second)]);
+    assert.deepEqual(pads.map((pad) => [pad.props.score, pad.props.best]), [[2, 2], [2, 2]]);
+    assert.deepEqual(pads.map((pad) => pad.props.newRecord).sort(), [false, true], "one record between the two tabs");
+
+    const third = await Game.openIn(first.context, suite.site.url);
+    await third.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+    assert.deepEqual(stageLines(third), ["2,2"]);
     assert.deepEqual([first.errors, second.errors, third.errors], [[], [], []]);
   } finally {
     await first.close();

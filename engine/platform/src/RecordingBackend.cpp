@@ -22,7 +22,7 @@ RecordingBackend::RecordingBackend(Clock clock, const std::string& logPath) : cl
     if (logPath.empty()) {
         return;
     }
-    logFile_.open(logPath, std::ios::out | std::ios::trunc);
+    logFile_.reset(std::fopen(logPath.c_str(), "w"));
     if (!logFile_) {
         Log::write("AudioEngine: cannot write the audio log %s", logPath.c_str());
     }
@@ -86,9 +86,10 @@ void RecordingBackend::record(const std::string& call)
     if (lines_.size() > kKeptLines) {
         lines_.pop_front();
     }
-    if (logFile_.is_open()) {
+    if (logFile_) {
         // Flushed per line so a reader (or a crash) sees every call made so far.
-        logFile_ << lines_.back() << '\n' << std::flush;
+        std::fprintf(logFile_.get(), "%s\n", lines_.back().c_str());
+        std::fflush(logFile_.get());
     }
 }
 

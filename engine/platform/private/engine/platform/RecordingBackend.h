@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdio>
 #include <deque>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ private:
 
     Clock clock_;
     std::deque<std::string> lines_;
-    std::ofstream logFile_;
+    // A C stream, not an iostream: the browser build then links none of the C++ locales.
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logFile_{nullptr, &std::fclose};
     unsigned nextEffectId_ = 1;
 };
 
