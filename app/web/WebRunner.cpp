@@ -19,12 +19,8 @@
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "game/board/BoardLayer.h"
 #include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
-#include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
 
 namespace {
@@ -90,36 +86,6 @@ void logToConsole(engine::Log::Level level, const std::string& line)
     } else {
         _emscripten_err(line.c_str());
     }
-}
-
-// The director of the engine running the page (the late files' waits read the scene on show).
-engine::Director* director()
-{
-    return &engine::EngineContext::current().director();
-}
-
-// The running game's board, when a game (not the logo or the home menu) is on screen.
-BoardLayer* runningBoard()
-{
-    engine::Scene* scene = director()->getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
-        if (auto* board = dynamic_cast<BoardLayer*>(child.get())) {
-            return board;
-        }
-    }
-    return nullptr;
-}
-
-HomeScene* runningHome()
-{
-    engine::Scene* scene = director()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) {
-        return nullptr;
-    }
-    return dynamic_cast<HomeScene*>(scene->getChildren().front().get());
 }
 
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
@@ -296,8 +262,8 @@ bool WebRunner::splashRunning() const
 void WebRunner::advanceFrames(int count)
 {
     takeEvents();
-    for (int frame = 0; frame < count && director()->isAnimating(); ++frame) {
-        director()->stepFrame(static_cast<float>(kVirtualFrameTime));
+    for (int frame = 0; frame < count && context_.director().isAnimating(); ++frame) {
+        context_.director().stepFrame(static_cast<float>(kVirtualFrameTime));
         holdChosenModeForLateFiles();
     }
     endFrame();
@@ -322,21 +288,36 @@ void WebRunner::holdChosenModeForLateFiles()
     if (decodingLateFiles_ && !context_.decodeWorkers().hasIdleJobs()) {
         decodingLateFiles_ = false;
         // The menu came up without its music, which is decoded by now.
-        if (HomeScene* home = runningHome()) {
+        if (HomeMenu* home = homeShown()) {
             home->playMusic();
         }
     }
     const bool waiting = lateFilesPending_ || decodingLateFiles_;
-    HomeScene* home = runningHome();
-    if (waiting && home && home->isStartPressed() && heldHome_.get() != home) {
-        heldHome_ = engine::RefPtr<HomeScene>(home);
-        home->pause();
+    HomeMenu* home = homeShown();
+    const bool startPressed = app_.game().screen() == GameContext::Screen::HomeLeaving;
+    if (waiting && home && startPressed && heldHome_ != home) {
+        heldHome_ = home;
+        home->holdStart(true);
         tellPageWaitingForFiles(1);
-    } else if (heldHome_ && (!waiting || heldHome_.get() != home)) {
-        heldHome_->resume();
+    } else if (heldHome_ && (!waiting || heldHome_ != home)) {
+        // A menu that has left is gone with its hold.
+        if (heldHome_ == app_.game().homeMenu()) {
+            heldHome_->holdStart(false);
+        }
         heldHome_ = nullptr;
         tellPageWaitingForFiles(0);
     }
+}
+
+// The home menu on show by itself (not while it fades in or out), as the game reports it.
+HomeMenu* WebRunner::homeShown() const
+{
+    return context_.director().isTransitionRunning() ? nullptr : app_.game().homeMenu();
+}
+
+bool WebRunner::gameShown() const
+{
+    return app_.game().screen() == GameContext::Screen::Game && !context_.director().isTransitionRunning();
 }
 
 void WebRunner::setBackground(bool background)
@@ -382,7 +363,7 @@ void WebRunner::runBrowserFrame()
     }
     holdChosenModeForLateFiles();
     elapsed = splashTimeFor(elapsed);
-    director()->stepFrame(static_cast<float>(elapsed));
+    context_.director().stepFrame(static_cast<float>(elapsed));
     holdChosenModeForLateFiles();
     endFrame();
     decodeAheadUntil(now + kIdleDecodeMs);
@@ -443,11 +424,11 @@ void WebRunner::endFrame()
         context_.director().drawScene();
     }
     store_.saveIfChanged();
-    if (lateFilesPending_ && !lateFilesAsked_ && runningHome()) {
+    if (lateFilesPending_ && !lateFilesAsked_ && homeShown()) {
         lateFilesAsked_ = true;
         tellPageHomeShown();
     }
-    const bool inGame = runningBoard() != nullptr;
+    const bool inGame = gameShown();
     if (inGame != inGame_) {
         inGame_ = inGame;
         tellPageInGame(inGame ? 1 : 0);

@@ -15,7 +15,7 @@ namespace engine {
 class GLView;
 class SdlView;
 }  // namespace engine
-class HomeScene;
+class HomeMenu;
 
 // The browser's stand-in for a phone's native glue: sets up the engine's services inside the page,
 // makes the canvas the view, launches the game and runs its frames from the browser's animation
@@ -79,6 +79,9 @@ private:
     double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
     void holdChosenModeForLateFiles();
+    HomeMenu* homeShown() const;
+    // A game on show by itself (not while it fades in or out).
+    bool gameShown() const;
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
@@ -97,7 +100,7 @@ private:
     bool lateFilesAsked_ = false;
     bool decodingLateFiles_ = false;
     // The home menu whose chosen mode waits for them.
-    engine::RefPtr<HomeScene> heldHome_;
+    HomeMenu* heldHome_ = nullptr;
     // The splash's time on screen so far, as its clock counted it.
     double splashSeconds_ = 0.0;
     // The view's frame and design sizes when the splash was last drawn.

@@ -31,6 +31,13 @@ bool GameContext::pauseGame()
     return true;
 }
 
+void GameContext::leftHome(const HomeMenu& menu)
+{
+    if (homeMenu_ == &menu) {
+        homeMenu_ = nullptr;
+    }
+}
+
 void GameContext::chooseMode(GameMode mode)
 {
     mode_ = mode;

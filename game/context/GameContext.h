@@ -6,6 +6,7 @@
 #include "game/common/HomeRoute.h"
 #include "game/content/DataModel.h"
 #include "game/context/GameMode.h"
+#include "game/context/HomeMenu.h"
 #include "game/context/Progress.h"
 #include "game/context/SoundSetting.h"
 
@@ -49,6 +50,11 @@ public:
     void setPauseGame(std::function<void()> pause) { pauseGame_ = std::move(pause); }
     // Presses the pause button of the game on show; false when there is none.
     bool pauseGame();
+    // The home menu from its entering to its exit; null while none is on show. A menu built again
+    // enters before the one it replaces leaves, and that one's leaving keeps the new one.
+    void showingHome(HomeMenu& menu) { homeMenu_ = &menu; }
+    void leftHome(const HomeMenu& menu);
+    HomeMenu* homeMenu() const { return homeMenu_; }
 
 private:
     engine::EngineContext& engine_;
@@ -59,4 +65,5 @@ private:
     GameMode mode_ = GameMode::OnePlayer;
     Screen screen_ = Screen::None;
     std::function<void()> pauseGame_;
+    HomeMenu* homeMenu_ = nullptr;
 };

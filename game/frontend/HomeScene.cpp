@@ -249,7 +249,7 @@ void HomeScene::addSoundSwitch()
 
 void HomeScene::addParticles()
 {
-    engine::RefPtr<engine::ParticleEmitter> bubbles = engine::ParticleEmitter::create(kParticles);
+    engine::RefPtr<engine::ParticleEmitter> bubbles = engine::ParticleEmitter::create(&game_.engine().particles(), kParticles);
     if (bubbles) {
         addChild(bubbles, kParticlesZ);
     }
@@ -328,13 +328,30 @@ void HomeScene::playMusic()
     }
 }
 
+// Its own countdown (the delayed start) waits; the children's animations go on.
+void HomeScene::holdStart(bool hold)
+{
+    if (hold) {
+        pause();
+    } else {
+        resume();
+    }
+}
+
 void HomeScene::onEnter()
 {
     Layer::onEnter();
     game_.showing(GameContext::Screen::Home);
+    game_.showingHome(*this);
     playMusic();
     ImageManager::description();
     engine::Log::info("Home Scene onEnter");
+}
+
+void HomeScene::onExit()
+{
+    game_.leftHome(*this);
+    Layer::onExit();
 }
 
 // The home pictures stay cached (compact, 3.9 MB in all): a return home must not decode them
