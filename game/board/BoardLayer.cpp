@@ -9,6 +9,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/core/Random.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -304,7 +305,7 @@ void BoardLayer::particle(int player)
         return;
     }
     engine::RefPtr<engine::ParticleEmitter> effect =
-        engine::ParticleEmitter::createOneOff(kCelebration, kCelebrationMostSeconds);
+        engine::ParticleEmitter::createOneOff(&game_.engine().particles(), kCelebration, kCelebrationMostSeconds);
     if (!effect) {
         return;
     }

@@ -267,7 +267,7 @@ void MultiLayer::showWinnerPad(const SeatLayout& layout)
 void MultiLayer::throwConfetti(const engine::Vec2& spot, float turn)
 {
     engine::RefPtr<engine::ParticleEmitter> confetti =
-        engine::ParticleEmitter::createOneOff(kWinnerConfetti, kCelebrationMostSeconds);
+        engine::ParticleEmitter::createOneOff(&game().engine().particles(), kWinnerConfetti, kCelebrationMostSeconds);
     if (!confetti) {
         return;
     }

@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Fuzzed, FoundPicture,
 TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
 {
     engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
-    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("out_of_range_blend.plist");
+    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create(&context().particles(), "out_of_range_blend.plist");
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().blend, engine::BlendFunc::alphaBlend());
     EXPECT_EQ(emitter->getConfig().maxParticles, 20);
@@ -70,7 +70,7 @@ TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
 TEST_F(FoundFault, HugeTurningParticlesAreHeldToTheLargestSizeAndDrawn)
 {
     context().files().setResourceRoot(kFixtures.string());
-    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("huge_size_particles.plist");
+    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create(&context().particles(), "huge_size_particles.plist");
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().finishSize, 8192.0f);
     EXPECT_EQ(logLinesNaming("huge_size_particles.plist"), 1);

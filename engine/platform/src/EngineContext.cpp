@@ -15,7 +15,6 @@
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
 #include "engine/runtime/GLView.h"
-#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -68,11 +67,6 @@ EngineContext::~EngineContext()
     // Jobs still queued (copies of pictures made ready ahead) finish while this context is the
     // current one and its budget is there, and no thread outlives it.
     workers_->setThreadCount(0);
-    SceneServices& services = SceneServices::get();
-    if (services.getParticleFiles() == particles_.get()) {
-        services.setParticleFiles(nullptr);
-    }
-    services.setFallbackDesignSize(Size());
     audio().setClock({});
     if (alive() == this) {
         alive() = previous_;
@@ -111,11 +105,14 @@ void EngineContext::restoreDecodeWorkers()
     }
 }
 
+ParticleFiles& EngineContext::particles()
+{
+    return *particles_;
+}
+
 void EngineContext::handOver()
 {
-    SceneServices& services = SceneServices::get();
-    services.setFallbackDesignSize(designSize_);
-    services.setParticleFiles(particles_.get());
+    director().getSceneServices().setFallbackDesignSize(designSize_);
     audio().setClock([this] { return director_->getTotalTime(); });
 }
 

@@ -10,7 +10,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/scene/ParticleFiles.h"
-#include "engine/scene/SceneServices.h"
 
 namespace engine {
 namespace {
@@ -120,15 +119,15 @@ std::uint8_t channel(float unit, std::uint8_t scale)
 
 }  // namespace
 
-RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName)
+RefPtr<ParticleEmitter> ParticleEmitter::create(ParticleFiles* files, const std::string& plistName)
 {
-    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter(files));
     return emitter->initWithFile(plistName) ? emitter : nullptr;
 }
 
-RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
+RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(ParticleFiles* files, const Config& config)
 {
-    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter(files));
     return emitter->initWithConfig(config, "a particle config") ? emitter : nullptr;
 }
 
@@ -136,9 +135,8 @@ RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
 // is named in the log once for its asset tree, not at every celebration that asks for it.
 bool ParticleEmitter::initWithFile(const std::string& plistName)
 {
-    ParticleFiles* files = SceneServices::get().getParticleFiles();
     std::string failure = "no particle files to read it from";
-    std::optional<Config> config = files != nullptr ? files->readConfig(plistName, failure) : std::nullopt;
+    std::optional<Config> config = files_ != nullptr ? files_->readConfig(plistName, failure) : std::nullopt;
     if (!config) {
         logOncePerTree(plistName, "cannot use", "cannot use " + plistName + " (" + failure + ")");
         if (!Node::init()) {
@@ -154,16 +152,16 @@ bool ParticleEmitter::initWithFile(const std::string& plistName)
 // is logged once for its asset tree, not at every effect that reads it.
 void ParticleEmitter::logOncePerTree(const std::string& fileName, const char* kind, const std::string& message)
 {
-    if (ParticleFiles* files = SceneServices::get().getParticleFiles()) {
-        files->reportOnce(fileName, kind, message);
+    if (files_ != nullptr) {
+        files_->reportOnce(fileName, kind, message);
         return;
     }
     Log::write("ParticleEmitter: %s", message.c_str());
 }
 
-RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistName, float mostSeconds)
+RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(ParticleFiles* files, const std::string& plistName, float mostSeconds)
 {
-    RefPtr<ParticleEmitter> emitter = create(plistName);
+    RefPtr<ParticleEmitter> emitter = create(files, plistName);
     if (!emitter) {
         return nullptr;
     }
@@ -172,7 +170,7 @@ RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistNa
     if (emitter->active_ && endless) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(mostSeconds));
-        logOncePerTree(plistName, "lasts longer",
+        emitter->logOncePerTree(plistName, "lasts longer",
                        plistName + " lasts longer than a one-off effect may; it ends after " + seconds + " s");
     }
     emitter->lifetimeLimit_ = mostSeconds;
@@ -200,8 +198,7 @@ bool ParticleEmitter::initWithConfig(const Config& config, const std::string& so
 // The picture comes from the platform's particle files; without them the particles are plain squares.
 void ParticleEmitter::loadTexture(const std::string& sourceName)
 {
-    ParticleFiles* files = SceneServices::get().getParticleFiles();
-    texture_ = files != nullptr ? files->textureFor(config_, sourceName) : nullptr;
+    texture_ = files_ != nullptr ? files_->textureFor(config_, sourceName) : nullptr;
 }
 
 float ParticleEmitter::getEmissionRate() const

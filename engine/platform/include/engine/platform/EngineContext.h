@@ -12,6 +12,7 @@ class DecodeWorkers;
 class Director;
 class FileSystem;
 class KeyValueStore;
+class ParticleFiles;
 class ParticleLoader;
 class TextureCache;
 
@@ -48,6 +49,8 @@ public:
     // The bytes decoding may take (a platform service; its header is the platform's own).
     DecodeBudget& budget() { return *budget_; }
     DecodeWorkers& decodeWorkers() { return *workers_; }
+    // Where particle effects read their files and pictures.
+    ParticleFiles& particles();
     const Size& getDesignSize() const { return designSize_; }
 
 private:
