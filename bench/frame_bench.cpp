@@ -68,7 +68,7 @@ using bench::findNode;
 
 engine::Director* director()
 {
-    return (&engine::EngineContext::current().director());
+    return (&bench::benchEngine().director());
 }
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -587,7 +587,7 @@ int main(int argc, char** argv)
         softwareFigures(moments, width, height, rounds);
         windowFigures(moments, width, height, rounds, pngPath);
         director()->reset();
-        engine::EngineContext::current().textures().removeAllTextures();
+        bench::benchEngine().textures().removeAllTextures();
     }
     return 0;
 }

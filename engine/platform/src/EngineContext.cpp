@@ -8,6 +8,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/DecodeSources.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
@@ -44,9 +45,9 @@ EngineContext::EngineContext(const Size& designSize)
       files_(std::make_unique<FileSystem>()),
       budget_(std::make_unique<DecodeBudget>()),
       workers_(std::make_unique<DecodeWorkers>()),
-      textures_(std::make_unique<TextureCache>(*files_, *workers_)),
+      textures_(std::make_unique<TextureCache>(*files_, *budget_, *workers_)),
       particles_(std::make_unique<ParticleLoader>(*files_, *textures_)),
-      audio_(std::make_unique<AudioEngine>()),
+      audio_(std::make_unique<AudioEngine>(*files_, *budget_, *workers_)),
       store_(std::make_unique<KeyValueStore>()),
       director_(std::make_unique<Director>())
 {
@@ -103,6 +104,11 @@ void EngineContext::restoreDecodeWorkers()
     if (workers_->getThreadCount() != DecodeWorkers::defaultThreadCount()) {
         workers_->setThreadCount(DecodeWorkers::defaultThreadCount());
     }
+}
+
+DecodeSources EngineContext::decodeSources()
+{
+    return {*files_, *budget_, *workers_};
 }
 
 ParticleFiles& EngineContext::particles()

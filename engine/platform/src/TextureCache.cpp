@@ -21,7 +21,7 @@ std::size_t bytesOf(const Texture& texture)
 
 // Runs on a worker: touches no engine state and logs nothing. Null when the file cannot be read or
 // decoded; addImage then takes the ordinary path, which says why in its usual log line.
-RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
+RefPtr<Texture> decodeFile(const DecodeSources& sources, const std::string& name, const std::string& path)
 {
     std::string failure;
     const std::optional<std::string> text = FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);
@@ -29,7 +29,7 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path)
         return nullptr;
     }
     const std::vector<unsigned char> bytes(text->begin(), text->end());
-    return SdlTexture::createFromFile(name, bytes, failure, SdlTexture::FirstDraw::Later);
+    return SdlTexture::createFromFile(sources, name, bytes, failure, SdlTexture::FirstDraw::Later);
 }
 
 }  // namespace
@@ -93,8 +93,9 @@ RefPtr<Texture> TextureCache::addImageFromData(const std::string& key, const std
 RefPtr<Texture> TextureCache::decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile)
 {
     std::string failure;
-    RefPtr<Texture> texture = fromFile ? SdlTexture::createFromFile(key, bytes, failure)
-                                       : SdlTexture::createFromEncoded(key, bytes, failure);
+    const DecodeSources sources{files_, budget_, workers_};
+    RefPtr<Texture> texture = fromFile ? SdlTexture::createFromFile(sources, key, bytes, failure)
+                                       : SdlTexture::createFromEncoded(sources, key, bytes, failure);
     if (!texture) {
         Log::write("TextureCache: cannot decode picture %s (%s)", key.c_str(), failure.c_str());
         return nullptr;
@@ -141,7 +142,9 @@ void TextureCache::prefetchImages(const std::vector<std::string>& names)
             continue;
         }
         std::future<RefPtr<Texture>> texture =
-            workers->submit<RefPtr<Texture>>([name, path] { return decodeFile(name, path); });
+            workers->submit<RefPtr<Texture>>([sources = DecodeSources{files_, budget_, workers_}, name, path] {
+                return decodeFile(sources, name, path);
+            });
         prefetched_.emplace(name, Prefetch{path, std::move(texture)});
     }
 }

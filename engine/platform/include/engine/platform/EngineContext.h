@@ -12,6 +12,7 @@ class DecodeWorkers;
 class Director;
 class FileSystem;
 class KeyValueStore;
+struct DecodeSources;
 class ParticleFiles;
 class ParticleLoader;
 class TextureCache;
@@ -49,6 +50,8 @@ public:
     // The bytes decoding may take (a platform service; its header is the platform's own).
     DecodeBudget& budget() { return *budget_; }
     DecodeWorkers& decodeWorkers() { return *workers_; }
+    // The three a picture or a sound is decoded with (its header is the platform's own).
+    DecodeSources decodeSources();
     // Where particle effects read their files and pictures.
     ParticleFiles& particles();
     const Size& getDesignSize() const { return designSize_; }
