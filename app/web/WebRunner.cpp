@@ -19,7 +19,6 @@
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
 #include "game/frontend/LogoScene.h"
 
@@ -119,7 +118,7 @@ bool WebRunner::start()
     }
     context_.files().setResourceRoot(kResourceRoot);
     lateFilesPending_ = pageAwaitsLateFiles() != 0;
-    LateFiles::expect(lateFilesPending_);
+    app_.game().lateFiles().expect(lateFilesPending_);
 
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
@@ -275,8 +274,8 @@ void WebRunner::lateFilesArrived()
         return;
     }
     lateFilesPending_ = false;
-    LateFiles::expect(false);
-    LogoScene::prefetchGameFiles(context_);
+    app_.game().lateFiles().expect(false);
+    LogoScene::prefetchGameFiles(app_.game());
     decodingLateFiles_ = true;
 }
 

@@ -55,9 +55,9 @@ engine::RefPtr<engine::TintBy> redden()
 
 }  // namespace
 
-engine::RefPtr<SeaSprite> SeaSprite::create()
+engine::RefPtr<SeaSprite> SeaSprite::create(GameContext& game)
 {
-    return make(new SeaSprite());
+    return make(new SeaSprite(game));
 }
 
 bool SeaSprite::init()
@@ -216,12 +216,12 @@ void SeaSprite::error()
         redden()->reverse(),
         normalColours(),
     }));
-    SoundManager::playEffect(kErrorSound);
+    game_.sounds().playEffect(kErrorSound);
 }
 
 void SeaSprite::showPicture(const std::string& name)
 {
-    setSpriteFrame(ImageManager::frameForImageName(name));
+    setSpriteFrame(game_.images().frameForImageName(name));
 }
 
 std::string SeaSprite::getTypeName() const

@@ -1,20 +1,8 @@
 #include "game/common/LateFiles.h"
 
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 
-namespace {
-
-bool expectedLater = false;
-
-}  // namespace
-
-void LateFiles::expect(bool expected)
+bool LateFiles::notHereYet(const char* name) const
 {
-    expectedLater = expected;
-}
-
-bool LateFiles::notHereYet(const char* name)
-{
-    return expectedLater && !engine::EngineContext::current().files().isFileExist(name);
+    return expected_ && !files_.isFileExist(name);
 }

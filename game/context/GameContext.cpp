@@ -4,7 +4,13 @@
 #include "engine/runtime/Director.h"
 
 GameContext::GameContext(engine::EngineContext& engine)
-    : engine_(engine), progress_(engine.store()), sound_(engine.store(), engine.audio())
+    : engine_(engine),
+      gc_(engine.director()),
+      images_(engine.textures()),
+      sounds_(engine.audio()),
+      lateFiles_(engine.files()),
+      progress_(engine.store()),
+      sound_(engine.store(), engine.audio())
 {
 }
 

@@ -3,7 +3,11 @@
 #include <functional>
 
 #include "engine/core/RefPtr.h"
+#include "game/common/GC.h"
 #include "game/common/HomeRoute.h"
+#include "game/common/ImageManager.h"
+#include "game/common/LateFiles.h"
+#include "game/common/SoundManager.h"
 #include "game/content/DataModel.h"
 #include "game/context/GameMode.h"
 #include "game/context/HomeMenu.h"
@@ -16,8 +20,9 @@ class EngineContext;
 
 // What the game keeps from one scene to the next, for one engine: the content model for the
 // current design size, the stored progress, the sound setting, the way home and the mode being
-// played. The app's top owns one and hands it to the scenes it makes; scenes hand it to their
-// layers. It must outlive them.
+// played, and the game's ways to that engine's window, pictures, sounds and late files. The app's
+// top owns one and hands it to the scenes it makes; scenes hand it to their layers and widgets. It
+// must outlive them.
 class GameContext {
 public:
     // The screen on show, as the scenes report it when they enter: what may follow a page that
@@ -29,6 +34,11 @@ public:
     GameContext& operator=(const GameContext&) = delete;
 
     engine::EngineContext& engine() { return engine_; }
+    const GC& gc() const { return gc_; }
+    ImageManager& images() { return images_; }
+    SoundManager& sounds() { return sounds_; }
+    LateFiles& lateFiles() { return lateFiles_; }
+    const LateFiles& lateFiles() const { return lateFiles_; }
 
     // The content model for the design size the director has now: read from the content files at
     // its first use and again whenever the design size changed since (a page that changed shape).
@@ -58,6 +68,10 @@ public:
 
 private:
     engine::EngineContext& engine_;
+    GC gc_;
+    ImageManager images_;
+    SoundManager sounds_;
+    LateFiles lateFiles_;
     engine::RefPtr<DataModel> content_;
     Progress progress_;
     SoundSetting sound_;

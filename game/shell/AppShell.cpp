@@ -28,6 +28,11 @@ engine::GLView* ensureView(engine::Director* director)
 
 AppShell::AppShell(engine::EngineContext& engine) : game_(engine) {}
 
+AppShell::~AppShell()
+{
+    game_.engine().director().reset();
+}
+
 bool AppShell::applicationDidFinishLaunching()
 {
     engine::Director* director = &game_.engine().director();

@@ -14,6 +14,10 @@ class EngineContext;
 class AppShell : public engine::Application {
 public:
     explicit AppShell(engine::EngineContext& engine);
+    // The scenes it made go first: they hold the game context.
+    ~AppShell() override;
+    AppShell(const AppShell&) = delete;
+    AppShell& operator=(const AppShell&) = delete;
 
     GameContext& game() { return game_; }
     const GameContext& game() const { return game_; }

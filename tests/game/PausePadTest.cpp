@@ -20,7 +20,7 @@ protected:
     {
         SingleLayerFixture::SetUp();
         scene_ = engine::Scene::create();
-        pad_ = PausePad::create();
+        pad_ = PausePad::create(gameContext());
         pad_->setVisible(false);
         pad_->setOnHome([this] { gameContext().home().goHome(); });
         scene_->addChild(pad_);

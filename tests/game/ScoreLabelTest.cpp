@@ -22,7 +22,7 @@ protected:
     {
         SingleLayerFixture::SetUp();
         scene_ = engine::Scene::create();
-        pad_ = ScoreLabel::create();
+        pad_ = ScoreLabel::create(gameContext());
         pad_->setOnNext([this] { gameContext().home().goHome(); });
         scene_->addChild(pad_, pad_->getLocalZOrder(), 123);
         runScene(scene_);

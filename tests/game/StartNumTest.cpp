@@ -16,7 +16,7 @@ protected:
     StartNum& runCountdown(float rotation)
     {
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-        countdown_ = StartNum::create();
+        countdown_ = StartNum::create(gameContext());
         countdown_->setRotation(rotation);
         scene->addChild(countdown_);
         countdown_->begin();
