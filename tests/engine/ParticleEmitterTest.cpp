@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         Random::seed(7);
-        FileSystem* files = &EngineContext::current().files();
+        FileSystem* files = &context.files();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("particles");
@@ -72,7 +72,7 @@ protected:
     }
 
     EngineContext context{Size(800.0f, 1280.0f)};
-    Director* director = (&EngineContext::current().director());
+    Director* director = (&context.director());
     RefPtr<Scene> scene;
 };
 
@@ -138,8 +138,8 @@ TEST_F(ParticleEmitterTest, ABadPlistIsNamedOnceUntilTheEngineIsReset)
     };
     EXPECT_EQ(namings(), 1u);
     context.reset();
-    EngineContext::current().files().setResourceRoot(platformtest::fixtureRoot());
-    EngineContext::current().files().addSearchPath("particles");
+    context.files().setResourceRoot(platformtest::fixtureRoot());
+    context.files().addSearchPath("particles");
     EXPECT_EQ(namings(), 1u);
 }
 

@@ -55,7 +55,7 @@ protected:
         ASSERT_NE(mkdtemp(folder), nullptr);
         root_ = folder;
         Random::seed(3);
-        EngineContext::current().files().setResourceRoot(root_.string());
+        context.files().setResourceRoot(root_.string());
         scene = Scene::create();
         director->runWithScene(scene);
     }
@@ -75,7 +75,7 @@ protected:
     }
 
     EngineContext context{Size(800.0f, 1280.0f)};
-    Director* director = (&EngineContext::current().director());
+    Director* director = (&context.director());
     RefPtr<Scene> scene;
     std::filesystem::path root_;
 };

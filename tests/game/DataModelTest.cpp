@@ -96,7 +96,7 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        engine::EngineContext::current().files().setResourceRoot(root_.string());
+        context_.files().setResourceRoot(root_.string());
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
         engine::Random::seed(7);
         forgetModel();
@@ -125,7 +125,7 @@ protected:
 
     void useWindowHeight(float height)
     {
-        engine::EngineContext::current().director().setOpenGLView(
+        context_.director().setOpenGLView(
             engine::RefPtr<engine::GLView>(new FixedSizeView({800.0f, height})));
     }
 
@@ -367,9 +367,9 @@ TEST_F(DataModelTest, ShippedLayoutsFitEveryScreen)
         forgetModel();
         logLines_.clear();
         useWindowHeight(height);
-        engine::EngineContext::current().files().reset();
-        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::EngineContext::current().files().addSearchPath("res");
+        context_.files().reset();
+        context_.files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        context_.files().addSearchPath("res");
         const DataModel& model = *currentModel();
         EXPECT_GT(model.getSingleStageCount(), 0) << height;
         EXPECT_FALSE(model.getSingleStages().at(0).empty()) << height;
@@ -604,7 +604,7 @@ struct BoardSizes {
 TEST(ShippedContent, FillsEveryBoardOfEveryMode)
 {
     engine::EngineContext context(engine::Size(800.0f, 1280.0f));
-    engine::FileSystem* files = &engine::EngineContext::current().files();
+    engine::FileSystem* files = &context.files();
     files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
     for (const char* folder : {"res", "res/fishes", "res/sound", "res/home", "res/game", "res/number", "res/win",
                                "res/pause"}) {

@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(HomeScene, HomeSceneMode,
 TEST_F(HomeSceneTest, FadeEndKeepsTheHomePicturesCached)
 {
     showHome();
-    engine::TextureCache* cache = &engine::EngineContext::current().textures();
+    engine::TextureCache* cache = &context().textures();
     std::vector<engine::RefPtr<engine::Texture>> atHome;
     for (int entry = 1; entry <= 13; ++entry) {
         atHome.push_back(cache->getTextureForKey(ResourceNames[entry]));
@@ -303,20 +303,20 @@ TEST_F(HomeSceneTest, ANewMenuShowsTheSoundSettingAndSilencesWhenItIsOff)
 {
     showHome();
     tap(kSoundSwitch.x, kSoundSwitch.y);
-    engine::EngineContext::current().audio().setEffectsVolume(1.0f);
-    engine::EngineContext::current().audio().setBackgroundMusicVolume(1.0f);
+    context().audio().setEffectsVolume(1.0f);
+    context().audio().setBackgroundMusicVolume(1.0f);
 
     showHome();
     stepFrames(1);
     EXPECT_FALSE(home()->isSoundOn());
     EXPECT_EQ(find<engine::MenuItemToggle>()->getSelectedIndex(), 1u);
-    EXPECT_EQ(engine::EngineContext::current().audio().getEffectsVolume(), 0.0f);
-    EXPECT_EQ(engine::EngineContext::current().audio().getBackgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(context().audio().getEffectsVolume(), 0.0f);
+    EXPECT_EQ(context().audio().getBackgroundMusicVolume(), 0.0f);
     EXPECT_FALSE(store()->getBoolForKey(StoredKeys::kSoundOn, true));
 
     tap(kSoundSwitch.x, kSoundSwitch.y);
     EXPECT_TRUE(home()->isSoundOn());
-    EXPECT_EQ(engine::EngineContext::current().audio().getEffectsVolume(), 1.0f);
+    EXPECT_EQ(context().audio().getEffectsVolume(), 1.0f);
     EXPECT_TRUE(store()->getBoolForKey(StoredKeys::kSoundOn, false));
 }
 

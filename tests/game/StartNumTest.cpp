@@ -42,7 +42,7 @@ TEST_F(StartNumTest, ShowsThreeTwoOneEachWithItsSoundAndEndsShrunkAfterTwoPointS
         }
     }
     EXPECT_EQ(pictures, (std::vector<std::string>{"game_start3.png", "game_start2.png", "game_start1.png"}));
-    EXPECT_EQ(engine::EngineContext::current().audio().recordedCalls(),
+    EXPECT_EQ(context().audio().recordedCalls(),
               (std::vector<std::string>{"0.30 effect start321.wav", "1.00 effect start321.wav",
                                         "1.80 effect start321.wav"}));
     EXPECT_EQ(countdown.getScale(), 0.0f);

@@ -32,12 +32,6 @@ void handLargeBlocksBack()
 #endif
 }
 
-EngineContext*& alive()
-{
-    static EngineContext* context = nullptr;
-    return context;
-}
-
 }  // namespace
 
 EngineContext::EngineContext(const Size& designSize)
@@ -51,27 +45,17 @@ EngineContext::EngineContext(const Size& designSize)
       store_(std::make_unique<KeyValueStore>()),
       director_(std::make_unique<Director>())
 {
-    previous_ = alive();
-    alive() = this;
     handLargeBlocksBack();
     reset();
-}
-
-EngineContext& EngineContext::current()
-{
-    return *alive();
 }
 
 EngineContext::~EngineContext()
 {
     resetServices();
-    // Jobs still queued (copies of pictures made ready ahead) finish while this context is the
-    // current one and its budget is there, and no thread outlives it.
+    // Jobs still queued (copies of pictures made ready ahead) finish while the budget and files
+    // they were handed are there, and no thread outlives the context.
     workers_->setThreadCount(0);
     audio().setClock({});
-    if (alive() == this) {
-        alive() = previous_;
-    }
 }
 
 void EngineContext::reset()

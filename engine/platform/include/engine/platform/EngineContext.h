@@ -18,15 +18,16 @@ class ParticleLoader;
 class TextureCache;
 
 // One engine for one runner (the desktop app, the browser page, a test fixture): it owns the
-// director and hands the platform's services to the layers below (particle files to the scene
-// layer, the director's clock to the audio), gives scenes made without a view the game's design
-// size, and puts every service back to a fresh engine in one place. Runners, the game context and
-// what they make reach the services through the context they are handed; code that is handed none
-// (the game's static media helpers) reaches the one running context through current().
+// director and the platform's services and wires them to one another (the files, decode budget and
+// decode workers to the texture cache and the audio, the director's clock to the audio, the game's
+// design size to the scenes run without a view), and puts every service back to a fresh engine in
+// one place. Nothing reaches it but through a reference it was handed: runners make one, the game
+// context and the scenes are handed it, and nodes take the director's scene services as they
+// enter its tree. Two may live side by side and share nothing.
 class EngineContext {
 public:
     explicit EngineContext(const Size& designSize);
-    // Its own services go, and what it handed the layers below is taken back.
+    // Its services go, each before those it uses.
     ~EngineContext();
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
@@ -37,9 +38,6 @@ public:
     // default number of decode threads with no idle jobs, and default window attributes; every
     // particle fault may be logged once again.
     void reset();
-
-    // The context made last of those alive (a test may make one inside another's life).
-    static EngineContext& current();
 
     Director& director() { return *director_; }
     const Director& director() const { return *director_; }
@@ -73,7 +71,6 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     // Last, so it goes first: its scenes hold what the other services made.
     std::unique_ptr<Director> director_;
-    EngineContext* previous_ = nullptr;
 };
 
 }  // namespace engine
