@@ -80,7 +80,7 @@ int DesktopRunner::run()
 std::string DesktopRunner::setUpServices()
 {
     if (options_.seed) {
-        engine::Random::seed(*options_.seed);
+        context_.random().seed(*options_.seed);
     }
     std::error_code error;
     std::string root = options_.resRoot;

@@ -199,7 +199,7 @@ int main(int argc, char** argv)
     {
         bench::QuietGame quiet;
         bench::useSourceTree();
-        engine::Random::seed(7);
+        bench::benchEngine().random().seed(7);
         bench::benchEngine().audio().useMixerBackend();
         int width = 0;
         int height = 0;

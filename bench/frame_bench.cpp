@@ -572,7 +572,7 @@ int main(int argc, char** argv)
     {
         bench::QuietGame quiet;
         bench::useSourceTree();
-        engine::Random::seed(11);
+        bench::benchEngine().random().seed(11);
         director()->setOpenGLView(engine::SdlView::createHeadless(width, height));
         if (!recorder.play()) {
             return 1;

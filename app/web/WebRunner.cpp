@@ -114,7 +114,7 @@ bool WebRunner::start()
 {
     engine::Log::setLevelSink(logToConsole);
     if (options_.seed) {
-        engine::Random::seed(*options_.seed);
+        context_.random().seed(*options_.seed);
     }
     context_.files().setResourceRoot(kResourceRoot);
     lateFilesPending_ = pageAwaitsLateFiles() != 0;

@@ -139,7 +139,7 @@ void BoardLayer::addPauseFurniture(const char* plusPicture)
 
 void BoardLayer::drawTargetId()
 {
-    targetId_ = static_cast<int>(engine::Random::next() % rules_.targetIds) + 1;
+    targetId_ = static_cast<int>(game_.random().next() % rules_.targetIds) + 1;
 }
 
 void BoardLayer::addTwinCopy(int player, const std::string& name)
@@ -172,10 +172,10 @@ void BoardLayer::spinSomeCreatures()
     if (stage_ < kSpinFromStage || board_.empty()) {
         return;
     }
-    const std::uint32_t spinners = engine::Random::next() % rules_.spinnerLimit;
+    const std::uint32_t spinners = game_.random().next() % rules_.spinnerLimit;
     for (std::uint32_t i = 0; i < spinners; ++i) {
-        SeaSprite* creature = board_[engine::Random::below(static_cast<std::uint32_t>(board_.size()))].get();
-        const double degreesPerSecond = (engine::Random::next() % kSpinSteps) * kSpinStep - kSpinOffset;
+        SeaSprite* creature = board_[game_.random().below(static_cast<std::uint32_t>(board_.size()))].get();
+        const double degreesPerSecond = (game_.random().next() % kSpinSteps) * kSpinStep - kSpinOffset;
         creature->runAction(
             engine::RepeatForever::create(engine::RotateBy::create(1.0f, static_cast<float>(degreesPerSecond))));
     }

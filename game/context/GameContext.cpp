@@ -14,11 +14,16 @@ GameContext::GameContext(engine::EngineContext& engine)
 {
 }
 
+engine::Random& GameContext::random()
+{
+    return engine_.random();
+}
+
 DataModel& GameContext::content()
 {
     const engine::Size designSize = engine_.director().getWinSize();
     if (!content_ || content_->getWindowSize() != designSize) {
-        content_ = DataModel::create(engine_.files(), designSize);
+        content_ = DataModel::create(engine_.files(), designSize, engine_.random());
     }
     return *content_;
 }

@@ -38,6 +38,7 @@ public:
     ImageManager& images() { return images_; }
     SoundManager& sounds() { return sounds_; }
     LateFiles& lateFiles() { return lateFiles_; }
+    engine::Random& random();
     const LateFiles& lateFiles() const { return lateFiles_; }
 
     // The content model for the design size the director has now: read from the content files at

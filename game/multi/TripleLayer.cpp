@@ -210,7 +210,7 @@ void TripleLayer::createSprite(float)
     std::string twinName;
     if (hasTwin) {
         const auto twin =
-            lowerLeftNames.begin() + engine::Random::below(static_cast<std::uint32_t>(lowerLeftNames.size()));
+            lowerLeftNames.begin() + game().random().below(static_cast<std::uint32_t>(lowerLeftNames.size()));
         twinName = *twin;
         dropLastName(kDownRight);
         for (const int player : {kUpLeft, kDownLeft, kDownRight}) {
@@ -242,13 +242,13 @@ void TripleLayer::setRandom(int players)
 {
     const std::span<const DecoyRule> rules =
         players == 3 ? std::span<const DecoyRule>(kThreePlayerDecoys) : std::span<const DecoyRule>(kFourPlayerDecoys);
-    const DecoyRule& rule = rules[engine::Random::next() % rules.size()];
+    const DecoyRule& rule = rules[game().random().next() % rules.size()];
     Seat* source = seat(rule.source);
     if (!source || source->names.empty()) {
         return;
     }
     const std::string decoy =
-        source->names[engine::Random::below(static_cast<std::uint32_t>(source->names.size()))];
+        source->names[game().random().below(static_cast<std::uint32_t>(source->names.size()))];
     for (int i = 0; i < rule.intoCount; ++i) {
         replaceLastName(rule.into[static_cast<std::size_t>(i)], decoy);
     }

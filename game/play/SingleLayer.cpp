@@ -175,7 +175,7 @@ void SingleLayer::addTwins()
             engine::Log::write("SingleLayer: no creature names for this board; it has no twins");
             return;
         }
-        const auto chosen = names.begin() + engine::Random::below(static_cast<std::uint32_t>(names.size()));
+        const auto chosen = names.begin() + game().random().below(static_cast<std::uint32_t>(names.size()));
         twin = *chosen;
         names.erase(chosen);
     }

@@ -84,7 +84,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     EngineContext context(Size(800.0f, 1280.0f));
     std::vector<std::string> lines;
     Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
-    Random::seed(5);
+    context.random().seed(5);
     context.files().setResourceRoot(platformtest::fixtureRoot());
     context.files().addSearchPath("pictures");
     context.store().setIntegerForKey("best", 12);
@@ -107,7 +107,7 @@ TEST(EngineContext, ResetLeavesNothingOfTheRunBefore)
     EXPECT_EQ(context.director().getTotalTime(), 0.0);
     EXPECT_EQ(context.director().getScheduler()->timerCount(), 0u);
     EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
-    EXPECT_FALSE(Random::currentSeed());
+    EXPECT_FALSE(context.random().currentSeed());
     EXPECT_TRUE(context.files().getSearchPaths().empty());
     EXPECT_EQ(context.store().getIntegerForKey("best", 0), 0);
     EXPECT_EQ(context.textures().count(), 0u);

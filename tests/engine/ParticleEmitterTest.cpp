@@ -24,7 +24,7 @@ class ParticleEmitterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Random::seed(7);
+        context.random().seed(7);
         FileSystem* files = &context.files();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");

@@ -54,7 +54,7 @@ protected:
         char folder[] = "/tmp/tidepool-particles-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         root_ = folder;
-        Random::seed(3);
+        context.random().seed(3);
         context.files().setResourceRoot(root_.string());
         scene = Scene::create();
         director->runWithScene(scene);

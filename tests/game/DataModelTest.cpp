@@ -98,7 +98,7 @@ protected:
         fs::create_directories(root_);
         context_.files().setResourceRoot(root_.string());
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
-        engine::Random::seed(7);
+        context_.random().seed(7);
         forgetModel();
     }
 
@@ -553,20 +553,20 @@ TEST_F(NameDrawTest, DrawsFollowTheShuffleRuleAndTheirOrder)
             for (int kind = 0; kind < DataModel::kNameKindCount; ++kind) {
                 lists.push_back(model.getNames(static_cast<NameKind>(kind)));
             }
-            engine::Random::seed(seed);
+            context_.random().seed(seed);
             for (NameList& list : lists) {
                 for (std::size_t i = 0; i < list.size(); ++i) {
-                    std::swap(list[i], list[engine::Random::next() % list.size()]);
+                    std::swap(list[i], list[context_.random().next() % list.size()]);
                 }
             }
             NameList expected;
-            if (engine::Random::next() % 10 == 9 || request.count > 20) {
+            if (context_.random().next() % 10 == 9 || request.count > 20) {
                 expected = lists[static_cast<int>(NameKind::All)];
             } else if (request.open > 0) {
-                expected = lists[static_cast<int>(categoryLists[engine::Random::next() % request.open])];
+                expected = lists[static_cast<int>(categoryLists[context_.random().next() % request.open])];
             }
 
-            engine::Random::seed(seed);
+            context_.random().seed(seed);
             EXPECT_EQ(model.createNameWithNum(request.count), expected) << "count " << request.count;
             for (int kind = 0; kind < DataModel::kNameKindCount; ++kind) {
                 EXPECT_EQ(model.getNames(static_cast<NameKind>(kind)), lists[kind]) << "list " << kind;
@@ -610,8 +610,8 @@ TEST(ShippedContent, FillsEveryBoardOfEveryMode)
                                "res/pause"}) {
         files->addSearchPath(folder);
     }
-    engine::Random::seed(2024);
-    engine::RefPtr<DataModel> shipped = DataModel::create(*files, context.getDesignSize());
+    context.random().seed(2024);
+    engine::RefPtr<DataModel> shipped = DataModel::create(*files, context.getDesignSize(), context.random());
     DataModel& model = *shipped;
 
     for (const std::string& name : model.getNames(NameKind::All)) {

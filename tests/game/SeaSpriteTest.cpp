@@ -62,7 +62,7 @@ protected:
         context_->files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
         context_->files().addSearchPath("content");
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
-        engine::Random::seed(11);
+        context_->random().seed(11);
         scene_ = engine::Scene::create();
         context_->director().runWithScene(scene_);
         step(kFrame);
@@ -140,12 +140,12 @@ TEST_F(SeaSpriteTest, OnePlayerPlacementTakesEachPointOnceAndLogsWhatIsLeft)
 TEST_F(SeaSpriteTest, EveryEntryPointDrawsPointScaleAndTurn)
 {
     for (const EntryCase& test : kEntries) {
-        engine::Random::seed(1234);
-        const std::uint32_t index = engine::Random::below(5);
-        const std::uint32_t scaleDraw = engine::Random::next();
-        const std::uint32_t turnDraw = engine::Random::next();
+        context_->random().seed(1234);
+        const std::uint32_t index = context_->random().below(5);
+        const std::uint32_t scaleDraw = context_->random().next();
+        const std::uint32_t turnDraw = context_->random().next();
 
-        engine::Random::seed(1234);
+        context_->random().seed(1234);
         PointSet points = pointsAlongX(5);
         const engine::RefPtr<MyPoint> expectedPoint = points[index];
         const engine::RefPtr<SeaSprite> sprite = addCreature();

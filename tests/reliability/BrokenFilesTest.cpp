@@ -238,7 +238,7 @@ protected:
         context_.audio().useMixerBackend();
         context_.store().open((root_ / "data").string());
         app_.emplace(context_);
-        engine::Random::seed(11);
+        context_.random().seed(11);
         app_->applicationDidFinishLaunching();
     }
 

@@ -76,9 +76,12 @@ TEST_F(FoundFault, HugeTurningParticlesAreHeldToTheLargestSizeAndDrawn)
     EXPECT_EQ(logLinesNaming("huge_size_particles.plist"), 1);
     engine::RefPtr<engine::SdlView> headless = engine::SdlView::createHeadless(360, 640);
     ASSERT_TRUE(headless);
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(emitter);
+    runScene(scene);
     engine::DrawList list;
     for (int frame = 0; frame < 120; ++frame) {
-        emitter->update(kFrame);
+        stepFrames(1);
         list.clear();
         emitter->draw(list, engine::AffineTransform::identity().translated(180.0f, 320.0f));
         headless->present(list);

@@ -51,7 +51,7 @@ protected:
         context_.files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
         context_.store().open(dataDir_.string());
         seed_ = fromEnvironment("SOAK_SEED", kDefaultSeed);
-        engine::Random::seed(seed_);
+        context_.random().seed(seed_);
         app_.applicationDidFinishLaunching();
     }
 

@@ -35,7 +35,7 @@ protected:
     {
         context_ = std::make_unique<engine::EngineContext>(kDesignSize);
         setDesignSize(kDesignSize.width, kDesignSize.height);
-        engine::Random::seed(kSeed);
+        context_->random().seed(kSeed);
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
     }
 

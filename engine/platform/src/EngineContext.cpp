@@ -15,7 +15,6 @@
 #include "engine/platform/ParticleLoader.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/GLView.h"
 
 namespace engine {
 
@@ -76,8 +75,7 @@ void EngineContext::resetServices()
     particles_->forgetReports();
     budget_->setLimits(DecodeBudget::kShippedLimits);
     restoreDecodeWorkers();
-    GLView::setContextAttributes({});
-    Random::unseed();
+    random_.unseed();
     Log::setSink({});
 }
 
@@ -103,6 +101,7 @@ ParticleFiles& EngineContext::particles()
 void EngineContext::handOver()
 {
     director().getSceneServices().setFallbackDesignSize(designSize_);
+    director().getSceneServices().setRandom(&random_);
     audio().setClock([this] { return director_->getTotalTime(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Random.h"
 #include "engine/core/Size.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ public:
     // No scene, timer, action, queued touch or view; no texture, search path or resource root; the
     // store flushed and closed; audio on a fresh recording backend at full
     // volume; log lines on standard error; the system random source; the shipped decode limits, the
-    // default number of decode threads with no idle jobs, and default window attributes; every
-    // particle fault may be logged once again.
+    // default number of decode threads with no idle jobs; every particle fault may be logged once
+    // again.
     void reset();
 
     Director& director() { return *director_; }
@@ -53,6 +54,8 @@ public:
     // Where particle effects read their files and pictures.
     ParticleFiles& particles();
     const Size& getDesignSize() const { return designSize_; }
+    // Every draw of this engine and its game (the director's scenes are handed it too).
+    Random& random() { return random_; }
 
 private:
     void handOver();
@@ -60,6 +63,7 @@ private:
     void restoreDecodeWorkers();
 
     Size designSize_;
+    Random random_;
     // In the order they depend on one another: each goes before those it uses.
     std::unique_ptr<FileSystem> files_;
     std::unique_ptr<DecodeBudget> budget_;

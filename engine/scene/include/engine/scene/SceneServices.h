@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Random.h"
 #include "engine/core/Size.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
@@ -9,7 +10,8 @@
 
 namespace engine {
 
-// What the nodes of a running tree share: timers, actions, touch routing and the design size. The
+// What the nodes of a running tree share: timers, actions, touch routing, the design size and the
+// random source. The
 // Director owns one and steps it; the tree it runs is handed it at its root, and every node takes
 // it from its parent as it enters the tree and lets go of it as it leaves.
 class SceneServices {
@@ -29,7 +31,13 @@ public:
     void setDesignSizeSource(std::function<Size()> source);
     void setFallbackDesignSize(const Size& size);
 
-    // Drops every timer, action and queued touch. What was handed in (the design size) stays:
+    // The engine's random source once it is handed over (seeded runs repeat their particles too);
+    // until then one of these services' own.
+    Random& random() { return random_ != nullptr ? *random_ : ownRandom_; }
+    void setRandom(Random* random) { random_ = random; }
+
+    // Drops every timer, action and queued touch. What was handed in (the design size, the random
+    // source) stays:
     // whoever handed it takes it back.
     void reset();
 
@@ -39,6 +47,8 @@ private:
     TouchDispatcher touches_;
     std::function<Size()> designSizeSource_;
     Size fallbackDesignSize_;
+    Random ownRandom_;
+    Random* random_ = nullptr;
 };
 
 }  // namespace engine
