@@ -90,13 +90,12 @@ void logToConsole(engine::Log::Level level, const std::string& line)
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
 // every buffer of a WebGL canvas and blends it with the page each frame: on a phone's screen that
 // costs frames, so the canvas gets colour only.
-void askForOpaqueColourOnly()
+engine::GLView::ContextAttributes opaqueColourOnly(engine::GLView::ContextAttributes attributes)
 {
-    engine::GLView::ContextAttributes attributes = engine::GLView::getContextAttributes();
     attributes.alphaBits = 0;
     attributes.depthBits = 0;
     attributes.stencilBits = 0;
-    engine::GLView::setContextAttributes(attributes);
+    return attributes;
 }
 
 std::string storeFilePath()
@@ -140,7 +139,9 @@ bool WebRunner::start()
 // a log line) when the canvas cannot become one.
 bool WebRunner::createView()
 {
-    if (!app_.showView(context_.director(), [this] { return createCanvasView(); })) {
+    if (!app_.showView(context_.director(), [this](const engine::GLView::ContextAttributes& attributes) {
+            return createCanvasView(opaqueColourOnly(attributes));
+        })) {
         engine::Log::write("WebRunner: the canvas cannot show the game");
         return false;
     }
@@ -148,9 +149,8 @@ bool WebRunner::createView()
 }
 
 // The page sized the canvas to the screen in portrait; its shape gives the design height.
-engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
+engine::RefPtr<engine::GLView> WebRunner::createCanvasView(const engine::GLView::ContextAttributes& attributes)
 {
-    askForOpaqueColourOnly();
     double width = 0.0;
     double height = 0.0;
     if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width < 1.0 ||
@@ -159,7 +159,8 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
         width = kFallbackWidth;
         height = kFallbackHeight;
     }
-    view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, static_cast<int>(width), static_cast<int>(height));
+    view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, static_cast<int>(width), static_cast<int>(height),
+                                            attributes);
     if (!view_) {
         return nullptr;
     }

@@ -60,7 +60,7 @@ public:
 private:
     // The canvas as the game's view, with cancelled touches taken from the page; null (nothing
     // launched) when the canvas cannot be one.
-    engine::RefPtr<engine::GLView> createCanvasView();
+    engine::RefPtr<engine::GLView> createCanvasView(const engine::GLView::ContextAttributes& attributes);
     static void browserFrame(void* runner);
     enum class StartStep { View, Store, Sound, Logo, Launch, FirstDraw, Reveal, Running, Failed };
     bool runStartStep();

@@ -280,7 +280,7 @@ TEST_F(DirectorTest, ResetTearsEverythingDown)
     EXPECT_EQ(director()->getFrameCount(), 0u);
 }
 
-// Records the hooks and, inside makeView, whether the attributes came first.
+// Records the launch hook and asks for a window of its own attributes.
 class ProbeApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override
@@ -288,31 +288,32 @@ public:
         calls.push_back("launched");
         return launches;
     }
-    void initGLContextAttrs() override { calls.push_back("attributes"); }
+    GLView::ContextAttributes contextAttributes() const override { return {5, 6, 5, 0, 16, 0}; }
     std::vector<std::string> calls;
     bool launches = true;
 };
 
-TEST_F(DirectorTest, LaunchSetsTheAttributesThenTheRunnersViewThenRunsTheLaunchHook)
+TEST_F(DirectorTest, LaunchMakesTheRunnersViewForTheGamesAttributesThenRunsTheLaunchHook)
 {
     ProbeApplication application;
     const RefPtr<GLView> view = makeRef<support::FakeView>(Size(800.0f, 1600.0f));
-    EXPECT_TRUE(application.launch(*director(), [&] {
-        application.calls.push_back("view");
+    EXPECT_TRUE(application.launch(*director(), [&](const GLView::ContextAttributes& attributes) {
+        application.calls.push_back("view " + std::to_string(attributes.greenBits) + " " +
+                                    std::to_string(attributes.depthBits));
         return view;
     }));
-    EXPECT_EQ(application.calls, (std::vector<std::string>{"attributes", "view", "launched"}));
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"view 6 16", "launched"}));
     EXPECT_EQ(director()->getOpenGLView(), view.get());
 
     application.launches = false;
-    EXPECT_FALSE(application.launch(*director(), [&] { return view; }));
+    EXPECT_FALSE(application.launch(*director(), [&](const GLView::ContextAttributes&) { return view; }));
 }
 
 TEST_F(DirectorTest, LaunchWithoutAViewLaunchesNothing)
 {
     ProbeApplication application;
-    EXPECT_FALSE(application.launch(*director(), [] { return RefPtr<GLView>(); }));
-    EXPECT_EQ(application.calls, (std::vector<std::string>{"attributes"}));
+    EXPECT_FALSE(application.launch(*director(), [](const GLView::ContextAttributes&) { return RefPtr<GLView>(); }));
+    EXPECT_TRUE(application.calls.empty());
 }
 
 }  // namespace
