@@ -24,7 +24,9 @@ class TextureCache;
 // design size to the scenes run without a view), and puts every service back to a fresh engine in
 // one place. Nothing reaches it but through a reference it was handed: runners make one, the game
 // context and the scenes are handed it, and nodes take the director's scene services as they
-// enter its tree. Two may live side by side and share nothing.
+// enter its tree. Two may live side by side (two tests' fixtures): they share no scene, timer,
+// action, picture, sound, stored value or random draw, only what is the process's own (the log's
+// destination, SDL's video and decoders, the caps on particles and on copies made ahead).
 class EngineContext {
 public:
     explicit EngineContext(const Size& designSize);
