@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/EngineContext.h"
 #include "engine/scene/NodeProps.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"

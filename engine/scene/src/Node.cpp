@@ -362,33 +362,28 @@ void Node::letGoOfServices()
     const bool hasTimers = services_->scheduler().hasTimersFor(this);
     const bool hasActions = services_->actions().getNumberOfRunningActionsInTarget(this) > 0;
     if (hasTimers || hasActions) {
-        waiting_ = std::make_unique<Waiting>();
-        services_->scheduler().moveTargetTo(this, waiting_->timers);
-        services_->actions().moveTargetTo(this, waiting_->actions);
+        services_->scheduler().moveTargetTo(this, waiting().timers);
+        services_->actions().moveTargetTo(this, waiting().actions);
     }
     services_ = nullptr;
 }
 
-Scheduler& Node::timers()
+Node::Waiting& Node::waiting()
 {
-    if (services_ != nullptr) {
-        return services_->scheduler();
-    }
     if (!waiting_) {
         waiting_ = std::make_unique<Waiting>();
     }
-    return waiting_->timers;
+    return *waiting_;
+}
+
+Scheduler& Node::timers()
+{
+    return services_ != nullptr ? services_->scheduler() : waiting().timers;
 }
 
 ActionManager& Node::actions()
 {
-    if (services_ != nullptr) {
-        return services_->actions();
-    }
-    if (!waiting_) {
-        waiting_ = std::make_unique<Waiting>();
-    }
-    return waiting_->actions;
+    return services_ != nullptr ? services_->actions() : waiting().actions;
 }
 
 Scheduler* Node::timersIfAny() const

@@ -178,6 +178,7 @@ private:
 
     // Where its timers and actions are: the tree's services while it runs, its own waiting ones
     // otherwise (made at the first need; null from the IfAny forms when there are none).
+    Waiting& waiting();
     Scheduler& timers();
     ActionManager& actions();
     Scheduler* timersIfAny() const;
