@@ -195,8 +195,8 @@ protected:
 
     void TearDown() override
     {
-        context_.reset();
         app_.reset();
+        context_.reset();
         fs::remove_all(root_);
     }
 
@@ -231,6 +231,7 @@ protected:
     // dummy audio driver) so that a broken sound file is actually read.
     void launch()
     {
+        app_.reset();
         context_.reset();
         keepLog();
         context_.director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
