@@ -30,8 +30,9 @@ class Scheduler;
 // were added; negative z draws below the node's own picture. Opacity and colour are the node's
 // own and are not passed on to children.
 //
-// A node gets the running tree's services (timers, actions, the design size) as it enters the
-// tree, from its parent (the tree's root from whoever runs it), and lets go of them as it leaves.
+// A node gets the running tree's services (timers, actions, the design size, the random source)
+// as it enters the tree, from its parent (the tree's root from whoever runs it), and lets go of
+// them as it leaves.
 // Actions and timers of a node run only while it is part of the running scene and not paused;
 // added earlier, they wait with the node, and go on from there when it enters again. cleanup() (on
 // removal, by default) stops them for good.
