@@ -61,7 +61,8 @@ int DesktopRunner::run()
         return refuse(problem, kExitBadInput);
     }
     chooseAudio();
-    if (!app_.launch(context_.director(), [this] { return createView(); })) {
+    if (!app_.launch(context_.director(),
+                     [this](const engine::GLView::ContextAttributes& attributes) { return createView(attributes); })) {
         const std::string problem = view_ ? "the game could not start" : viewProblem();
         if (view_) {
             shutDown();
@@ -80,7 +81,7 @@ int DesktopRunner::run()
 std::string DesktopRunner::setUpServices()
 {
     if (options_.seed) {
-        engine::Random::seed(*options_.seed);
+        context_.random().seed(*options_.seed);
     }
     std::error_code error;
     std::string root = options_.resRoot;
@@ -151,7 +152,7 @@ void DesktopRunner::startDeferredServices()
     }
 }
 
-engine::RefPtr<engine::GLView> DesktopRunner::createView()
+engine::RefPtr<engine::GLView> DesktopRunner::createView(const engine::GLView::ContextAttributes& attributes)
 {
     // Before SDL's video starts: docks match the window to the menu entry by this.
     engine::WindowIdentity::claim(TIDEPOOL_APP_ID);
@@ -160,7 +161,7 @@ engine::RefPtr<engine::GLView> DesktopRunner::createView()
         view_ = engine::SdlView::createHeadless(frame.width, frame.height);
     } else if (engine::DisplayInfo::hasVisibleDisplay()) {
         Options::WindowSize window = options_.window.value_or(defaultWindowSize());
-        view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height);
+        view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, window.width, window.height, attributes);
         if (view_) {
             view_->setIcon(GameIcon::pngs());
         }

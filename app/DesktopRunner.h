@@ -52,7 +52,7 @@ private:
     void startLog();
     std::string setUpServices();
     // The frame or window, kept as view_; null when it cannot be made.
-    engine::RefPtr<engine::GLView> createView();
+    engine::RefPtr<engine::GLView> createView(const engine::GLView::ContextAttributes& attributes);
     std::string viewProblem() const;
     void chooseAudio();
     // The store and the mixer, once the first frame is on screen.

@@ -75,7 +75,7 @@ inline int usableCores()
 inline void useSourceTree()
 {
     benchEngine();
-    engine::FileSystem* files = &engine::EngineContext::current().files();
+    engine::FileSystem* files = &bench::benchEngine().files();
     files->reset();
     files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
 }
@@ -85,7 +85,7 @@ inline void useGameResources()
 {
     useSourceTree();
     for (const char* folder : AppShell::kSearchPaths) {
-        engine::EngineContext::current().files().addSearchPath(folder);
+        bench::benchEngine().files().addSearchPath(folder);
     }
 }
 

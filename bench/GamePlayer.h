@@ -55,7 +55,7 @@ protected:
     // "result pad NEXT".
     virtual void moment(const char* /*name*/) {}
 
-    static engine::Director* director() { return (&engine::EngineContext::current().director()); }
+    static engine::Director* director() { return (&bench::benchEngine().director()); }
 
     void launch() { app_.applicationDidFinishLaunching(); }
 

@@ -19,7 +19,7 @@ namespace bench {
 // A picture's file, or its name where it has none (a particle file's embedded picture).
 inline std::string picturePath(const engine::Texture* texture)
 {
-    const std::string path = engine::EngineContext::current().files().fullPathForFilename(texture->getName());
+    const std::string path = bench::benchEngine().files().fullPathForFilename(texture->getName());
     return path.empty() ? texture->getName() : path;
 }
 

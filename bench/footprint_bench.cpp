@@ -47,7 +47,7 @@ using bench::findNode;
 
 engine::Director* director()
 {
-    return (&engine::EngineContext::current().director());
+    return (&bench::benchEngine().director());
 }
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -78,7 +78,7 @@ double peakResidentBytes()
 // The total of "TextureCache: N textures, K KB", the cache's own count of decoded bytes.
 double cachedTextureBytes()
 {
-    const std::string info = engine::EngineContext::current().textures().getCachedTextureInfo();
+    const std::string info = bench::benchEngine().textures().getCachedTextureInfo();
     const std::size_t total = info.rfind(", ");
     return total == std::string::npos ? 0.0 : std::atof(info.c_str() + total + 2) * 1024.0;
 }
@@ -199,8 +199,8 @@ int main(int argc, char** argv)
     {
         bench::QuietGame quiet;
         bench::useSourceTree();
-        engine::Random::seed(7);
-        engine::EngineContext::current().audio().useMixerBackend();
+        bench::benchEngine().random().seed(7);
+        bench::benchEngine().audio().useMixerBackend();
         int width = 0;
         int height = 0;
         bench::defaultWindowSize(width, height);
@@ -219,9 +219,9 @@ int main(int argc, char** argv)
         textures = run.peakTextureBytes();
         phases = run.phases();
         director()->reset();
-        engine::EngineContext::current().textures().removeAllTextures();
+        bench::benchEngine().textures().removeAllTextures();
         view->end();
-        engine::EngineContext::current().audio().end();
+        bench::benchEngine().audio().end();
     }
     const double peak = peakResidentBytes();
     std::printf("footprint: a full run of play, every mode, %s renderer\n", windowed ? "OpenGL (window)" : "software");

@@ -68,7 +68,7 @@ using bench::findNode;
 
 engine::Director* director()
 {
-    return (&engine::EngineContext::current().director());
+    return (&bench::benchEngine().director());
 }
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -572,7 +572,7 @@ int main(int argc, char** argv)
     {
         bench::QuietGame quiet;
         bench::useSourceTree();
-        engine::Random::seed(11);
+        bench::benchEngine().random().seed(11);
         director()->setOpenGLView(engine::SdlView::createHeadless(width, height));
         if (!recorder.play()) {
             return 1;
@@ -587,7 +587,7 @@ int main(int argc, char** argv)
         softwareFigures(moments, width, height, rounds);
         windowFigures(moments, width, height, rounds, pngPath);
         director()->reset();
-        engine::EngineContext::current().textures().removeAllTextures();
+        bench::benchEngine().textures().removeAllTextures();
     }
     return 0;
 }

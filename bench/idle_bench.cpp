@@ -112,12 +112,12 @@ bool recordHomeMenu(const std::string& path)
     {
         bench::QuietGame quiet;
         bench::useSourceTree();
-        engine::EngineContext::current().director().setOpenGLView(engine::SdlView::createHeadless(width, height));
+        bench::benchEngine().director().setOpenGLView(engine::SdlView::createHeadless(width, height));
         HomeMenuRecorder recorder;
         frames = recorder.record(kSeconds);
-        const bool home = bench::findNode<HomeScene>(engine::EngineContext::current().director().getRunningScene()) != nullptr;
-        engine::EngineContext::current().director().reset();
-        engine::EngineContext::current().textures().removeAllTextures();
+        const bool home = bench::findNode<HomeScene>(bench::benchEngine().director().getRunningScene()) != nullptr;
+        bench::benchEngine().director().reset();
+        bench::benchEngine().textures().removeAllTextures();
         if (!home) {
             return false;
         }

@@ -91,18 +91,18 @@ double launchBare(const std::string& bare)
 
 bool onSplash()
 {
-    engine::Scene* scene = engine::EngineContext::current().director().getRunningScene();
+    engine::Scene* scene = bench::benchEngine().director().getRunningScene();
     return scene && !scene->getChildren().empty() && scene->getChildren().front()->getTypeName() == "LogoScene";
 }
 
 // The launch in this process: the view, the launch hook, then the desktop loop's frames.
 Launch launchHere(AppShell& app, unsigned threads)
 {
-    engine::EngineContext::current().decodeWorkers().setThreadCount(threads);
-    engine::Director* director = (&engine::EngineContext::current().director());
+    bench::benchEngine().decodeWorkers().setThreadCount(threads);
+    engine::Director* director = (&bench::benchEngine().director());
     director->reset();
-    engine::EngineContext::current().textures().removeAllTextures();
-    engine::EngineContext::current().audio().end();
+    bench::benchEngine().textures().removeAllTextures();
+    bench::benchEngine().audio().end();
     bench::useSourceTree();
     const bench::Clock::time_point start = bench::Clock::now();
     int width = 0;
@@ -113,7 +113,7 @@ Launch launchHere(AppShell& app, unsigned threads)
         return {};
     }
     director->setOpenGLView(view);
-    engine::EngineContext::current().audio().useMixerBackend();
+    bench::benchEngine().audio().useMixerBackend();
     app.applicationDidFinishLaunching();
     const auto interval = std::chrono::duration_cast<bench::Clock::duration>(
         std::chrono::duration<double>(director->getAnimationInterval()));
@@ -136,8 +136,8 @@ Launch launchHere(AppShell& app, unsigned threads)
         std::this_thread::sleep_until(frameStart + interval);
     }
     director->reset();
-    engine::EngineContext::current().textures().removeAllTextures();
-    engine::EngineContext::current().audio().end();
+    bench::benchEngine().textures().removeAllTextures();
+    bench::benchEngine().audio().end();
     director->setOpenGLView(nullptr);
     view->end();
     return launch;

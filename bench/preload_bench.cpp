@@ -41,26 +41,26 @@ struct Sample {
 
 bool onSplash()
 {
-    engine::Scene* scene = engine::EngineContext::current().director().getRunningScene();
+    engine::Scene* scene = bench::benchEngine().director().getRunningScene();
     return scene && !scene->getChildren().empty() && scene->getChildren().front()->getTypeName() == "LogoScene";
 }
 
 void freshEngine(unsigned threads)
 {
-    engine::EngineContext::current().decodeWorkers().setThreadCount(threads);
-    engine::EngineContext::current().director().reset();
-    engine::EngineContext::current().textures().removeAllTextures();
-    engine::EngineContext::current().audio().end();
-    engine::EngineContext::current().audio().useMixerBackend();
+    bench::benchEngine().decodeWorkers().setThreadCount(threads);
+    bench::benchEngine().director().reset();
+    bench::benchEngine().textures().removeAllTextures();
+    bench::benchEngine().audio().end();
+    bench::benchEngine().audio().useMixerBackend();
     bench::useSourceTree();
-    engine::EngineContext::current().director().setOpenGLView(engine::SdlView::createHeadless(800, 1280));
+    bench::benchEngine().director().setOpenGLView(engine::SdlView::createHeadless(800, 1280));
 }
 
 // One launch up to the home menu's first frame; times the frame in which the splash loads.
 Sample launchOnce(AppShell& app, const Variant& variant)
 {
     freshEngine(variant.threads);
-    engine::Director* director = (&engine::EngineContext::current().director());
+    engine::Director* director = (&bench::benchEngine().director());
     app.applicationDidFinishLaunching();
     director->drawScene();
     const auto interval = std::chrono::duration_cast<bench::Clock::duration>(std::chrono::duration<double>(kFrame));
@@ -111,9 +111,9 @@ int main(int argc, char** argv)
                 samples[v].push_back(launchOnce(app, variants[v]));
             }
         }
-        engine::EngineContext::current().director().reset();
-        engine::EngineContext::current().textures().removeAllTextures();
-        engine::EngineContext::current().audio().end();
+        bench::benchEngine().director().reset();
+        bench::benchEngine().textures().removeAllTextures();
+        bench::benchEngine().audio().end();
     }
 
     std::printf("preload: the splash's loading frame, median of %d launches (%d usable cores)\n", runs,

@@ -69,7 +69,7 @@ std::vector<engine::Color4B> picturePixels()
 
 engine::RefPtr<engine::SdlTexture> picture()
 {
-    return engine::SdlTexture::createFromPixels("bench-fish", kPictureSide, kPictureSide, picturePixels());
+    return engine::SdlTexture::createFromPixels(bench::benchEngine().decodeSources(), "bench-fish", kPictureSide, kPictureSide, picturePixels());
 }
 
 // The same picture as a hand-written program uploads it: the whole square, straight from its pixels.
@@ -96,7 +96,7 @@ class EngineFrames {
 public:
     explicit EngineFrames(int count) : texture_(picture())
     {
-        engine::Director* director = (&engine::EngineContext::current().director());
+        engine::Director* director = (&bench::benchEngine().director());
         director->reset();
         view_ = engine::SdlView::createHeadless(kFrameWidth, kFrameHeight);
         director->setOpenGLView(view_);
@@ -111,11 +111,11 @@ public:
         }
         director->runWithScene(scene);
     }
-    ~EngineFrames() { engine::EngineContext::current().director().reset(); }
+    ~EngineFrames() { bench::benchEngine().director().reset(); }
     EngineFrames(const EngineFrames&) = delete;
     EngineFrames& operator=(const EngineFrames&) = delete;
 
-    void draw() { engine::EngineContext::current().director().drawScene(); }
+    void draw() { bench::benchEngine().director().drawScene(); }
 
 private:
     engine::RefPtr<engine::SdlTexture> texture_;

@@ -255,7 +255,7 @@ struct Run {
 bool playInAWindow(int width, int height, Run& run)
 {
     bench::QuietGame quiet;
-    engine::Random::seed(27);
+    bench::benchEngine().random().seed(27);
     engine::RefPtr<engine::SdlView> view = engine::SdlView::createWindowed("transition_bench", width, height);
     if (!view) {
         return false;

@@ -21,12 +21,7 @@
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
-#include "game/board/BoardLayer.h"
-#include "game/common/LateFiles.h"
 #include "game/common/ResourceNames.h"
-#include "game/frontend/HomeScene.h"
 #include "game/frontend/LogoScene.h"
 
 namespace {
@@ -94,46 +89,15 @@ void logToConsole(engine::Log::Level level, const std::string& line)
     }
 }
 
-// The director of the engine running the page (the late files' waits read the scene on show).
-engine::Director* director()
-{
-    return &engine::EngineContext::current().director();
-}
-
-// The running game's board, when a game (not the logo or the home menu) is on screen.
-BoardLayer* runningBoard()
-{
-    engine::Scene* scene = director()->getRunningScene();
-    if (!scene) {
-        return nullptr;
-    }
-    for (const engine::RefPtr<engine::Node>& child : scene->getChildren()) {
-        if (auto* board = dynamic_cast<BoardLayer*>(child.get())) {
-            return board;
-        }
-    }
-    return nullptr;
-}
-
-HomeScene* runningHome()
-{
-    engine::Scene* scene = director()->getRunningScene();
-    if (!scene || scene->getChildren().empty()) {
-        return nullptr;
-    }
-    return dynamic_cast<HomeScene*>(scene->getChildren().front().get());
-}
-
 // The 2-D renderer never uses depth or stencil and draws every pixel opaque, while a browser clears
 // every buffer of a WebGL canvas and blends it with the page each frame: on a phone's screen that
 // costs frames, so the canvas gets colour only.
-void askForOpaqueColourOnly()
+engine::GLView::ContextAttributes opaqueColourOnly(engine::GLView::ContextAttributes attributes)
 {
-    engine::GLView::ContextAttributes attributes = engine::GLView::getContextAttributes();
     attributes.alphaBits = 0;
     attributes.depthBits = 0;
     attributes.stencilBits = 0;
-    engine::GLView::setContextAttributes(attributes);
+    return attributes;
 }
 
 std::string storeFilePath()
@@ -151,11 +115,11 @@ bool WebRunner::start()
 {
     engine::Log::setLevelSink(logToConsole);
     if (options_.seed) {
-        engine::Random::seed(*options_.seed);
+        context_.random().seed(*options_.seed);
     }
     context_.files().setResourceRoot(kResourceRoot);
     lateFilesPending_ = pageAwaitsLateFiles() != 0;
-    LateFiles::expect(lateFilesPending_);
+    app_.game().lateFiles().expect(lateFilesPending_);
 
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
@@ -177,7 +141,9 @@ bool WebRunner::start()
 // a log line) when the canvas cannot become one.
 bool WebRunner::createView()
 {
-    if (!app_.showView(context_.director(), [this] { return createCanvasView(); })) {
+    if (!app_.showView(context_.director(), [this](const engine::GLView::ContextAttributes& attributes) {
+            return createCanvasView(opaqueColourOnly(attributes));
+        })) {
         engine::Log::write("WebRunner: the canvas cannot show the game");
         return false;
     }
@@ -185,9 +151,8 @@ bool WebRunner::createView()
 }
 
 // The page sized the canvas to the screen in portrait; its shape gives the design height.
-engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
+engine::RefPtr<engine::GLView> WebRunner::createCanvasView(const engine::GLView::ContextAttributes& attributes)
 {
-    askForOpaqueColourOnly();
     double width = 0.0;
     double height = 0.0;
     if (emscripten_get_element_css_size(kCanvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS || width < 1.0 ||
@@ -196,7 +161,8 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView()
         width = kFallbackWidth;
         height = kFallbackHeight;
     }
-    view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, static_cast<int>(width), static_cast<int>(height));
+    view_ = engine::SdlView::createWindowed(AppShell::kWindowTitle, static_cast<int>(width), static_cast<int>(height),
+                                            attributes);
     if (!view_) {
         return nullptr;
     }
@@ -317,8 +283,8 @@ int WebRunner::advanceFrames(int count)
 {
     takeEvents();
     int frame = 0;
-    for (; frame < count && director()->isAnimating() && !sharedBest_.judging(); ++frame) {
-        director()->stepFrame(static_cast<float>(kVirtualFrameTime));
+    for (; frame < count && context_.director().isAnimating() && !sharedBest_.judging(); ++frame) {
+        context_.director().stepFrame(static_cast<float>(kVirtualFrameTime));
         holdChosenModeForLateFiles();
     }
     endFrame();
@@ -331,8 +297,8 @@ void WebRunner::lateFilesArrived()
         return;
     }
     lateFilesPending_ = false;
-    LateFiles::expect(false);
-    LogoScene::prefetchGameFiles(context_);
+    app_.game().lateFiles().expect(false);
+    LogoScene::prefetchGameFiles(app_.game());
     decodingLateFiles_ = true;
 }
 
@@ -344,21 +310,36 @@ void WebRunner::holdChosenModeForLateFiles()
     if (decodingLateFiles_ && !context_.decodeWorkers().hasIdleJobs()) {
         decodingLateFiles_ = false;
         // The menu came up without its music, which is decoded by now.
-        if (HomeScene* home = runningHome()) {
+        if (HomeMenu* home = homeShown()) {
             home->playMusic();
         }
     }
     const bool waiting = lateFilesPending_ || decodingLateFiles_;
-    HomeScene* home = runningHome();
-    if (waiting && home && home->isStartPressed() && heldHome_.get() != home) {
-        heldHome_ = engine::RefPtr<HomeScene>(home);
-        home->pause();
+    HomeMenu* home = homeShown();
+    const bool startPressed = app_.game().screen() == GameContext::Screen::HomeLeaving;
+    if (waiting && home && startPressed && heldHome_ != home) {
+        heldHome_ = home;
+        home->holdStart(true);
         tellPageWaitingForFiles(1);
-    } else if (heldHome_ && (!waiting || heldHome_.get() != home)) {
-        heldHome_->resume();
+    } else if (heldHome_ && (!waiting || heldHome_ != home)) {
+        // A menu that has left is gone with its hold.
+        if (heldHome_ == app_.game().homeMenu()) {
+            heldHome_->holdStart(false);
+        }
         heldHome_ = nullptr;
         tellPageWaitingForFiles(0);
     }
+}
+
+// The home menu on show by itself (not while it fades in or out), as the game reports it.
+HomeMenu* WebRunner::homeShown() const
+{
+    return context_.director().isTransitionRunning() ? nullptr : app_.game().homeMenu();
+}
+
+bool WebRunner::gameShown() const
+{
+    return app_.game().screen() == GameContext::Screen::Game && !context_.director().isTransitionRunning();
 }
 
 void WebRunner::setBackground(bool background)
@@ -418,7 +399,7 @@ void WebRunner::runBrowserFrame()
     }
     holdChosenModeForLateFiles();
     elapsed = splashTimeFor(elapsed);
-    director()->stepFrame(static_cast<float>(elapsed));
+    context_.director().stepFrame(static_cast<float>(elapsed));
     holdChosenModeForLateFiles();
     endSteppedFrame(now);
     scheduleDecoding();
@@ -503,11 +484,11 @@ void WebRunner::endFrame()
 {
     context_.director().drawScene();
     store_.saveIfChanged();
-    if (lateFilesPending_ && !lateFilesAsked_ && runningHome()) {
+    if (lateFilesPending_ && !lateFilesAsked_ && homeShown()) {
         lateFilesAsked_ = true;
         tellPageHomeShown();
     }
-    const bool inGame = runningBoard() != nullptr;
+    const bool inGame = gameShown();
     if (inGame != inGame_) {
         inGame_ = inGame;
         tellPageInGame(inGame ? 1 : 0);

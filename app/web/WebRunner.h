@@ -16,7 +16,7 @@ namespace engine {
 class GLView;
 class SdlView;
 }  // namespace engine
-class HomeScene;
+class HomeMenu;
 
 // The browser's stand-in for a phone's native glue: sets up the engine's services inside the page,
 // makes the canvas the view, launches the game and runs its frames from the browser's animation
@@ -70,7 +70,7 @@ public:
 private:
     // The canvas as the game's view, with cancelled touches taken from the page; null (nothing
     // launched) when the canvas cannot be one.
-    engine::RefPtr<engine::GLView> createCanvasView();
+    engine::RefPtr<engine::GLView> createCanvasView(const engine::GLView::ContextAttributes& attributes);
     static void browserFrame(void* runner);
     enum class StartStep { View, Store, Sound, Logo, Launch, Upload, FirstDraw, Reveal, Running, Failed };
     bool runStartStep();
@@ -95,6 +95,9 @@ private:
     void scheduleDecoding();
     static void decodingTask(void* runner);
     void holdChosenModeForLateFiles();
+    HomeMenu* homeShown() const;
+    // A game on show by itself (not while it fades in or out).
+    bool gameShown() const;
 
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
@@ -114,7 +117,7 @@ private:
     bool lateFilesAsked_ = false;
     bool decodingLateFiles_ = false;
     // The home menu whose chosen mode waits for them.
-    engine::RefPtr<HomeScene> heldHome_;
+    HomeMenu* heldHome_ = nullptr;
     bool decodingScheduled_ = false;
     // The last frame stepped without drawing; the next one draws whatever its step takes.
     bool drawingLeftOver_ = false;

@@ -12,25 +12,34 @@
 // The page's scripts reach the game through these (window.tidepool in tidepool.js).
 namespace {
 
-std::unique_ptr<WebRunner>& runner()
-{
-    static std::unique_ptr<WebRunner> instance;
-    return instance;
-}
+// What the page runs: its options until the start, then its runner. The exported functions below
+// are plain C calls from the page's scripts, which can hand them nothing, so this one holder is
+// static.
+struct Page {
+    std::optional<WebOptions> pendingOptions;
+    std::unique_ptr<WebRunner> runner;
+    // The last dump, valid until the next.
+    std::string dump;
+};
 
-// Options kept for a start that runs after main.
-std::optional<WebOptions>& pendingOptions()
+Page& page()
 {
-    static std::optional<WebOptions> options;
-    return options;
+    static Page running;
+    return running;
 }
 
 // The engine's services (the runner's context) come up in a task of their own: main, with the
 // page's script and the wasm's instance before it, is then one short task and this another.
-void startAfterMain(void*)
+void startAfterMain(void* pageToStart)
 {
-    runner() = std::make_unique<WebRunner>(*pendingOptions());
-    runner()->start();
+    Page& started = *static_cast<Page*>(pageToStart);
+    started.runner = std::make_unique<WebRunner>(*started.pendingOptions);
+    started.runner->start();
+}
+
+WebRunner* runner()
+{
+    return page().runner.get();
 }
 
 }  // namespace
@@ -41,7 +50,7 @@ extern "C" {
 // its way counts: it tells the page itself if it fails.
 EMSCRIPTEN_KEEPALIVE int tidepool_running()
 {
-    return runner() || pendingOptions() ? 1 : 0;
+    return runner() || page().pendingOptions ? 1 : 0;
 }
 
 // The frames run: fewer while a finished game is judged (tidepool.js then waits for the answer).
@@ -73,9 +82,8 @@ EMSCRIPTEN_KEEPALIVE void tidepool_late_files_arrived()
 // Valid until the next call.
 EMSCRIPTEN_KEEPALIVE const char* tidepool_dump()
 {
-    static std::string text;
-    text = runner() ? runner()->dump() : "null";
-    return text.c_str();
+    page().dump = runner() ? runner()->dump() : "null";
+    return page().dump.c_str();
 }
 
 }  // extern "C"
@@ -89,14 +97,14 @@ int main(int argc, char* argv[])
         return 2;
     }
     if (!options->virtualTime) {
-        pendingOptions() = *options;
-        emscripten_async_call(startAfterMain, nullptr, 0);
+        page().pendingOptions = *options;
+        emscripten_async_call(startAfterMain, &page(), 0);
         return 0;
     }
     auto starting = std::make_unique<WebRunner>(*options);
     if (!starting->start()) {
         return 1;
     }
-    runner() = std::move(starting);
+    page().runner = std::move(starting);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Spawn.h"
 #include "engine/core/Random.h"
+#include "engine/platform/EngineContext.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -61,7 +62,7 @@ bool BoardLayer::init()
 
 void BoardLayer::initData()
 {
-    winSize_ = GC::winsize();
+    winSize_ = game_.gc().winsize();
     targetId_ = 0;
     stage_ = 0;
     phase_ = BoardPhase::Countdown;
@@ -94,7 +95,7 @@ PausePad* BoardLayer::pausePad() const
 void BoardLayer::addPauseButton(const std::string& picture, const engine::Vec2& spot, int z)
 {
     engine::RefPtr<engine::MenuItemImage> button =
-        engine::MenuItemImage::create(ImageManager::frameForImageName(picture), ImageManager::frameForImageName(picture),
+        engine::MenuItemImage::create(game_.images().frameForImageName(picture), game_.images().frameForImageName(picture),
                                       [this](engine::Ref*) { pauseCallback(); });
     button->setPosition(spot);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create({button});
@@ -117,7 +118,7 @@ void BoardLayer::showFirstBoard(float elapsed)
 
 void BoardLayer::addPauseFurniture(const char* plusPicture)
 {
-    engine::RefPtr<PausePad> pad = PausePad::create();
+    engine::RefPtr<PausePad> pad = PausePad::create(game_);
     pad->setVisible(false);
     pad->setOnGo([this] { resumeOnClick(); });
     pad->setOnHome([&home = game_.home()] { home.goHome(); });
@@ -128,17 +129,17 @@ void BoardLayer::addPauseFurniture(const char* plusPicture)
     dimmer->setVisible(false);
     addChild(dimmer, LayerTags::kPauseDimmerZ, LayerTags::kDimmer);
 
-    plusSprite_ = engine::Sprite::create(ImageManager::frameForImageName(plusPicture));
+    plusSprite_ = engine::Sprite::create(game_.images().frameForImageName(plusPicture));
     plusSprite_->setVisible(false);
     addChild(plusSprite_, LayerTags::kFurnitureZ);
-    minusSprite_ = engine::Sprite::create(ImageManager::frameForImageName(kMinusPicture));
+    minusSprite_ = engine::Sprite::create(game_.images().frameForImageName(kMinusPicture));
     minusSprite_->setVisible(false);
     addChild(minusSprite_, LayerTags::kFurnitureZ);
 }
 
 void BoardLayer::drawTargetId()
 {
-    targetId_ = static_cast<int>(engine::Random::next() % rules_.targetIds) + 1;
+    targetId_ = static_cast<int>(game_.random().next() % rules_.targetIds) + 1;
 }
 
 void BoardLayer::addTwinCopy(int player, const std::string& name)
@@ -159,7 +160,7 @@ void BoardLayer::addCreature(int player, const std::string& name, Placement plac
     if (owner.points.empty()) {
         return;
     }
-    engine::RefPtr<SeaSprite> creature = SeaSprite::create();
+    engine::RefPtr<SeaSprite> creature = SeaSprite::create(game_);
     (creature.get()->*placement)(board_, owner.points, name);
     creature->setID(id);
     addChild(creature);
@@ -171,10 +172,10 @@ void BoardLayer::spinSomeCreatures()
     if (stage_ < kSpinFromStage || board_.empty()) {
         return;
     }
-    const std::uint32_t spinners = engine::Random::next() % rules_.spinnerLimit;
+    const std::uint32_t spinners = game_.random().next() % rules_.spinnerLimit;
     for (std::uint32_t i = 0; i < spinners; ++i) {
-        SeaSprite* creature = board_[engine::Random::below(static_cast<std::uint32_t>(board_.size()))].get();
-        const double degreesPerSecond = (engine::Random::next() % kSpinSteps) * kSpinStep - kSpinOffset;
+        SeaSprite* creature = board_[game_.random().below(static_cast<std::uint32_t>(board_.size()))].get();
+        const double degreesPerSecond = (game_.random().next() % kSpinSteps) * kSpinStep - kSpinOffset;
         creature->runAction(
             engine::RepeatForever::create(engine::RotateBy::create(1.0f, static_cast<float>(degreesPerSecond))));
     }
@@ -274,7 +275,7 @@ void BoardLayer::nextStage(int player)
         each.names.clear();
     }
     followWithNextBoard();
-    SoundManager::playEffect(kCorrectSound);
+    game_.sounds().playEffect(kCorrectSound);
 }
 
 void BoardLayer::sendTwinsTo(const engine::Vec2& spot, const std::function<void()>& arrived)
@@ -304,7 +305,7 @@ void BoardLayer::particle(int player)
         return;
     }
     engine::RefPtr<engine::ParticleEmitter> effect =
-        engine::ParticleEmitter::createOneOff(kCelebration, kCelebrationMostSeconds);
+        engine::ParticleEmitter::createOneOff(&game_.engine().particles(), kCelebration, kCelebrationMostSeconds);
     if (!effect) {
         return;
     }
@@ -329,7 +330,7 @@ void BoardLayer::pauseCallback()
     resumeTo_ = phase_;
     phase_ = BoardPhase::Paused;
     holdPlay();
-    SoundManager::playEffect(kPauseSound);
+    game_.sounds().playEffect(kPauseSound);
     getChildByTag(LayerTags::kDimmer)->setVisible(true);
 }
 
@@ -359,7 +360,7 @@ void BoardLayer::resumeCallback()
     phase_ = resumeTo_;
     followTouchSwitch();
     releasePlay();
-    SoundManager::playEffect(kPauseSound);
+    game_.sounds().playEffect(kPauseSound);
     getChildByTag(LayerTags::kDimmer)->setVisible(false);
 }
 

@@ -55,9 +55,9 @@ engine::RefPtr<engine::TintBy> redden()
 
 }  // namespace
 
-engine::RefPtr<SeaSprite> SeaSprite::create()
+engine::RefPtr<SeaSprite> SeaSprite::create(GameContext& game)
 {
-    return make(new SeaSprite());
+    return make(new SeaSprite(game));
 }
 
 bool SeaSprite::init()
@@ -181,14 +181,14 @@ void SeaSprite::place(PointSet& points, int type)
         engine::Log::write("SeaSprite: no free point left for %s; it stays where it is", getImageName().c_str());
         return;
     }
-    const std::uint32_t index = engine::Random::below(static_cast<std::uint32_t>(points.size()));
+    const std::uint32_t index = game_.random().below(static_cast<std::uint32_t>(points.size()));
     setPosition(points[index]->getX(), points[index]->getY());
     points.erase(points.begin() + index);
     if (ruleFor(type)->logsPointsLeft) {
         engine::Log::info("%ld", static_cast<long>(points.size()));
     }
-    const float scale = scaleForDraw(type, engine::Random::next());
-    const float turn = static_cast<float>(engine::Random::next() % kTurnDegrees);
+    const float scale = scaleForDraw(type, game_.random().next());
+    const float turn = static_cast<float>(game_.random().next() % kTurnDegrees);
     setScale(scale);
     setRotation(turn);
 }
@@ -216,12 +216,12 @@ void SeaSprite::error()
         redden()->reverse(),
         normalColours(),
     }));
-    SoundManager::playEffect(kErrorSound);
+    game_.sounds().playEffect(kErrorSound);
 }
 
 void SeaSprite::showPicture(const std::string& name)
 {
-    setSpriteFrame(ImageManager::frameForImageName(name));
+    setSpriteFrame(game_.images().frameForImageName(name));
 }
 
 std::string SeaSprite::getTypeName() const

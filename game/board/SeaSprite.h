@@ -7,6 +7,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
 #include "game/content/MyPoint.h"
+#include "game/context/GameContext.h"
 
 class SeaSprite;
 
@@ -26,7 +27,7 @@ public:
     static constexpr int kDownRight = 6;
     static constexpr int kUpRight = 7;
 
-    static engine::RefPtr<SeaSprite> create();
+    static engine::RefPtr<SeaSprite> create(GameContext& game);
     ~SeaSprite() override = default;
 
     void setID(int id) { id_ = id; }
@@ -67,9 +68,10 @@ protected:
     bool init() override;
 
 private:
-    SeaSprite() = default;
+    explicit SeaSprite(GameContext& game) : game_(game) {}
     void showPicture(const std::string& name);
     void place(PointSet& points, int type);
 
+    GameContext& game_;
     int id_ = 0;
 };

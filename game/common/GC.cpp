@@ -1,14 +1,13 @@
 #include "game/common/GC.h"
 
-#include "engine/platform/EngineContext.h"
 #include "engine/runtime/Director.h"
 
-engine::Size GC::winsize()
+engine::Size GC::winsize() const
 {
-    return engine::EngineContext::current().director().getWinSize();
+    return director_.getWinSize();
 }
 
-engine::Size GC::visible_size()
+engine::Size GC::visible_size() const
 {
-    return engine::EngineContext::current().director().getVisibleSize();
+    return director_.getVisibleSize();
 }

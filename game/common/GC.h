@@ -2,12 +2,19 @@
 
 #include "engine/core/Size.h"
 
-// Window geometry in design points, as every layout of the game sees it.
+namespace engine {
+class Director;
+}  // namespace engine
+
+// Window geometry in design points, as every layout of the game sees it: its director's.
 class GC {
 public:
-    GC() = delete;
+    explicit GC(const engine::Director& director) : director_(director) {}
 
     // Width 800; the height follows the screen's aspect ratio.
-    static engine::Size winsize();
-    static engine::Size visible_size();
+    engine::Size winsize() const;
+    engine::Size visible_size() const;
+
+private:
+    const engine::Director& director_;
 };

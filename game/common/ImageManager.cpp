@@ -2,31 +2,29 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Rect.h"
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture.h"
 
 void ImageManager::loadTexture(const std::string& name)
 {
-    engine::EngineContext::current().textures().loadImage(name);
+    cache_.loadImage(name);
 }
 
 void ImageManager::unloadTexture(const std::string& name)
 {
-    engine::EngineContext::current().textures().removeTextureForKey(name);
+    cache_.removeTextureForKey(name);
 }
 
-void ImageManager::description()
+void ImageManager::description() const
 {
-    engine::TextureCache* cache = &engine::EngineContext::current().textures();
-    engine::Log::info("%s", cache->getCachedTextureInfo().c_str());
-    engine::Log::info("%s", cache->description().c_str());
+    engine::Log::info("%s", cache_.getCachedTextureInfo().c_str());
+    engine::Log::info("%s", cache_.description().c_str());
 }
 
 engine::RefPtr<engine::Texture> ImageManager::textureForName(const std::string& name)
 {
-    return engine::EngineContext::current().textures().addImage(name);
+    return cache_.addImage(name);
 }
 
 engine::RefPtr<engine::SpriteFrame> ImageManager::frameForImageName(const std::string& name)

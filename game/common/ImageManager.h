@@ -7,21 +7,25 @@
 namespace engine {
 class SpriteFrame;
 class Texture;
+class TextureCache;
 }  // namespace engine
 
-// The game's one way to its pictures: the engine's texture cache, keyed by bare file name.
+// The game's one way to its pictures: its engine's texture cache, keyed by bare file name.
 class ImageManager {
 public:
-    ImageManager() = delete;
+    explicit ImageManager(engine::TextureCache& cache) : cache_(cache) {}
 
     // Loads the picture now; a name already cached is left as it is.
-    static void loadTexture(const std::string& name);
-    static void unloadTexture(const std::string& name);
+    void loadTexture(const std::string& name);
+    void unloadTexture(const std::string& name);
     // Writes the cache's summary and then its description to the log.
-    static void description();
+    void description() const;
 
     // The cached texture, loaded first when needed; null (and a log line) when the file is missing.
-    static engine::RefPtr<engine::Texture> textureForName(const std::string& name);
+    engine::RefPtr<engine::Texture> textureForName(const std::string& name);
     // A new frame over the whole picture; an empty frame when the picture cannot be had.
-    static engine::RefPtr<engine::SpriteFrame> frameForImageName(const std::string& name);
+    engine::RefPtr<engine::SpriteFrame> frameForImageName(const std::string& name);
+
+private:
+    engine::TextureCache& cache_;
 };

@@ -1,27 +1,23 @@
 #include "game/common/LateFiles.h"
 
-#include <filesystem>
-#include <map>
-#include <string>
 #include <system_error>
-#include <unordered_set>
 
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 
-namespace {
-
-bool expectedLater = false;
-
-// What each search folder held when first asked about, by path inside it. Until the late files
-// arrive no file comes or goes, and on the page a look-up of a file that is not there searches
-// every folder through the browser's file system: the start asks after some 160 names, which took
-// it tenths of a second on a slow phone.
-std::map<std::filesystem::path, std::unordered_set<std::string>> filesHere;
-
-const std::unordered_set<std::string>& filesIn(const std::filesystem::path& folder)
+void LateFiles::expect(bool expected)
 {
-    auto [entry, added] = filesHere.try_emplace(folder);
+    expected_ = expected;
+    filesHere_.clear();
+}
+
+bool LateFiles::notHereYet(const char* name) const
+{
+    return expected_ && !isHere(name);
+}
+
+const std::unordered_set<std::string>& LateFiles::filesIn(const std::filesystem::path& folder) const
+{
+    auto [entry, added] = filesHere_.try_emplace(folder);
     if (added) {
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
@@ -35,31 +31,18 @@ const std::unordered_set<std::string>& filesIn(const std::filesystem::path& fold
 }
 
 // The same answer as FileSystem::isFileExist, from the listings.
-bool isHere(const engine::FileSystem& files, const std::string& name)
+bool LateFiles::isHere(const std::string& name) const
 {
     if (engine::FileSystem::isRefusedName(name)) {
         return false;
     }
-    const std::string& rootName = files.getResourceRoot();
+    const std::string& rootName = files_.getResourceRoot();
     const std::filesystem::path root = rootName.empty() ? std::filesystem::path(".") : std::filesystem::path(rootName);
-    for (const std::string& folder : files.getSearchPaths()) {
+    for (const std::string& folder : files_.getSearchPaths()) {
         if (filesIn(root / folder).contains(name)) {
             return true;
         }
     }
     std::error_code error;
     return std::filesystem::is_regular_file(root / name, error);
-}
-
-}  // namespace
-
-void LateFiles::expect(bool expected)
-{
-    expectedLater = expected;
-    filesHere.clear();
-}
-
-bool LateFiles::notHereYet(const char* name)
-{
-    return expectedLater && !isHere(engine::EngineContext::current().files(), name);
 }

@@ -1,7 +1,6 @@
 #include "game/common/SoundManager.h"
 
 #include "engine/platform/AudioEngine.h"
-#include "engine/platform/EngineContext.h"
 
 namespace {
 
@@ -13,30 +12,35 @@ constexpr float kEffectGain = 1.0f;
 
 void SoundManager::playBackgroundMusic(const std::string& name, bool loop)
 {
-    engine::EngineContext::current().audio().playBackgroundMusic(name, loop);
+    audio_.playBackgroundMusic(name, loop);
+}
+
+void SoundManager::pauseBackgroundMusic()
+{
+    audio_.pauseBackgroundMusic();
 }
 
 void SoundManager::playEffect(const std::string& name)
 {
-    engine::EngineContext::current().audio().playEffect(name, false, kEffectPitch, kEffectPan, kEffectGain);
+    audio_.playEffect(name, false, kEffectPitch, kEffectPan, kEffectGain);
 }
 
 void SoundManager::setSoundVolume(float volume)
 {
-    engine::EngineContext::current().audio().setEffectsVolume(volume);
+    audio_.setEffectsVolume(volume);
 }
 
 void SoundManager::setMusicVolume(float volume)
 {
-    engine::EngineContext::current().audio().setBackgroundMusicVolume(volume);
+    audio_.setBackgroundMusicVolume(volume);
 }
 
 void SoundManager::preloadEffect(const std::string& name)
 {
-    engine::EngineContext::current().audio().preloadEffect(name);
+    audio_.preloadEffect(name);
 }
 
 void SoundManager::preloadBackgroundMusic(const std::string& name)
 {
-    engine::EngineContext::current().audio().preloadBackgroundMusic(name);
+    audio_.preloadBackgroundMusic(name);
 }

@@ -2,16 +2,24 @@
 
 #include <string>
 
-// The game's one way to its sounds: thin calls into the engine's audio engine.
+namespace engine {
+class AudioEngine;
+}  // namespace engine
+
+// The game's one way to its sounds: thin calls into its engine's audio engine.
 class SoundManager {
 public:
-    SoundManager() = delete;
+    explicit SoundManager(engine::AudioEngine& audio) : audio_(audio) {}
 
-    static void playBackgroundMusic(const std::string& name, bool loop);
+    void playBackgroundMusic(const std::string& name, bool loop);
+    void pauseBackgroundMusic();
     // Once, not looping, at normal pitch, centred, full gain.
-    static void playEffect(const std::string& name);
-    static void setSoundVolume(float volume);
-    static void setMusicVolume(float volume);
-    static void preloadEffect(const std::string& name);
-    static void preloadBackgroundMusic(const std::string& name);
+    void playEffect(const std::string& name);
+    void setSoundVolume(float volume);
+    void setMusicVolume(float volume);
+    void preloadEffect(const std::string& name);
+    void preloadBackgroundMusic(const std::string& name);
+
+private:
+    engine::AudioEngine& audio_;
 };

@@ -89,11 +89,11 @@ const Word* findWord(const std::string& text, const Word (&words)[N])
 
 // Every position is swapped with one drawn from the whole list, not only from the part not yet
 // visited: a seeded run replays the same boards only with exactly this sequence of draws.
-void shuffle(NameList& names)
+void shuffle(engine::Random& random, NameList& names)
 {
     const std::size_t length = names.size();
     for (std::size_t i = 0; i < length; ++i) {
-        const std::size_t j = engine::Random::next() % length;
+        const std::size_t j = random.next() % length;
         std::swap(names[i], names[j]);
     }
 }
@@ -133,16 +133,17 @@ const tinyxml2::XMLElement* openContent(const engine::FileSystem& files, tinyxml
 
 }  // namespace
 
-engine::RefPtr<DataModel> DataModel::create(const engine::FileSystem& files, const engine::Size& windowSize)
+engine::RefPtr<DataModel> DataModel::create(const engine::FileSystem& files, const engine::Size& windowSize,
+                                            engine::Random& random)
 {
-    engine::RefPtr<DataModel> model(new DataModel(windowSize));
+    engine::RefPtr<DataModel> model(new DataModel(windowSize, random));
     model->loadFish(files);
     model->loadStage(files);
     engine::Log::info("line:%ld", static_cast<long>(model->lineNames_.size()));
     return model;
 }
 
-DataModel::DataModel(const engine::Size& windowSize) : windowSize_(windowSize) {}
+DataModel::DataModel(const engine::Size& windowSize, engine::Random& random) : windowSize_(windowSize), random_(random) {}
 
 NameList DataModel::*DataModel::listFor(NameKind kind)
 {
@@ -273,16 +274,16 @@ PointSet DataModel::readLayout(const tinyxml2::XMLElement& stage, int& refused) 
 NameList DataModel::createNameWithNum(int count)
 {
     for (int kind = 0; kind < kNameKindCount; ++kind) {
-        shuffle(this->*listFor(static_cast<NameKind>(kind)));
+        shuffle(random_, this->*listFor(static_cast<NameKind>(kind)));
     }
-    const std::uint32_t wholeCatalogueDraw = engine::Random::next() % kWholeCatalogueOdds;
+    const std::uint32_t wholeCatalogueDraw = random_.next() % kWholeCatalogueOdds;
     if (wholeCatalogueDraw == kWholeCatalogueOdds - 1 || count > kMaxCategoryCount) {
         return allNames_;
     }
     NameList result;
     const std::uint32_t open = openCategoriesFor(count);
     if (open > 0) {
-        setNames(result, static_cast<int>(engine::Random::next() % open));
+        setNames(result, static_cast<int>(random_.next() % open));
     }
     return result;
 }
@@ -311,7 +312,7 @@ PointSet DataModel::createQuatWithNum(int count) const
     return drawPoints(quatStages_, count);
 }
 
-PointSet DataModel::drawPoints(const std::vector<PointSet>& layouts, int count)
+PointSet DataModel::drawPoints(const std::vector<PointSet>& layouts, int count) const
 {
     std::vector<const PointSet*> usable;
     for (const PointSet& layout : layouts) {
@@ -321,14 +322,14 @@ PointSet DataModel::drawPoints(const std::vector<PointSet>& layouts, int count)
     }
     PointSet working;
     if (!usable.empty()) {
-        const PointSet& layout = *usable[engine::Random::below(static_cast<std::uint32_t>(usable.size()))];
+        const PointSet& layout = *usable[random_.below(static_cast<std::uint32_t>(usable.size()))];
         for (const engine::RefPtr<MyPoint>& point : layout) {
             working.push_back(MyPoint::create(point->getX(), point->getY(), point->getWindowSize()));
         }
     }
     PointSet result;
     for (int drawn = 0; drawn < count && !working.empty(); ++drawn) {
-        const std::uint32_t index = engine::Random::below(static_cast<std::uint32_t>(working.size()));
+        const std::uint32_t index = random_.below(static_cast<std::uint32_t>(working.size()));
         result.push_back(working[index]);
         working.erase(working.begin() + index);
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RefPtr.h"
 #include "engine/core/Size.h"
@@ -35,8 +36,10 @@ public:
     static constexpr int kCategoryCount = 14;
 
     // Reads both content files through `files`, with the layouts for a window of `windowSize`; a
-    // missing or broken file leaves its lists empty.
-    static engine::RefPtr<DataModel> create(const engine::FileSystem& files, const engine::Size& windowSize);
+    // missing or broken file leaves its lists empty. Its shuffles and draws take from `random`,
+    // which must outlive it.
+    static engine::RefPtr<DataModel> create(const engine::FileSystem& files, const engine::Size& windowSize,
+                                            engine::Random& random);
 
     // Shuffles every list, then returns a whole list: the catalogue one time in ten (always above
     // 20 names), else one colour or pattern category open to `count`; nothing below 3.
@@ -60,7 +63,7 @@ public:
     int getQuatStageCount() const { return quatStageCount_; }
 
 private:
-    explicit DataModel(const engine::Size& windowSize);
+    DataModel(const engine::Size& windowSize, engine::Random& random);
     // Fish first, then the layouts.
     void loadFish(const engine::FileSystem& files);
     void loadStage(const engine::FileSystem& files);
@@ -68,9 +71,10 @@ private:
     void addCreature(const std::string& name, const std::string& colour, const std::string& pattern);
     // The layout's points inside the window; `refused` counts those outside it.
     PointSet readLayout(const tinyxml2::XMLElement& stage, int& refused) const;
-    static PointSet drawPoints(const std::vector<PointSet>& layouts, int count);
+    PointSet drawPoints(const std::vector<PointSet>& layouts, int count) const;
 
     engine::Size windowSize_;
+    engine::Random& random_;
     NameList redNames_;
     NameList blueNames_;
     NameList purpleNames_;

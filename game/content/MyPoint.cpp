@@ -1,12 +1,5 @@
 #include "game/content/MyPoint.h"
 
-#include "game/common/GC.h"
-
-engine::RefPtr<MyPoint> MyPoint::create(float x, float y)
-{
-    return create(x, y, GC::winsize());
-}
-
 engine::RefPtr<MyPoint> MyPoint::create(float x, float y, const engine::Size& windowSize)
 {
     return engine::RefPtr<MyPoint>(new MyPoint(x, y, windowSize));

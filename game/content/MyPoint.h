@@ -10,8 +10,6 @@
 // reflect it into another player's region of that window.
 class MyPoint : public engine::Ref {
 public:
-    // Records the current window size.
-    static engine::RefPtr<MyPoint> create(float x, float y);
     static engine::RefPtr<MyPoint> create(float x, float y, const engine::Size& windowSize);
 
     float getX() const { return x_; }

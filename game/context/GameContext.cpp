@@ -4,15 +4,26 @@
 #include "engine/runtime/Director.h"
 
 GameContext::GameContext(engine::EngineContext& engine)
-    : engine_(engine), progress_(engine.store()), sound_(engine.store(), engine.audio())
+    : engine_(engine),
+      gc_(engine.director()),
+      images_(engine.textures()),
+      sounds_(engine.audio()),
+      lateFiles_(engine.files()),
+      progress_(engine.store()),
+      sound_(engine.store(), engine.audio())
 {
+}
+
+engine::Random& GameContext::random()
+{
+    return engine_.random();
 }
 
 DataModel& GameContext::content()
 {
     const engine::Size designSize = engine_.director().getWinSize();
     if (!content_ || content_->getWindowSize() != designSize) {
-        content_ = DataModel::create(engine_.files(), designSize);
+        content_ = DataModel::create(engine_.files(), designSize, engine_.random());
     }
     return *content_;
 }
@@ -29,6 +40,13 @@ bool GameContext::pauseGame()
     }
     pauseGame_();
     return true;
+}
+
+void GameContext::leftHome(const HomeMenu& menu)
+{
+    if (homeMenu_ == &menu) {
+        homeMenu_ = nullptr;
+    }
 }
 
 void GameContext::chooseMode(GameMode mode)

@@ -59,19 +59,19 @@ std::string numberedName(const char* format, int num)
     return name;
 }
 
-engine::RefPtr<engine::Sprite> spriteOf(const std::string& picture)
+engine::RefPtr<engine::Sprite> spriteOf(ImageManager& images, const std::string& picture)
 {
-    return engine::Sprite::create(ImageManager::frameForImageName(picture));
+    return engine::Sprite::create(images.frameForImageName(picture));
 }
 
 }  // namespace
 
-engine::RefPtr<BallBtn> BallBtn::createWithNum(int num)
+engine::RefPtr<BallBtn> BallBtn::createWithNum(GameContext& game, int num)
 {
-    return make(new BallBtn(num));
+    return make(new BallBtn(game, num));
 }
 
-BallBtn::BallBtn(int num) : num_(num) {}
+BallBtn::BallBtn(GameContext& game, int num) : game_(game), num_(num) {}
 
 bool BallBtn::init()
 {
@@ -80,9 +80,9 @@ bool BallBtn::init()
     }
     const BallLayout& layout = kLayouts[num_ - 1];
 
-    ballSprite_ = spriteOf(numberedName("home-%dball.png", num_));
+    ballSprite_ = spriteOf(game_.images(), numberedName("home-%dball.png", num_));
     ballSprite_->setScale(0.0f);
-    playerSprite_ = spriteOf(numberedName("home-%dplayer.png", num_));
+    playerSprite_ = spriteOf(game_.images(), numberedName("home-%dplayer.png", num_));
     ballSprite_->addChild(playerSprite_);
 
     playerSprite_->setAnchorPoint(layout.labelAnchor);
@@ -126,7 +126,7 @@ void BallBtn::runEntrance()
 
 void BallBtn::onClick()
 {
-    SoundManager::playEffect(kClickSound);
+    game_.sounds().playEffect(kClickSound);
     // A bubble pressed before it has popped up must not pop up again after leaving.
     ballSprite_->stopAllActions();
     playerSprite_->stopAllActions();

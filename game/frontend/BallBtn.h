@@ -6,13 +6,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 
 // One of the home menu's four mode bubbles: a bubble picture with a player-count label hanging from
 // it, held by a menu of one item. Once created it pops up and swings its label in by itself.
 class BallBtn : public engine::Menu {
 public:
     // Bubble n (1 to 4 players), already running its entrance; null for any other n.
-    static engine::RefPtr<BallBtn> createWithNum(int num);
+    static engine::RefPtr<BallBtn> createWithNum(GameContext& game, int num);
 
     // The only item, so the owner can set its press call-back and tag.
     engine::MenuItemSprite* getItem() const { return item_.get(); }
@@ -29,10 +30,11 @@ public:
     static constexpr float kLeaveSeconds = 0.6f;
 
 private:
-    explicit BallBtn(int num);
+    BallBtn(GameContext& game, int num);
     bool init() override;
     void runEntrance();
 
+    GameContext& game_;
     int num_ = 0;
     engine::RefPtr<engine::Sprite> ballSprite_;
     engine::RefPtr<engine::Sprite> playerSprite_;

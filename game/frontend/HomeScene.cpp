@@ -99,9 +99,9 @@ std::vector<PadDigit> padDigits(int number)
     return digits;
 }
 
-engine::RefPtr<engine::Sprite> spriteOf(const std::string& picture)
+engine::RefPtr<engine::Sprite> spriteOf(ImageManager& images, const std::string& picture)
 {
-    return engine::Sprite::create(ImageManager::frameForImageName(picture));
+    return engine::Sprite::create(images.frameForImageName(picture));
 }
 
 std::string digitPicture(int digit)
@@ -145,7 +145,7 @@ void HomeScene::initData()
 
 void HomeScene::setupNodes()
 {
-    const float shift = GC::winsize().height < kShortWindowHeight ? kShortWindowShift : 0.0f;
+    const float shift = game_.gc().winsize().height < kShortWindowHeight ? kShortWindowShift : 0.0f;
     addBackground();
     addBubbles(shift);
     addLogo(shift);
@@ -156,8 +156,8 @@ void HomeScene::setupNodes()
 
 void HomeScene::addBackground()
 {
-    const engine::Size visible = GC::visible_size();
-    engine::RefPtr<engine::Sprite> background = spriteOf(kBackground);
+    const engine::Size visible = game_.gc().visible_size();
+    engine::RefPtr<engine::Sprite> background = spriteOf(game_.images(), kBackground);
     background->setScaleY(visible.height / kDesignHeight);
     background->setPosition(visible.width / 2.0f, visible.height / 2.0f);
     addChild(background, kBackgroundZ);
@@ -166,7 +166,7 @@ void HomeScene::addBackground()
 void HomeScene::addBubbles(float shift)
 {
     for (int num = 1; num <= kBubbleCount; ++num) {
-        engine::RefPtr<BallBtn> bubble = BallBtn::createWithNum(num);
+        engine::RefPtr<BallBtn> bubble = BallBtn::createWithNum(game_, num);
         if (!bubble) {
             continue;
         }
@@ -181,8 +181,8 @@ void HomeScene::addBubbles(float shift)
 
 void HomeScene::addLogo(float shift)
 {
-    engine::RefPtr<engine::Sprite> logo = spriteOf(kLogo);
-    logo->setPosition(kLogoTarget.x, GC::winsize().height + kLogoStartAboveTop);
+    engine::RefPtr<engine::Sprite> logo = spriteOf(game_.images(), kLogo);
+    logo->setPosition(kLogoTarget.x, game_.gc().winsize().height + kLogoStartAboveTop);
     addChild(logo);
     const engine::Vec2 target = kLogoTarget - engine::Vec2(0.0f, shift);
     logo->runAction(engine::EaseBounceOut::create(engine::MoveTo::create(kLogoDropSeconds, target)));
@@ -195,7 +195,7 @@ void HomeScene::addBestPad(float shift)
     std::printf("%d,%d\n", present, best);
     std::fflush(stdout);
 
-    engine::RefPtr<engine::Sprite> pad = spriteOf(kBestPad);
+    engine::RefPtr<engine::Sprite> pad = spriteOf(game_.images(), kBestPad);
     pad->setPosition(kPadRest - engine::Vec2(0.0f, shift + kPadRise));
     addChild(pad, 0, kBestPadTag);
     addDigits(pad.get(), present, kPresentHundredsX);
@@ -222,7 +222,7 @@ void HomeScene::addBestPad(float shift)
 void HomeScene::addDigits(engine::Node* pad, int number, float hundredsX)
 {
     for (const PadDigit& place : padDigits(number)) {
-        engine::RefPtr<engine::Sprite> digit = spriteOf(digitPicture(place.digit));
+        engine::RefPtr<engine::Sprite> digit = spriteOf(game_.images(), digitPicture(place.digit));
         digit->setScale(kDigitScale);
         digit->setColor(kDigitColor);
         digit->setPosition(hundredsX + place.slot * kDigitSpacing, kDigitY);
@@ -232,9 +232,9 @@ void HomeScene::addDigits(engine::Node* pad, int number, float hundredsX)
 
 void HomeScene::addSoundSwitch()
 {
-    auto imageItem = [](const char* picture) -> engine::RefPtr<engine::MenuItem> {
-        return engine::MenuItemImage::create(ImageManager::frameForImageName(picture),
-                                             ImageManager::frameForImageName(picture), nullptr);
+    auto imageItem = [this](const char* picture) -> engine::RefPtr<engine::MenuItem> {
+        return engine::MenuItemImage::create(game_.images().frameForImageName(picture),
+                                             game_.images().frameForImageName(picture), nullptr);
     };
     engine::RefPtr<engine::MenuItemToggle> toggle = engine::MenuItemToggle::create(
         [this](engine::Ref* sender) { btnCallback(sender); }, {imageItem(kSoundOn), imageItem(kSoundOff)});
@@ -249,7 +249,7 @@ void HomeScene::addSoundSwitch()
 
 void HomeScene::addParticles()
 {
-    engine::RefPtr<engine::ParticleEmitter> bubbles = engine::ParticleEmitter::create(kParticles);
+    engine::RefPtr<engine::ParticleEmitter> bubbles = engine::ParticleEmitter::create(&game_.engine().particles(), kParticles);
     if (bubbles) {
         addChild(bubbles, kParticlesZ);
     }
@@ -323,8 +323,18 @@ void HomeScene::startMode(int players)
 
 void HomeScene::playMusic()
 {
-    if (!LateFiles::notHereYet(kMusic)) {
-        SoundManager::playBackgroundMusic(kMusic, true);
+    if (!game_.lateFiles().notHereYet(kMusic)) {
+        game_.sounds().playBackgroundMusic(kMusic, true);
+    }
+}
+
+// Its own countdown (the delayed start) waits; the children's animations go on.
+void HomeScene::holdStart(bool hold)
+{
+    if (hold) {
+        pause();
+    } else {
+        resume();
     }
 }
 
@@ -332,9 +342,16 @@ void HomeScene::onEnter()
 {
     Layer::onEnter();
     game_.showing(GameContext::Screen::Home);
+    game_.showingHome(*this);
     playMusic();
-    ImageManager::description();
+    game_.images().description();
     engine::Log::info("Home Scene onEnter");
+}
+
+void HomeScene::onExit()
+{
+    game_.leftHome(*this);
+    Layer::onExit();
 }
 
 // The home pictures stay cached (compact, 3.9 MB in all): a return home must not decode them
@@ -342,7 +359,7 @@ void HomeScene::onEnter()
 void HomeScene::cleanup()
 {
     Layer::cleanup();
-    ImageManager::description();
+    game_.images().description();
     engine::Log::info("Home Scene cleanup");
 }
 

@@ -7,12 +7,13 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "game/context/GameContext.h"
+#include "game/context/HomeMenu.h"
 #include "game/frontend/BallBtn.h"
 
 // The home menu between games: the last and best one-player stage, four mode bubbles, a sound
 // switch that shows the sound setting and drifting bubbles. A mode bubble press starts that mode's
 // game after its leaving animation, with a fade through near-black.
-class HomeScene : public engine::Layer {
+class HomeScene : public engine::Layer, public HomeMenu {
 public:
     // A new scene whose only child is a new home layer; null when the layer cannot be built.
     static engine::RefPtr<engine::Scene> createScene(GameContext& game);
@@ -24,9 +25,11 @@ public:
     bool isStartPressed() const { return startPressed_; }
     bool isSoundOn() const { return soundOn_; }
     // The home's music, looping; also once it arrives after the menu came up (the browser's build).
-    void playMusic();
+    void playMusic() override;
+    void holdStart(bool hold) override;
 
     void onEnter() override;
+    void onExit() override;
     void cleanup() override;
     std::string getTypeName() const override { return "HomeScene"; }
     void describeProps(engine::NodeProps& props) const override;

@@ -41,18 +41,18 @@ constexpr std::array<int, 7> kEffects = {41, 44, 42, 38, 40, 43, 39};
 constexpr std::array<int, 2> kMusic = {37, 36};
 
 // Files that come after the start are prefetched when they arrive and loaded by the screens.
-bool present(const char* name)
+bool present(const GameContext& game, const char* name)
 {
-    return !LateFiles::notHereYet(name);
+    return !game.lateFiles().notHereYet(name);
 }
 
 // The number of the range's pictures that are not here yet.
-int loadPictures(EntryRange range)
+int loadPictures(GameContext& game, EntryRange range)
 {
     int absent = 0;
     for (int entry = range.first; entry <= range.last; ++entry) {
-        if (present(ResourceNames[entry])) {
-            ImageManager::loadTexture(ResourceNames[entry]);
+        if (present(game, ResourceNames[entry])) {
+            game.images().loadTexture(ResourceNames[entry]);
         } else {
             ++absent;
         }
@@ -60,10 +60,10 @@ int loadPictures(EntryRange range)
     return absent;
 }
 
-void addNames(std::vector<std::string>& names, EntryRange range)
+void addNames(const GameContext& game, std::vector<std::string>& names, EntryRange range)
 {
     for (int entry = range.first; entry <= range.last; ++entry) {
-        if (present(ResourceNames[entry])) {
+        if (present(game, ResourceNames[entry])) {
             names.emplace_back(ResourceNames[entry]);
         }
     }
@@ -71,18 +71,18 @@ void addNames(std::vector<std::string>& names, EntryRange range)
 
 }  // namespace
 
-engine::RefPtr<engine::Scene> LogoScene::createScene(engine::EngineContext& engine, std::function<void()> loaded)
+engine::RefPtr<engine::Scene> LogoScene::createScene(GameContext& game, std::function<void()> loaded)
 {
-    return engine::Scene::createWith(create(engine, std::move(loaded)));
+    return engine::Scene::createWith(create(game, std::move(loaded)));
 }
 
-engine::RefPtr<LogoScene> LogoScene::create(engine::EngineContext& engine, std::function<void()> loaded)
+engine::RefPtr<LogoScene> LogoScene::create(GameContext& game, std::function<void()> loaded)
 {
-    return make(new LogoScene(engine, std::move(loaded)));
+    return make(new LogoScene(game, std::move(loaded)));
 }
 
-LogoScene::LogoScene(engine::EngineContext& engine, std::function<void()> loaded)
-    : engine_(engine), loaded_(std::move(loaded))
+LogoScene::LogoScene(GameContext& game, std::function<void()> loaded)
+    : game_(game), loaded_(std::move(loaded))
 {
 }
 
@@ -103,15 +103,15 @@ bool LogoScene::init()
 
 void LogoScene::loadTextures()
 {
-    ImageManager::description();
-    ImageManager::loadTexture(kLogo);
-    ImageManager::description();
+    game_.images().description();
+    game_.images().loadTexture(kLogo);
+    game_.images().description();
 }
 
 void LogoScene::setupNodes()
 {
-    const engine::Size window = GC::winsize();
-    engine::RefPtr<engine::Sprite> logo = engine::Sprite::create(ImageManager::frameForImageName(kLogo));
+    const engine::Size window = game_.gc().winsize();
+    engine::RefPtr<engine::Sprite> logo = engine::Sprite::create(game_.images().frameForImageName(kLogo));
     logo->setPosition(window.width / 2.0f, window.height / 2.0f);
     addChild(logo);
 }
@@ -120,27 +120,27 @@ void LogoScene::setupNodes()
 // it starts in the frame after: a timer set while timers fire first counts in the next frame.
 void LogoScene::prefetchAfterTheFirstFrame()
 {
-    scheduleOnce([this](float) { scheduleOnce([this](float) { prefetchGameFiles(engine_); }, 0.0f, kPrefetchKey); }, 0.0f,
+    scheduleOnce([this](float) { scheduleOnce([this](float) { prefetchGameFiles(game_); }, 0.0f, kPrefetchKey); }, 0.0f,
                  kFirstFrameKey);
 }
 
 // Decoding runs through the logo's half second; the loading frame then takes the
 // finished pictures and sounds, in the same order and with the same log lines as a serial load.
-void LogoScene::prefetchGameFiles(engine::EngineContext& engine)
+void LogoScene::prefetchGameFiles(GameContext& game)
 {
     std::vector<std::string> pictures;
     for (EntryRange range : {kCreaturePictures, kScreenPictures, kHomePictures}) {
-        addNames(pictures, range);
+        addNames(game, pictures, range);
     }
-    engine.textures().prefetchImages(pictures);
-    engine::AudioEngine* audio = &engine.audio();
+    game.engine().textures().prefetchImages(pictures);
+    engine::AudioEngine* audio = &game.engine().audio();
     for (int entry : kEffects) {
-        if (present(ResourceNames[entry])) {
+        if (present(game, ResourceNames[entry])) {
             audio->prefetchEffect(ResourceNames[entry]);
         }
     }
     for (int entry : kMusic) {
-        if (present(ResourceNames[entry])) {
+        if (present(game, ResourceNames[entry])) {
             audio->prefetchBackgroundMusic(ResourceNames[entry]);
         }
     }
@@ -148,22 +148,22 @@ void LogoScene::prefetchGameFiles(engine::EngineContext& engine)
 
 void LogoScene::preloadAndMoveOn()
 {
-    int absent = loadPictures(kCreaturePictures);
+    int absent = loadPictures(game_, kCreaturePictures);
     for (int entry : kEffects) {
-        if (present(ResourceNames[entry])) {
-            SoundManager::preloadEffect(ResourceNames[entry]);
+        if (present(game_, ResourceNames[entry])) {
+            game_.sounds().preloadEffect(ResourceNames[entry]);
         } else {
             ++absent;
         }
     }
     for (int entry : kMusic) {
-        if (present(ResourceNames[entry])) {
-            SoundManager::preloadBackgroundMusic(ResourceNames[entry]);
+        if (present(game_, ResourceNames[entry])) {
+            game_.sounds().preloadBackgroundMusic(ResourceNames[entry]);
         } else {
             ++absent;
         }
     }
-    absent += loadPictures(kScreenPictures);
+    absent += loadPictures(game_, kScreenPictures);
     if (absent > 0) {
         engine::Log::info("LogoScene: %d of the preload's files are not here yet", absent);
     }
@@ -176,8 +176,8 @@ void LogoScene::preloadAndMoveOn()
 void LogoScene::cleanup()
 {
     Layer::cleanup();
-    ImageManager::unloadTexture(kLogo);
-    ImageManager::description();
+    game_.images().unloadTexture(kLogo);
+    game_.images().description();
     engine::Log::info("Logo Scene cleanup");
 }
 

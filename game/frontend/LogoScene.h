@@ -6,19 +6,16 @@
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-
-namespace engine {
-class EngineContext;
-}  // namespace engine
+#include "game/context/GameContext.h"
 
 // The launch splash: shows the logo, then, half a second later, loads every game picture and sound
 // in one frame and tells its owner, who moves on to the home menu.
 class LogoScene : public engine::Layer {
 public:
-    // A new scene whose only child is a new splash layer, which decodes ahead through `engine`'s
-    // pictures and sounds; `loaded` runs at the end of the loading frame.
-    static engine::RefPtr<engine::Scene> createScene(engine::EngineContext& engine, std::function<void()> loaded);
-    static engine::RefPtr<LogoScene> create(engine::EngineContext& engine, std::function<void()> loaded);
+    // A new scene whose only child is a new splash layer, which decodes ahead through the game's
+    // engine's pictures and sounds; `loaded` runs at the end of the loading frame.
+    static engine::RefPtr<engine::Scene> createScene(GameContext& game, std::function<void()> loaded);
+    static engine::RefPtr<LogoScene> create(GameContext& game, std::function<void()> loaded);
 
     void cleanup() override;
     std::string getTypeName() const override { return "LogoScene"; }
@@ -26,20 +23,20 @@ public:
 
     // Hands the preload's files that are here to the engine's decoders, so that the loading frame
     // (or the screens, for files that arrived after it) only takes them.
-    static void prefetchGameFiles(engine::EngineContext& engine);
+    static void prefetchGameFiles(GameContext& game);
 
     // How long the logo shows before the loading frame.
     static constexpr float kPreloadDelay = 0.5f;
 
 private:
-    LogoScene(engine::EngineContext& engine, std::function<void()> loaded);
+    LogoScene(GameContext& game, std::function<void()> loaded);
     bool init() override;
     void loadTextures();
     void setupNodes();
     void prefetchAfterTheFirstFrame();
     void preloadAndMoveOn();
 
-    engine::EngineContext& engine_;
+    GameContext& game_;
     std::function<void()> loaded_;
     bool preloaded_ = false;
 };

@@ -109,7 +109,7 @@ void DoubleLayer::createSprite(float)
     NameList& lowerNames = seat(kLower)->names;
     // A broken catalogue can leave a board without names: no twin then, and no crash.
     if (!lowerNames.empty()) {
-        const auto twin = lowerNames.begin() + engine::Random::below(static_cast<std::uint32_t>(lowerNames.size()));
+        const auto twin = lowerNames.begin() + game().random().below(static_cast<std::uint32_t>(lowerNames.size()));
         const std::string twinName = *twin;
         addTwinCopy(kUpper, twinName);
         addTwinCopy(kLower, twinName);

@@ -88,7 +88,7 @@ int MultiLayer::boardSize() const
 void MultiLayer::addHorizontalLine()
 {
     for (int i = 0; i < kHorizontalDashes; ++i) {
-        engine::RefPtr<engine::Sprite> dash = engine::Sprite::create(ImageManager::frameForImageName(kLinePicture));
+        engine::RefPtr<engine::Sprite> dash = engine::Sprite::create(game().images().frameForImageName(kLinePicture));
         dash->setPosition(kDashSpacing * static_cast<float>(i), winSize().height / 2.0f);
         addChild(dash);
     }
@@ -98,7 +98,7 @@ void MultiLayer::addVerticalLine()
 {
     const int dashes = static_cast<int>(std::floor(winSize().height / kDashSpacing + 1.0f));
     for (int i = 0; i < dashes; ++i) {
-        engine::RefPtr<engine::Sprite> dash = engine::Sprite::create(ImageManager::frameForImageName(kLinePicture));
+        engine::RefPtr<engine::Sprite> dash = engine::Sprite::create(game().images().frameForImageName(kLinePicture));
         dash->setPosition(kVerticalLineX, kDashSpacing * static_cast<float>(i));
         dash->setRotation(90.0f);
         addChild(dash);
@@ -113,7 +113,7 @@ void MultiLayer::addPauseButton()
 void MultiLayer::addStartNum(int player)
 {
     Seat& owner = *seat(player);
-    owner.startNum = StartNum::create();
+    owner.startNum = StartNum::create(game());
     owner.startNum->setPosition(owner.layout.countdownSpot);
     owner.startNum->setRotation(owner.layout.countdownTurn);
     addChild(owner.startNum);
@@ -127,7 +127,7 @@ void MultiLayer::beginStartNum(int player)
 void MultiLayer::addScore(int player)
 {
     Seat& owner = *seat(player);
-    owner.score = MultiScoreLabel::create();
+    owner.score = MultiScoreLabel::create(game());
     owner.score->setPosition(owner.layout.counterSpot);
     owner.score->setRotation(owner.layout.counterTurn);
     addChild(owner.score);
@@ -243,13 +243,13 @@ void MultiLayer::checkWin(int player)
         audio->pauseBackgroundMusic();
     }
     for (int i = 0; i < owner->layout.winSounds; ++i) {
-        SoundManager::playEffect(kWinSound);
+        game().sounds().playEffect(kWinSound);
     }
 }
 
 void MultiLayer::showWinnerPad(const SeatLayout& layout)
 {
-    engine::RefPtr<WinnerPad> pad = WinnerPad::create();
+    engine::RefPtr<WinnerPad> pad = WinnerPad::create(game());
     pad->setPosition(layout.padStart);
     pad->setRotation(layout.padTurn);
     pad->setOnNext([this] { resetCallback(); });
@@ -267,7 +267,7 @@ void MultiLayer::showWinnerPad(const SeatLayout& layout)
 void MultiLayer::throwConfetti(const engine::Vec2& spot, float turn)
 {
     engine::RefPtr<engine::ParticleEmitter> confetti =
-        engine::ParticleEmitter::createOneOff(kWinnerConfetti, kCelebrationMostSeconds);
+        engine::ParticleEmitter::createOneOff(&game().engine().particles(), kWinnerConfetti, kCelebrationMostSeconds);
     if (!confetti) {
         return;
     }
@@ -288,7 +288,7 @@ void MultiLayer::resetCallback()
     removeFromParent();
     newGame();
     game().engine().audio().stopAllEffects();
-    SoundManager::playEffect(kPauseSound);
+    game().sounds().playEffect(kPauseSound);
 }
 
 // Only the layer's own actions and timer stop; creatures, texts and effects play on.

@@ -35,9 +35,9 @@ constexpr float kDashHalfWidth = 3.0f;
 constexpr float kEmptySeatRimWidth = 8.0f;
 
 // The empty seat's rim picture stretched to a strip of `size` points from its lower left corner.
-engine::RefPtr<engine::Sprite> rimStrip(const engine::Size& size)
+engine::RefPtr<engine::Sprite> rimStrip(ImageManager& images, const engine::Size& size)
 {
-    auto strip = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatRimPicture));
+    auto strip = engine::Sprite::create(images.frameForImageName(kEmptySeatRimPicture));
     const engine::Size picture = strip->getContentSize();
     strip->setAnchorPoint({0.0f, 0.0f});
     if (picture.width > 0.0f && picture.height > 0.0f) {
@@ -218,13 +218,13 @@ void TripleLayer::addEmptySeat()
 {
     const engine::Size size = winSize();
     const engine::Vec2 corner(size.width / 2.0f - kDashHalfWidth, size.height / 2.0f - kDashHalfWidth);
-    auto cover = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatPicture));
+    auto cover = engine::Sprite::create(game().images().frameForImageName(kEmptySeatPicture));
     cover->setAnchorPoint({0.0f, 0.0f});
     cover->setPosition(corner);
     const engine::Size coverSize = cover->getContentSize();
-    cover->addChild(rimStrip({kEmptySeatRimWidth, coverSize.height}));
-    cover->addChild(rimStrip({coverSize.width, kEmptySeatRimWidth}));
-    auto mark = engine::Sprite::create(ImageManager::frameForImageName(kEmptySeatMarkPicture));
+    cover->addChild(rimStrip(game().images(), {kEmptySeatRimWidth, coverSize.height}));
+    cover->addChild(rimStrip(game().images(), {coverSize.width, kEmptySeatRimWidth}));
+    auto mark = engine::Sprite::create(game().images().frameForImageName(kEmptySeatMarkPicture));
     mark->setPosition(engine::Vec2(kRightX, size.height * 3.0f / 4.0f) - corner);
     cover->addChild(mark);
     addChild(cover);
@@ -253,7 +253,7 @@ void TripleLayer::createSprite(float)
     std::string twinName;
     if (hasTwin) {
         const auto twin =
-            lowerLeftNames.begin() + engine::Random::below(static_cast<std::uint32_t>(lowerLeftNames.size()));
+            lowerLeftNames.begin() + game().random().below(static_cast<std::uint32_t>(lowerLeftNames.size()));
         twinName = *twin;
         dropLastName(kDownRight);
         for (const int player : {kUpLeft, kDownLeft, kDownRight}) {
@@ -285,13 +285,13 @@ void TripleLayer::setRandom(int players)
 {
     const std::span<const DecoyRule> rules =
         players == 3 ? std::span<const DecoyRule>(kThreePlayerDecoys) : std::span<const DecoyRule>(kFourPlayerDecoys);
-    const DecoyRule& rule = rules[engine::Random::next() % rules.size()];
+    const DecoyRule& rule = rules[game().random().next() % rules.size()];
     Seat* source = seat(rule.source);
     if (!source || source->names.empty()) {
         return;
     }
     const std::string decoy =
-        source->names[engine::Random::below(static_cast<std::uint32_t>(source->names.size()))];
+        source->names[game().random().below(static_cast<std::uint32_t>(source->names.size()))];
     for (int i = 0; i < rule.intoCount; ++i) {
         replaceLastName(rule.into[static_cast<std::size_t>(i)], decoy);
     }

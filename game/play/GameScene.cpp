@@ -84,8 +84,8 @@ engine::RefPtr<BoardLayer> GameScene::createLayer()
 // Backgrounds keep their own width and stretch with the window's height only.
 void GameScene::addBackground(const char* picture)
 {
-    const engine::Size window = GC::winsize();
-    engine::RefPtr<engine::Sprite> background = engine::Sprite::create(ImageManager::frameForImageName(picture));
+    const engine::Size window = game_.gc().winsize();
+    engine::RefPtr<engine::Sprite> background = engine::Sprite::create(game_.images().frameForImageName(picture));
     background->setScaleX(1.0f);
     background->setScaleY(window.height / kDesignHeight);
     background->setPosition(window.width / 2.0f, window.height / 2.0f);
@@ -95,7 +95,7 @@ void GameScene::addBackground(const char* picture)
 void GameScene::startGameMusic()
 {
     game_.engine().audio().pauseBackgroundMusic();
-    SoundManager::playBackgroundMusic(kGameMusic, true);
+    game_.sounds().playBackgroundMusic(kGameMusic, true);
 }
 
 std::string GameScene::getTypeName() const

@@ -100,7 +100,7 @@ std::vector<BoardLayer::SeatLayout> SingleLayer::seatLayouts() const
 
 void SingleLayer::setupBg()
 {
-    engine::RefPtr<ScoreLabel> resultPad = ScoreLabel::create();
+    engine::RefPtr<ScoreLabel> resultPad = ScoreLabel::create(game());
     resultPad->setOnNext([&home = game().home()] { home.goHome(); });
     addChild(resultPad, resultPad->getLocalZOrder(), LayerTags::kResultPad);
     addStartNum();
@@ -115,14 +115,14 @@ void SingleLayer::setupBg()
 void SingleLayer::addStartNum()
 {
     engine::RefPtr<StartNum>& startNum = seat(kPlayer)->startNum;
-    startNum = StartNum::create();
+    startNum = StartNum::create(game());
     addChild(startNum, startNum->getLocalZOrder());
     startNum->begin();
 }
 
 void SingleLayer::addWarningFlash()
 {
-    engine::RefPtr<engine::Sprite> flash = engine::Sprite::create(ImageManager::frameForImageName("red.png"));
+    engine::RefPtr<engine::Sprite> flash = engine::Sprite::create(game().images().frameForImageName("red.png"));
     flash->setPosition(winSize().width / 2.0f, winSize().height / 2.0f);
     flash->setScale(kWarningScale);
     flash->setOpacity(0);
@@ -175,7 +175,7 @@ void SingleLayer::addTwins()
             engine::Log::write("SingleLayer: no creature names for this board; it has no twins");
             return;
         }
-        const auto chosen = names.begin() + engine::Random::below(static_cast<std::uint32_t>(names.size()));
+        const auto chosen = names.begin() + game().random().below(static_cast<std::uint32_t>(names.size()));
         twin = *chosen;
         names.erase(chosen);
     }
@@ -193,7 +193,7 @@ void SingleLayer::addOthers()
 void SingleLayer::startTick()
 {
     engine::Log::info("start tick");
-    engine::RefPtr<GameClock> gameClock = GameClock::create();
+    engine::RefPtr<GameClock> gameClock = GameClock::create(game());
     gameClock->setOnWarning([this] { tick5(); });
     gameClock->setOnTimeUp([this] { timeUp(); });
     gameClock->setTime(kGameSeconds);
@@ -273,7 +273,7 @@ void SingleLayer::flyIntoClock(engine::Sprite& text, float x, float y)
         }),
         engine::FadeOut::create(kTextFadeSeconds),
     }));
-    SoundManager::playEffect(kTimeSound);
+    game().sounds().playEffect(kTimeSound);
 }
 
 void SingleLayer::tick5()
@@ -290,7 +290,7 @@ void SingleLayer::timeUp()
 {
     const int stage = getStage();
     endGame();
-    const engine::Size window = GC::winsize();
+    const engine::Size window = game().gc().winsize();
     addChild(engine::ColorLayer::create(LayerTags::kDimmerColour, window.width, window.height), kEndDimmerZ,
              LayerTags::kDimmer);
     // The pad drops once the result is judged, which another tab's game may hold up for a frame.

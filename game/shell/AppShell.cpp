@@ -14,12 +14,13 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 60.0;
 
 // A host that brings its own view (the desktop app, tests) keeps it; otherwise the game opens one.
-engine::GLView* ensureView(engine::Director* director)
+engine::GLView* ensureView(engine::Director* director, const engine::GLView::ContextAttributes& attributes)
 {
     if (!director->getOpenGLView()) {
         director->setOpenGLView(engine::SdlView::createWindowed(AppShell::kWindowTitle,
                                                                 static_cast<int>(AppShell::kDesignWidth),
-                                                                static_cast<int>(AppShell::kDesignHeight)));
+                                                                static_cast<int>(AppShell::kDesignHeight),
+                                                                attributes));
     }
     return director->getOpenGLView();
 }
@@ -28,10 +29,15 @@ engine::GLView* ensureView(engine::Director* director)
 
 AppShell::AppShell(engine::EngineContext& engine) : game_(engine) {}
 
+AppShell::~AppShell()
+{
+    game_.engine().director().reset();
+}
+
 bool AppShell::applicationDidFinishLaunching()
 {
     engine::Director* director = &game_.engine().director();
-    if (engine::GLView* view = ensureView(director)) {
+    if (engine::GLView* view = ensureView(director, contextAttributes())) {
         view->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::GLView::ResolutionPolicy::FixedWidth);
         view->setLetterboxColor(kLetterboxColor);
     }
@@ -82,7 +88,7 @@ bool AppShell::pauseRunningGame()
     return game_.screen() == GameContext::Screen::Game && game_.pauseGame();
 }
 
-void AppShell::initGLContextAttrs()
+engine::GLView::ContextAttributes AppShell::contextAttributes() const
 {
-    engine::GLView::setContextAttributes({8, 8, 8, 8, 24, 8});
+    return {8, 8, 8, 8, 24, 8};
 }

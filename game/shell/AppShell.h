@@ -14,6 +14,10 @@ class EngineContext;
 class AppShell : public engine::Application {
 public:
     explicit AppShell(engine::EngineContext& engine);
+    // The scenes it made go first: they hold the game context.
+    ~AppShell() override;
+    AppShell(const AppShell&) = delete;
+    AppShell& operator=(const AppShell&) = delete;
 
     GameContext& game() { return game_; }
     const GameContext& game() const { return game_; }
@@ -27,7 +31,7 @@ public:
     // Starts the frame loop again, then resumes the music.
     void applicationWillEnterForeground() override;
     // RGBA 8-8-8-8, depth 24, stencil 8, before any view exists.
-    void initGLContextAttrs() override;
+    engine::GLView::ContextAttributes contextAttributes() const override;
 
     // Whether the screen on show may take a new shape of the view (a browser page's): the logo, and
     // the home menu until a bubble is pressed. A game keeps its size until it returns home.

@@ -18,14 +18,14 @@ constexpr const char* kLeaveSound = "pause.wav";
 
 engine::RefPtr<engine::Scene> buildLogoScene(GameContext& game)
 {
-    return LogoScene::createScene(game.engine(), [&game] { SceneManager::enter(game, SceneManager::kHomeScene); });
+    return LogoScene::createScene(game, [&game] { SceneManager::enter(game, SceneManager::kHomeScene); });
 }
 
 engine::RefPtr<engine::Scene> buildHomeScene(GameContext& game)
 {
     game.engine().files().addSearchPath("res/home");
     for (int entry : HomePictureEntries) {
-        ImageManager::loadTexture(ResourceNames[entry]);
+        game.images().loadTexture(ResourceNames[entry]);
     }
     return HomeScene::createScene(game);
 }
@@ -61,5 +61,5 @@ void SceneManager::goHome(GameContext& game)
         game.engine().director().replaceScene(home);
     }
     game.engine().audio().stopAllEffects();
-    SoundManager::playEffect(kLeaveSound);
+    game.sounds().playEffect(kLeaveSound);
 }

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/platform/AudioEngine.h"
-#include "engine/platform/EngineContext.h"
 #include "engine/scene/NodeProps.h"
 #include "game/common/GC.h"
 #include "game/common/ImageManager.h"
@@ -38,9 +36,11 @@ void showDigit(GameNum& digit, int value)
 
 }  // namespace
 
-engine::RefPtr<GameClock> GameClock::create()
+GameClock::GameClock(GameContext& game) : game_(game) {}
+
+engine::RefPtr<GameClock> GameClock::create(GameContext& game)
 {
-    return make(new GameClock());
+    return make(new GameClock(game));
 }
 
 bool GameClock::init()
@@ -57,23 +57,23 @@ void GameClock::initData()
     setLocalZOrder(kZOrder);
     seconds_ = 0.0f;
     tenths_ = 0;
-    const float height = GC::winsize().height;
+    const float height = game_.gc().winsize().height;
     tensPos_ = {-60.0f, 20.5f};
     onesPos_ = {-21.5f, 20.5f};
     clockPos_ = {416.5f, height - 1280.0f + 1216.5f};
     tenthsPos_ = {35.0f, 20.5f};
-    setSpriteFrame(ImageManager::frameForImageName("tpoint.png"));
+    setSpriteFrame(game_.images().frameForImageName("tpoint.png"));
     setPosition(clockPos_);
     ended_ = false;
     const engine::Vec2 positions[] = {tensPos_, onesPos_, tenthsPos_};
     engine::RefPtr<GameNum>* digits[] = {&tensNum_, &onesNum_, &tenthsNum_};
     for (int i = 0; i < 3; ++i) {
-        *digits[i] = GameNum::create();
+        *digits[i] = GameNum::create(game_);
         (*digits[i])->setNum(kNoDigitYet);
         (*digits[i])->setPosition(positions[i]);
         addChild(*digits[i]);
     }
-    hundredsNum_ = GameNum::create();
+    hundredsNum_ = GameNum::create(game_);
     hundredsNum_->setNum(kNoDigitYet);
     hundredsNum_->setPosition(tensPos_);
     hundredsNum_->setVisible(false);
@@ -142,8 +142,8 @@ void GameClock::end()
         return;
     }
     onTimeUp_();
-    SoundManager::playEffect(kEndSound);
-    engine::EngineContext::current().audio().pauseBackgroundMusic();
+    game_.sounds().playEffect(kEndSound);
+    game_.sounds().pauseBackgroundMusic();
 }
 
 std::string GameClock::getTypeName() const

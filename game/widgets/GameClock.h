@@ -6,6 +6,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 
 class GameNum;
 
@@ -16,7 +17,7 @@ class GameNum;
 class GameClock : public engine::Sprite {
 public:
     // Stopped at 0.0, digits empty until the first setTime.
-    static engine::RefPtr<GameClock> create();
+    static engine::RefPtr<GameClock> create(GameContext& game);
 
     // Each tick that lands on a whole second from 5 down to 1.
     void setOnWarning(std::function<void()> handler);
@@ -48,9 +49,10 @@ protected:
     bool init() override;
 
 private:
-    GameClock() = default;
+    explicit GameClock(GameContext& game);
     void initData();
 
+    GameContext& game_;
     // Shown only from 100.0 s on, when three smaller digits share the room of two.
     engine::RefPtr<GameNum> hundredsNum_;
     engine::RefPtr<GameNum> tensNum_;

@@ -19,9 +19,9 @@ bool isDigit(int value)
 
 }  // namespace
 
-engine::RefPtr<GameNum> GameNum::create()
+engine::RefPtr<GameNum> GameNum::create(GameContext& game)
 {
-    return make(new GameNum());
+    return make(new GameNum(game));
 }
 
 void GameNum::changeNum(const std::string& name, int value)
@@ -31,7 +31,7 @@ void GameNum::changeNum(const std::string& name, int value)
         return;
     }
     const std::string file = isDigit(value) ? digitPicture('t', value) : named;
-    setSpriteFrame(ImageManager::frameForImageName(file));
+    setSpriteFrame(game_.images().frameForImageName(file));
 }
 
 bool GameNum::showsRememberedNumber(const std::string& fileName) const

@@ -4,13 +4,14 @@
 
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 
 // One digit (or any one picture) of a number drawn from pictures. It remembers the number its owner
 // says is shown, so the owner can skip redrawing a digit that has not changed.
 class GameNum : public engine::Sprite {
 public:
     // Starts with no picture and number 0.
-    static engine::RefPtr<GameNum> create();
+    static engine::RefPtr<GameNum> create(GameContext& game);
 
     void setNum(int n) { num_ = n; }
     int getNum() const { return num_; }
@@ -31,8 +32,9 @@ public:
     void describeProps(engine::NodeProps& props) const override;
 
 private:
-    GameNum() = default;
+    explicit GameNum(GameContext& game) : game_(game) {}
     bool showsRememberedNumber(const std::string& fileName) const;
 
+    GameContext& game_;
     int num_ = 0;
 };

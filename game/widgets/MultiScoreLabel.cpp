@@ -18,9 +18,9 @@ constexpr int kNoRememberedDigit = 100;
 // Tells changeNum to show the picture its name gives.
 constexpr int kByName = -1;
 
-engine::RefPtr<GameNum> makeDigit(const char* picture)
+engine::RefPtr<GameNum> makeDigit(GameContext& game, const char* picture)
 {
-    engine::RefPtr<GameNum> digit = GameNum::create();
+    engine::RefPtr<GameNum> digit = GameNum::create(game);
     digit->setNum(kNoRememberedDigit);
     digit->changeNum(picture, kByName);
     return digit;
@@ -28,9 +28,11 @@ engine::RefPtr<GameNum> makeDigit(const char* picture)
 
 }  // namespace
 
-engine::RefPtr<MultiScoreLabel> MultiScoreLabel::create()
+MultiScoreLabel::MultiScoreLabel(GameContext& game) : game_(game) {}
+
+engine::RefPtr<MultiScoreLabel> MultiScoreLabel::create(GameContext& game)
 {
-    return make(new MultiScoreLabel());
+    return make(new MultiScoreLabel(game));
 }
 
 bool MultiScoreLabel::init()
@@ -38,9 +40,9 @@ bool MultiScoreLabel::init()
     if (!engine::Sprite::init()) {
         return false;
     }
-    setSpriteFrame(ImageManager::frameForImageName(kPadPicture));
+    setSpriteFrame(game_.images().frameForImageName(kPadPicture));
     score_ = 0;
-    onesNum_ = makeDigit("t0");
+    onesNum_ = makeDigit(game_, "t0");
     onesNum_->setPosition(kSingleDigitSpot);
     addChild(onesNum_);
     return true;
@@ -86,7 +88,7 @@ void MultiScoreLabel::showTwoDigits()
     onesNum_->changeNum("t0", kByName);
     onesNum_->setNum(kNoRememberedDigit);
     if (!tensNum_) {
-        tensNum_ = makeDigit("t1");
+        tensNum_ = makeDigit(game_, "t1");
         tensNum_->setPosition(kTensSpot);
         addChild(tensNum_);
     }

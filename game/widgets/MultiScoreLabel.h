@@ -4,6 +4,7 @@
 
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 
 class GameNum;
 
@@ -14,7 +15,7 @@ public:
     static constexpr int kWinningScore = 10;
 
     // Shows 0.
-    static engine::RefPtr<MultiScoreLabel> create();
+    static engine::RefPtr<MultiScoreLabel> create(GameContext& game);
 
     // One point more; the count stays at the winning score once it is there.
     void addScore();
@@ -29,11 +30,12 @@ protected:
     bool init() override;
 
 private:
-    MultiScoreLabel() = default;
+    explicit MultiScoreLabel(GameContext& game);
     void showScore();
     void showOneDigit();
     void showTwoDigits();
 
+    GameContext& game_;
     engine::RefPtr<GameNum> tensNum_;
     engine::RefPtr<GameNum> onesNum_;
     int score_ = 0;

@@ -25,17 +25,20 @@ constexpr float kPressSeconds = 0.2f;
 constexpr float kReleaseSeconds = 0.1f;
 constexpr float kPressedScale = 0.6f;
 
-engine::RefPtr<engine::MenuItemImage> buttonOf(const char* picture, std::function<void(engine::Ref*)> callback)
+engine::RefPtr<engine::MenuItemImage> buttonOf(ImageManager& images, const char* picture,
+                                               std::function<void(engine::Ref*)> callback)
 {
-    return engine::MenuItemImage::create(ImageManager::frameForImageName(picture),
-                                         ImageManager::frameForImageName(picture), std::move(callback));
+    return engine::MenuItemImage::create(images.frameForImageName(picture), images.frameForImageName(picture),
+                                         std::move(callback));
 }
 
 }  // namespace
 
-engine::RefPtr<PausePad> PausePad::create()
+PausePad::PausePad(GameContext& game) : game_(game) {}
+
+engine::RefPtr<PausePad> PausePad::create(GameContext& game)
 {
-    return make(new PausePad());
+    return make(new PausePad(game));
 }
 
 bool PausePad::init()
@@ -51,16 +54,16 @@ bool PausePad::init()
 void PausePad::setupBg()
 {
     setScale(0.0f);
-    resetItem_ = buttonOf("paused_bt_go.png", nullptr);
+    resetItem_ = buttonOf(game_.images(), "paused_bt_go.png", nullptr);
     resetItem_->setPosition(kGoPosition);
-    homeItem_ = buttonOf("paused_bt_home.png", [this](engine::Ref*) { homeOnClick(); });
+    homeItem_ = buttonOf(game_.images(), "paused_bt_home.png", [this](engine::Ref*) { homeOnClick(); });
     homeItem_->setPosition(kHomePosition);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create({resetItem_, homeItem_});
     menu->setAnchorPoint({0.0f, 0.0f});
     menu->setPosition(0.0f, 0.0f);
     addChild(menu);
-    setSpriteFrame(ImageManager::frameForImageName("paused_bg.png"));
-    setPosition(kPadX, GC::winsize().height / 2.0f);
+    setSpriteFrame(game_.images().frameForImageName("paused_bg.png"));
+    setPosition(kPadX, game_.gc().winsize().height / 2.0f);
 }
 
 void PausePad::appear()

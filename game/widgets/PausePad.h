@@ -5,6 +5,7 @@
 
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 
 namespace engine {
 class MenuItemImage;
@@ -16,7 +17,7 @@ class MenuItemImage;
 class PausePad : public engine::Sprite {
 public:
     // Visible at scale 0, in the middle of the window; the owner hides it and gives it a tag.
-    static engine::RefPtr<PausePad> create();
+    static engine::RefPtr<PausePad> create(GameContext& game);
 
     void appear();
     void disAppear();
@@ -43,9 +44,10 @@ protected:
     bool init() override;
 
 private:
-    PausePad() = default;
+    explicit PausePad(GameContext& game);
     void setupBg();
 
+    GameContext& game_;
     engine::RefPtr<engine::MenuItemImage> resetItem_;
     engine::RefPtr<engine::MenuItemImage> homeItem_;
     std::function<void()> onHome_;

@@ -25,9 +25,11 @@ constexpr engine::Vec2 kNextButtonPosition{262.0f, 132.0f};
 
 }  // namespace
 
-engine::RefPtr<ScoreLabel> ScoreLabel::create()
+ScoreLabel::ScoreLabel(GameContext& game) : game_(game) {}
+
+engine::RefPtr<ScoreLabel> ScoreLabel::create(GameContext& game)
 {
-    return make(new ScoreLabel());
+    return make(new ScoreLabel(game));
 }
 
 bool ScoreLabel::init()
@@ -41,9 +43,9 @@ bool ScoreLabel::init()
 
 void ScoreLabel::setupBg()
 {
-    setPosition(kX, GC::winsize().height + kParkedAboveTop);
+    setPosition(kX, game_.gc().winsize().height + kParkedAboveTop);
     setLocalZOrder(kZOrder);
-    setSpriteFrame(ImageManager::frameForImageName("win_bg.png"));
+    setSpriteFrame(game_.images().frameForImageName("win_bg.png"));
     scoreTensPos_ = {212.0f, 528.0f};
     scoreOnesPos_ = {298.0f, 528.0f};
     bestTensPos_ = {313.0f, 367.0f};
@@ -57,7 +59,7 @@ void ScoreLabel::setupBg()
     scoreHundreds_->setVisible(false);
     bestHundreds_ = addDigit(bestTensPos_);
     bestHundreds_->setVisible(false);
-    newMark_ = engine::Sprite::create(ImageManager::frameForImageName("win_new.png"));
+    newMark_ = engine::Sprite::create(game_.images().frameForImageName("win_new.png"));
     newMark_->setPosition(kNewMarkPosition);
     newMark_->setVisible(false);
     addChild(newMark_);
@@ -66,7 +68,7 @@ void ScoreLabel::setupBg()
 
 engine::RefPtr<GameNum> ScoreLabel::addDigit(const engine::Vec2& position)
 {
-    engine::RefPtr<GameNum> digit = GameNum::create();
+    engine::RefPtr<GameNum> digit = GameNum::create(game_);
     digit->setPosition(position);
     digit->setNum(-1);
     addChild(digit);
@@ -76,7 +78,7 @@ engine::RefPtr<GameNum> ScoreLabel::addDigit(const engine::Vec2& position)
 void ScoreLabel::addNextButton()
 {
     engine::RefPtr<engine::MenuItemImage> next = engine::MenuItemImage::create(
-        ImageManager::frameForImageName("win_next_normal.png"), ImageManager::frameForImageName("win_next_press.png"),
+        game_.images().frameForImageName("win_next_normal.png"), game_.images().frameForImageName("win_next_press.png"),
         [this](engine::Ref* sender) { resetCallback(sender); });
     next->setPosition(kNextButtonPosition);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create({next});
@@ -93,7 +95,7 @@ void ScoreLabel::showResult(int score, int best, bool newBest)
     setScore(score);
     setBest(best);
     shown_ = true;
-    const engine::Vec2 middle(kX, GC::winsize().height / 2.0f);
+    const engine::Vec2 middle(kX, game_.gc().winsize().height / 2.0f);
     runAction(engine::EaseBounceOut::create(engine::MoveTo::create(kDropSeconds, middle)));
 }
 

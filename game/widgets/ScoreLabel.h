@@ -6,6 +6,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/core/Vec2.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 
 class GameNum;
 
@@ -13,7 +14,7 @@ class GameNum;
 // whose press it tells its owner. It starts parked above the screen until its owner shows a result.
 class ScoreLabel : public engine::Sprite {
 public:
-    static engine::RefPtr<ScoreLabel> create();
+    static engine::RefPtr<ScoreLabel> create(GameContext& game);
 
     // Fills in the result (the mark only for a new best) and drops the pad into the middle of the
     // screen with a half-second bounce.
@@ -39,11 +40,12 @@ protected:
     bool init() override;
 
 private:
-    ScoreLabel() = default;
+    explicit ScoreLabel(GameContext& game);
     void setupBg();
     engine::RefPtr<GameNum> addDigit(const engine::Vec2& position);
     void addNextButton();
 
+    GameContext& game_;
     engine::Vec2 scoreTensPos_;
     engine::Vec2 scoreOnesPos_;
     engine::Vec2 bestTensPos_;

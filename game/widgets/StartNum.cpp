@@ -41,9 +41,9 @@ engine::RefPtr<engine::FiniteTimeAction> hold()
 
 }  // namespace
 
-engine::RefPtr<StartNum> StartNum::create()
+engine::RefPtr<StartNum> StartNum::create(GameContext& game)
 {
-    return make(new StartNum());
+    return make(new StartNum(game));
 }
 
 bool StartNum::init()
@@ -51,7 +51,7 @@ bool StartNum::init()
     if (!engine::Sprite::init()) {
         return false;
     }
-    setSpriteFrame(ImageManager::frameForImageName(pictureFor(kFirstCount)));
+    setSpriteFrame(game_.images().frameForImageName(pictureFor(kFirstCount)));
     setPosition(kX, kY);
     setLocalZOrder(kZOrder);
     count_ = kFirstCount;
@@ -72,12 +72,12 @@ void StartNum::begin()
 void StartNum::changeNum()
 {
     --count_;
-    setSpriteFrame(ImageManager::frameForImageName(pictureFor(count_)));
+    setSpriteFrame(game_.images().frameForImageName(pictureFor(count_)));
 }
 
 void StartNum::playSound()
 {
-    SoundManager::playEffect(kSound);
+    game_.sounds().playEffect(kSound);
 }
 
 std::string StartNum::getTypeName() const

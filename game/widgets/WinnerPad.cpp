@@ -15,9 +15,11 @@ constexpr engine::Vec2 kButtonSpot{230.0f, -47.0f};
 
 }  // namespace
 
-engine::RefPtr<WinnerPad> WinnerPad::create()
+WinnerPad::WinnerPad(GameContext& game) : game_(game) {}
+
+engine::RefPtr<WinnerPad> WinnerPad::create(GameContext& game)
 {
-    return make(new WinnerPad());
+    return make(new WinnerPad(game));
 }
 
 bool WinnerPad::init()
@@ -25,9 +27,9 @@ bool WinnerPad::init()
     if (!engine::Sprite::init()) {
         return false;
     }
-    setSpriteFrame(ImageManager::frameForImageName(kPadPicture));
-    nextItem_ = engine::MenuItemImage::create(ImageManager::frameForImageName(kButtonPicture),
-                                              ImageManager::frameForImageName(kButtonPicture), nullptr);
+    setSpriteFrame(game_.images().frameForImageName(kPadPicture));
+    nextItem_ = engine::MenuItemImage::create(game_.images().frameForImageName(kButtonPicture),
+                                              game_.images().frameForImageName(kButtonPicture), nullptr);
     nextItem_->setPosition(kButtonSpot);
     engine::RefPtr<engine::Menu> menu = engine::Menu::create({nextItem_});
     menu->setAnchorPoint({0.0f, 0.0f});

@@ -5,6 +5,7 @@
 
 #include "engine/core/RefPtr.h"
 #include "engine/scene/Sprite.h"
+#include "game/context/GameContext.h"
 
 namespace engine {
 class MenuItemImage;
@@ -15,7 +16,7 @@ class MenuItemImage;
 // presses; the game layer places, turns and drops it towards the winner.
 class WinnerPad : public engine::Sprite {
 public:
-    static engine::RefPtr<WinnerPad> create();
+    static engine::RefPtr<WinnerPad> create(GameContext& game);
 
     // Each press of the button (nothing happens until one is set).
     void setOnNext(std::function<void()> handler);
@@ -27,7 +28,8 @@ protected:
     bool init() override;
 
 private:
-    WinnerPad() = default;
+    explicit WinnerPad(GameContext& game);
 
+    GameContext& game_;
     engine::RefPtr<engine::MenuItemImage> nextItem_;
 };

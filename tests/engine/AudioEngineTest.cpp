@@ -22,7 +22,7 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine::FileSystem* files = &engine::EngineContext::current().files();
+        engine::FileSystem* files = &context.files();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("sounds");
         audio->setClock([this] { return now; });

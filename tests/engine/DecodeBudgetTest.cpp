@@ -56,7 +56,7 @@ TEST_F(DecodeBudgetTest, APictureThatDeclaresTooMuchIsRefusedBeforeDecoding)
     };
     for (const auto& [what, entry] : cases) {
         std::string failure;
-        EXPECT_EQ(SdlTexture::createFromEncoded("hostile", entry.bytes, failure), nullptr) << what;
+        EXPECT_EQ(SdlTexture::createFromEncoded(context.decodeSources(), "hostile", entry.bytes, failure), nullptr) << what;
         EXPECT_NE(failure.find(entry.reason), std::string::npos) << what << ": " << failure;
         EXPECT_EQ(budget->heldBytes(), 0u) << what;
     }
@@ -71,7 +71,7 @@ TEST_F(DecodeBudgetTest, AJpegsSizeIsReadTheWayTheDecoderReadsIt)
     const std::vector<unsigned char> filled = withFillBytes(photo);
     for (const std::vector<unsigned char>* bytes : {&photo, &filled}) {
         std::string failure;
-        RefPtr<SdlTexture> texture = SdlTexture::createFromEncoded("photo.jpg", *bytes, failure);
+        RefPtr<SdlTexture> texture = SdlTexture::createFromEncoded(context.decodeSources(), "photo.jpg", *bytes, failure);
         ASSERT_NE(texture, nullptr) << failure;
         EXPECT_EQ(budget->heldBytes(), static_cast<std::size_t>(texture->pixelsWide() * texture->pixelsHigh() * 4));
     }
@@ -83,17 +83,17 @@ TEST_F(DecodeBudgetTest, TheTotalCountsWhatIsHeld)
 {
     const std::vector<unsigned char> halves = fixture("halves.png");
     std::string failure;
-    RefPtr<SdlTexture> first = SdlTexture::createFromEncoded("first", halves, failure);
+    RefPtr<SdlTexture> first = SdlTexture::createFromEncoded(context.decodeSources(), "first", halves, failure);
     ASSERT_NE(first, nullptr) << failure;
     const std::size_t one = budget->heldBytes();
     ASSERT_GT(one, 0u);
     budget->setLimits({DecodeBudget::kShippedLimits.perFile, one * 2});
-    RefPtr<SdlTexture> second = SdlTexture::createFromEncoded("second", halves, failure);
+    RefPtr<SdlTexture> second = SdlTexture::createFromEncoded(context.decodeSources(), "second", halves, failure);
     EXPECT_NE(second, nullptr) << failure;
-    EXPECT_EQ(SdlTexture::createFromEncoded("third", halves, failure), nullptr);
+    EXPECT_EQ(SdlTexture::createFromEncoded(context.decodeSources(), "third", halves, failure), nullptr);
     EXPECT_NE(failure.find("all decoded files may take"), std::string::npos) << failure;
     second = nullptr;
-    EXPECT_NE(SdlTexture::createFromEncoded("third", halves, failure), nullptr) << failure;
+    EXPECT_NE(SdlTexture::createFromEncoded(context.decodeSources(), "third", halves, failure), nullptr) << failure;
 }
 
 }  // namespace

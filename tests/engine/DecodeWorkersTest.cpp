@@ -36,7 +36,7 @@ protected:
     {
         workers->setThreadCount(GetParam().threads);
         workers->setIdleJobs(GetParam().idleJobs);
-        engine::FileSystem* files = &engine::EngineContext::current().files();
+        engine::FileSystem* files = &context.files();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("sounds");
@@ -53,7 +53,7 @@ protected:
 
     engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
     DecodeWorkers* workers = &context.decodeWorkers();
-    TextureCache* cache = &engine::EngineContext::current().textures();
+    TextureCache* cache = &context.textures();
 };
 
 // Half the results are asked for before anything else runs them: in idle time they are made then.
@@ -172,7 +172,7 @@ TEST_P(DecodeWorkersTest, APrefetchedNameThatNowLeadsElsewhereIsLoadedAgain)
                                std::filesystem::copy_options::overwrite_existing);
     std::filesystem::copy_file(pictures / "tophalf.png", root / "tall" / "pic.png",
                                std::filesystem::copy_options::overwrite_existing);
-    engine::FileSystem* files = &engine::EngineContext::current().files();
+    engine::FileSystem* files = &context.files();
     files->reset();
     files->setResourceRoot(root.string());
     files->addSearchPath("wide");
@@ -188,7 +188,7 @@ TEST_P(DecodeWorkersTest, APrefetchedNameThatNowLeadsElsewhereIsLoadedAgain)
 TEST_P(DecodeWorkersTest, PrefetchedSoundsPlayAndBrokenOnesLogOnceAsBefore)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
+    engine::AudioEngine* audio = &context.audio();
     ASSERT_TRUE(audio->useMixerBackend());
     LogCapture log;
     for (const char* name : {"tone.wav", "tone.mp3", "tone_ima.wav", "broken.wav", "nowhere.wav"}) {
@@ -218,7 +218,7 @@ TEST_P(DecodeWorkersTest, PrefetchedSoundsPlayAndBrokenOnesLogOnceAsBefore)
 TEST_P(DecodeWorkersTest, EndingTheMixerWithPrefetchesPendingIsClean)
 {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
+    engine::AudioEngine* audio = &context.audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->prefetchEffect("tone.wav");
     audio->prefetchBackgroundMusic("tone.mp3");
@@ -229,7 +229,7 @@ TEST_P(DecodeWorkersTest, EndingTheMixerWithPrefetchesPendingIsClean)
 // A silent backend records a preload when it happens, never the prefetch before it.
 TEST_P(DecodeWorkersTest, TheRecordingBackendRecordsNoPrefetch)
 {
-    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
+    engine::AudioEngine* audio = &context.audio();
     audio->useRecordingBackend();
     audio->setClock([] { return 0.5; });
     audio->prefetchEffect("tone.wav");

@@ -21,9 +21,9 @@ namespace {
 // A scene that writes its lifecycle calls into a shared journal.
 class JournalScene : public Scene {
 public:
-    static RefPtr<JournalScene> create(std::string name, std::vector<std::string>& journal)
+    static RefPtr<JournalScene> create(std::string name, std::vector<std::string>& journal, const Director& director)
     {
-        return make(new JournalScene(std::move(name), journal));
+        return make(new JournalScene(std::move(name), journal, director));
     }
     void onEnter() override
     {
@@ -47,14 +47,18 @@ public:
     }
 
 private:
-    JournalScene(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+    JournalScene(std::string name, std::vector<std::string>& journal, const Director& director)
+        : name_(std::move(name)), journal_(journal), director_(director)
+    {
+    }
     void note(const std::string& call)
     {
-        journal_.push_back(std::to_string(EngineContext::current().director().getFrameCount()) + " " + name_ + " " + call);
+        journal_.push_back(std::to_string(director_.getFrameCount()) + " " + name_ + " " + call);
     }
 
     std::string name_;
     std::vector<std::string>& journal_;
+    const Director& director_;
 };
 
 // A transition of no kind the Director knows: it ends when the test says so.
@@ -93,7 +97,7 @@ protected:
 
 TEST_F(DirectorTest, FirstSceneEntersAtOnce)
 {
-    RefPtr<JournalScene> first = JournalScene::create("first", journal_);
+    RefPtr<JournalScene> first = JournalScene::create("first", journal_, *director());
     runScene(first);
     EXPECT_EQ(runningScene(), first.get());
     EXPECT_EQ(journal_, (std::vector<std::string>{"0 first onEnter", "0 first onEnterTransitionDidFinish"}));
@@ -101,9 +105,9 @@ TEST_F(DirectorTest, FirstSceneEntersAtOnce)
 
 TEST_F(DirectorTest, ReplaceSwitchesAtTheEndOfTheFrameNewSceneFirst)
 {
-    RefPtr<JournalScene> home = JournalScene::create("home", journal_);
+    RefPtr<JournalScene> home = JournalScene::create("home", journal_, *director());
     runScene(home);
-    RefPtr<JournalScene> game = JournalScene::create("game", journal_);
+    RefPtr<JournalScene> game = JournalScene::create("game", journal_, *director());
     journal_.clear();
     director()->replaceScene(game);
     EXPECT_EQ(runningScene(), home.get());
@@ -128,9 +132,9 @@ TEST_F(DirectorTest, SceneReplacedFromATimerStopsTheOldScenesTimersThatFrame)
 
 TEST_F(DirectorTest, FadeTransitionOrderAndTiming)
 {
-    RefPtr<JournalScene> home = JournalScene::create("home", journal_);
+    RefPtr<JournalScene> home = JournalScene::create("home", journal_, *director());
     runScene(home);
-    RefPtr<JournalScene> game = JournalScene::create("game", journal_);
+    RefPtr<JournalScene> game = JournalScene::create("game", journal_, *director());
     journal_.clear();
     director()->replaceScene(FadeTransition::create(1.0f, game, Color3B(1, 1, 1)));
     stepFrames(1);
@@ -146,9 +150,9 @@ TEST_F(DirectorTest, FadeTransitionOrderAndTiming)
 
 TEST_F(DirectorTest, AnyTransitionHoldsTheSwitchUntilItIsFinished)
 {
-    RefPtr<JournalScene> home = JournalScene::create("home", journal_);
+    RefPtr<JournalScene> home = JournalScene::create("home", journal_, *director());
     runScene(home);
-    RefPtr<JournalScene> game = JournalScene::create("game", journal_);
+    RefPtr<JournalScene> game = JournalScene::create("game", journal_, *director());
     RefPtr<ManualTransition> cut = ManualTransition::create(game);
     journal_.clear();
     director()->replaceScene(cut);
@@ -260,7 +264,7 @@ TEST_F(DirectorTest, WindowSizeComesFromTheViewOrDefaults)
 
 TEST_F(DirectorTest, ResetTearsEverythingDown)
 {
-    RefPtr<JournalScene> scene = JournalScene::create("scene", journal_);
+    RefPtr<JournalScene> scene = JournalScene::create("scene", journal_, *director());
     runScene(scene);
     scene->schedule([](float) {}, 0.1f, "tick");
     scene->runAction(MoveBy::create(1.0f, {1, 0}));
@@ -276,7 +280,7 @@ TEST_F(DirectorTest, ResetTearsEverythingDown)
     EXPECT_EQ(director()->getFrameCount(), 0u);
 }
 
-// Records the hooks and, inside makeView, whether the attributes came first.
+// Records the launch hook and asks for a window of its own attributes.
 class ProbeApplication : public Application {
 public:
     bool applicationDidFinishLaunching() override
@@ -284,31 +288,32 @@ public:
         calls.push_back("launched");
         return launches;
     }
-    void initGLContextAttrs() override { calls.push_back("attributes"); }
+    GLView::ContextAttributes contextAttributes() const override { return {5, 6, 5, 0, 16, 0}; }
     std::vector<std::string> calls;
     bool launches = true;
 };
 
-TEST_F(DirectorTest, LaunchSetsTheAttributesThenTheRunnersViewThenRunsTheLaunchHook)
+TEST_F(DirectorTest, LaunchMakesTheRunnersViewForTheGamesAttributesThenRunsTheLaunchHook)
 {
     ProbeApplication application;
     const RefPtr<GLView> view = makeRef<support::FakeView>(Size(800.0f, 1600.0f));
-    EXPECT_TRUE(application.launch(*director(), [&] {
-        application.calls.push_back("view");
+    EXPECT_TRUE(application.launch(*director(), [&](const GLView::ContextAttributes& attributes) {
+        application.calls.push_back("view " + std::to_string(attributes.greenBits) + " " +
+                                    std::to_string(attributes.depthBits));
         return view;
     }));
-    EXPECT_EQ(application.calls, (std::vector<std::string>{"attributes", "view", "launched"}));
+    EXPECT_EQ(application.calls, (std::vector<std::string>{"view 6 16", "launched"}));
     EXPECT_EQ(director()->getOpenGLView(), view.get());
 
     application.launches = false;
-    EXPECT_FALSE(application.launch(*director(), [&] { return view; }));
+    EXPECT_FALSE(application.launch(*director(), [&](const GLView::ContextAttributes&) { return view; }));
 }
 
 TEST_F(DirectorTest, LaunchWithoutAViewLaunchesNothing)
 {
     ProbeApplication application;
-    EXPECT_FALSE(application.launch(*director(), [] { return RefPtr<GLView>(); }));
-    EXPECT_EQ(application.calls, (std::vector<std::string>{"attributes"}));
+    EXPECT_FALSE(application.launch(*director(), [](const GLView::ContextAttributes&) { return RefPtr<GLView>(); }));
+    EXPECT_TRUE(application.calls.empty());
 }
 
 }  // namespace

@@ -274,10 +274,13 @@ TEST_F(NodeTest, ColorLayerDrawsAQuadOfItsColourAndDefaultsFollowTheWindow)
 {
     setDesignSize(800, 1400);
     RefPtr<ColorLayer> dimmer = ColorLayer::create(Color4B(0, 0, 0, 160));
+    RefPtr<Scene> scene = Scene::create();
+    scene->addChild(dimmer);
+    runScene(scene);
     EXPECT_EQ(dimmer->getContentSize(), Size(800, 1400));
+    EXPECT_EQ(scene->getContentSize(), Size(800, 1400));
     EXPECT_EQ(dimmer->getAnchorPoint(), Vec2(0, 0));
     EXPECT_EQ(Sprite::create()->getAnchorPoint(), Vec2(0.5f, 0.5f));
-    EXPECT_EQ(Scene::create()->getContentSize(), Size(800, 1400));
 
     DrawList list;
     ColorLayer::create(Color4B(10, 20, 30, 40), 100, 50)->visit(list, AffineTransform::identity());

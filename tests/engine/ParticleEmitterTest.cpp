@@ -24,8 +24,8 @@ class ParticleEmitterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Random::seed(7);
-        FileSystem* files = &EngineContext::current().files();
+        context.random().seed(7);
+        FileSystem* files = &context.files();
         files->setResourceRoot(platformtest::fixtureRoot());
         files->addSearchPath("pictures");
         files->addSearchPath("particles");
@@ -72,14 +72,14 @@ protected:
     }
 
     EngineContext context{Size(800.0f, 1280.0f)};
-    Director* director = (&EngineContext::current().director());
+    Director* director = (&context.director());
     RefPtr<Scene> scene;
 };
 
 TEST_F(ParticleEmitterTest, IntegersAndRealsReadAlike)
 {
-    RefPtr<ParticleEmitter> reals = ParticleEmitter::create("reals.plist");
-    RefPtr<ParticleEmitter> integers = ParticleEmitter::create("integers.plist");
+    RefPtr<ParticleEmitter> reals = ParticleEmitter::create(&context.particles(), "reals.plist");
+    RefPtr<ParticleEmitter> integers = ParticleEmitter::create(&context.particles(), "integers.plist");
     ASSERT_TRUE(reals && integers);
     for (const ParticleEmitter* emitter : {reals.get(), integers.get()}) {
         const ParticleEmitter::Config& config = emitter->getConfig();
@@ -100,12 +100,12 @@ TEST_F(ParticleEmitterTest, IntegersAndRealsReadAlike)
 
 TEST_F(ParticleEmitterTest, ThePictureComesFromItsFileOrFromTheEmbeddedData)
 {
-    RefPtr<ParticleEmitter> named = ParticleEmitter::create("reals.plist");
+    RefPtr<ParticleEmitter> named = ParticleEmitter::create(&context.particles(), "reals.plist");
     ASSERT_TRUE(named->getTexture());
     EXPECT_EQ(named->getTexture()->getName(), "white.png");
 
     LogCapture log;
-    RefPtr<ParticleEmitter> embedded = ParticleEmitter::create("embedded.plist");
+    RefPtr<ParticleEmitter> embedded = ParticleEmitter::create(&context.particles(), "embedded.plist");
     ASSERT_TRUE(embedded->getTexture());
     EXPECT_EQ(embedded->getTexture()->getContentSize(), Size(10, 20));
     EXPECT_TRUE(log.lines.empty());
@@ -115,7 +115,7 @@ TEST_F(ParticleEmitterTest, ABadPlistGivesAnEmptyEmitterThatLeaves)
 {
     for (const char* name : {"broken.plist", "notaplist.plist", "nowhere.plist", "../particles/reals.plist"}) {
         LogCapture log;
-        RefPtr<ParticleEmitter> emitter = ParticleEmitter::create(name);
+        RefPtr<ParticleEmitter> emitter = ParticleEmitter::create(&context.particles(), name);
         ASSERT_TRUE(emitter) << name;
         EXPECT_TRUE(log.contains(name)) << name;
         EXPECT_FALSE(emitter->isActive());
@@ -130,16 +130,16 @@ TEST_F(ParticleEmitterTest, ABadPlistGivesAnEmptyEmitterThatLeaves)
 // names it again.
 TEST_F(ParticleEmitterTest, ABadPlistIsNamedOnceUntilTheEngineIsReset)
 {
-    const auto namings = [] {
+    const auto namings = [this] {
         LogCapture log;
-        ParticleEmitter::create("broken.plist");
-        ParticleEmitter::create("broken.plist");
+        ParticleEmitter::create(&context.particles(), "broken.plist");
+        ParticleEmitter::create(&context.particles(), "broken.plist");
         return log.lines.size();
     };
     EXPECT_EQ(namings(), 1u);
     context.reset();
-    EngineContext::current().files().setResourceRoot(platformtest::fixtureRoot());
-    EngineContext::current().files().addSearchPath("particles");
+    context.files().setResourceRoot(platformtest::fixtureRoot());
+    context.files().addSearchPath("particles");
     EXPECT_EQ(namings(), 1u);
 }
 
@@ -147,7 +147,7 @@ TEST_F(ParticleEmitterTest, AFiniteEmitterStopsAndLeavesWhenItsLastParticleDies)
 {
     ParticleEmitter::Config config = steadyConfig();
     config.duration = 0.5f;
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(config);
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(&context.particles(), config);
     scene->addChild(emitter);
 
     // Ten a second, each living a second, for half a second.
@@ -169,7 +169,7 @@ TEST_F(ParticleEmitterTest, AFiniteEmitterStopsAndLeavesWhenItsLastParticleDies)
 TEST_F(ParticleEmitterTest, DurationMinusOneRunsForEverAtMostMaxParticles)
 {
     ParticleEmitter::Config config = steadyConfig();
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(config);
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(&context.particles(), config);
     scene->addChild(emitter);
     step(30.0f);
     EXPECT_TRUE(emitter->isActive());
@@ -184,7 +184,7 @@ TEST_F(ParticleEmitterTest, GravityModeMovesBySpeedAndGravity)
     config.angle = 90.0f;
     config.speed = 100.0f;
     config.gravity = {60.0f, 0.0f};
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(config);
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(&context.particles(), config);
     scene->addChild(emitter);
     step(1.5f);
 
@@ -203,7 +203,7 @@ TEST_F(ParticleEmitterTest, RadiusModeCirclesInwards)
     config.maxRadius = 100.0f;
     config.minRadius = 0.0f;
     config.rotatePerSecond = 90.0f;
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(config);
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(&context.particles(), config);
     scene->addChild(emitter);
     step(1.5f);
 
@@ -217,7 +217,7 @@ TEST_F(ParticleEmitterTest, RadiusModeCirclesInwards)
 
 TEST_F(ParticleEmitterTest, ColourAndSizeMoveFromStartToFinish)
 {
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(slowConfig());
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(&context.particles(), slowConfig());
     emitter->setOpacity(128);
     scene->addChild(emitter);
     step(1.5f);
@@ -236,7 +236,7 @@ TEST_F(ParticleEmitterTest, ColourAndSizeMoveFromStartToFinish)
 
 TEST_F(ParticleEmitterTest, TheDumpShowsCountAndState)
 {
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::create("reals.plist");
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::create(&context.particles(), "reals.plist");
     scene->addChild(emitter);
     step(0.2f);
     NodeProps props;
@@ -261,7 +261,7 @@ TEST_F(ParticleEmitterTest, ParticlesDrawWithTheirBlendOnAHeadlessFrame)
     config.textureFileName = "white.png";
     config.blend = BlendFunc::additive();
     config.sourcePosition = {200, 300};
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(config);
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::createWithConfig(&context.particles(), config);
     scene->addChild(emitter);
     step(5.5f);
 

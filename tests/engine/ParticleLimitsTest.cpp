@@ -54,8 +54,8 @@ protected:
         char folder[] = "/tmp/tidepool-particles-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         root_ = folder;
-        Random::seed(3);
-        EngineContext::current().files().setResourceRoot(root_.string());
+        context.random().seed(3);
+        context.files().setResourceRoot(root_.string());
         scene = Scene::create();
         director->runWithScene(scene);
     }
@@ -75,7 +75,7 @@ protected:
     }
 
     EngineContext context{Size(800.0f, 1280.0f)};
-    Director* director = (&EngineContext::current().director());
+    Director* director = (&context.director());
     RefPtr<Scene> scene;
     std::filesystem::path root_;
 };
@@ -92,7 +92,7 @@ TEST_F(ParticleLimits, AValueThatIsNotAFiniteNumberRefusesTheFile)
         const std::string name = "bad" + std::to_string(i) + ".plist";
         write(name, plist({{key, value}}));
         LogCapture log;
-        RefPtr<ParticleEmitter> emitter = ParticleEmitter::create(name);
+        RefPtr<ParticleEmitter> emitter = ParticleEmitter::create(&context.particles(), name);
         ASSERT_NE(emitter, nullptr);
         EXPECT_FALSE(emitter->isActive());
         ASSERT_EQ(log.lines.size(), 1u);
@@ -122,7 +122,7 @@ TEST_F(ParticleLimits, AOneOffEndsInBoundedTimeWhateverItsFileSays)
         LogCapture log;
         std::vector<RefPtr<ParticleEmitter>> effects;
         for (int celebration = 0; celebration < 3; ++celebration) {
-            effects.push_back(ParticleEmitter::createOneOff(name, 3.0f));
+            effects.push_back(ParticleEmitter::createOneOff(&context.particles(), name, 3.0f));
             scene->addChild(effects.back());
             step(0.5f);
         }
@@ -142,7 +142,7 @@ TEST_F(ParticleLimits, AllEmittersTogetherKeepABoundedNumberOfParticles)
 {
     write("endless.plist", plist({{"duration", "-1"}, {"maxParticles", "10000"}, {"particleLifespan", "2"}}));
     for (int board = 0; board < 8; ++board) {
-        scene->addChild(ParticleEmitter::create("endless.plist"));
+        scene->addChild(ParticleEmitter::create(&context.particles(), "endless.plist"));
         step(1.0f);
     }
     EXPECT_LE(ParticleEmitter::getParticleCountInAll(), 20000u);
@@ -193,7 +193,7 @@ TEST_F(ParticleLimits, AnUnusablePictureIsNamedOnceAndNotDecodedAgain)
         write(name, plist({cases[i].second}));
         LogCapture log;
         for (int celebration = 0; celebration < 3; ++celebration) {
-            RefPtr<ParticleEmitter> emitter = ParticleEmitter::createOneOff(name, 3.0f);
+            RefPtr<ParticleEmitter> emitter = ParticleEmitter::createOneOff(&context.particles(), name, 3.0f);
             ASSERT_NE(emitter, nullptr);
             EXPECT_EQ(emitter->getTexture(), nullptr);
         }
@@ -208,7 +208,7 @@ TEST_F(ParticleLimits, ValuesPastWhatTheGameCanShowAreHeldWithOneLine)
     write("huge.plist", plist({{"maxParticles", "10000"}, {"startParticleSize", "8.2e25"}, {"finishParticleSize", "1e16"},
                                {"rotationEnd", "1e30"}, {"speed", "-1e20"}, {"duration", "-1"}, {"particleLifespan", "5"}}));
     LogCapture log;
-    RefPtr<ParticleEmitter> emitter = ParticleEmitter::create("huge.plist");
+    RefPtr<ParticleEmitter> emitter = ParticleEmitter::create(&context.particles(), "huge.plist");
     ASSERT_NE(emitter, nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     for (const char* held : {"startParticleSize 8.2e+25 (held to 8192)", "finishParticleSize 1e+16 (held to 8192)",

@@ -83,7 +83,7 @@ protected:
         frame.clearColor = kClear;
     }
 
-    RefPtr<Texture> picture(const char* name) { return EngineContext::current().textures().addImage(name); }
+    RefPtr<Texture> picture(const char* name) { return context.textures().addImage(name); }
 
     // The colour at a design point of the 800 x 1280 frame.
     Color4B at(float x, float y)
@@ -147,7 +147,7 @@ TEST_F(RendererTest, PicturesKeepTheirOrientationAndSubRects)
 
 // A 64 x 64 picture, clear but for a red 16 x 16 block at pixels 8..24 across, 4..20 down: its copy
 // holds only the block, and every quad of it is narrowed to that part.
-RefPtr<Texture> blockInAMargin()
+RefPtr<Texture> blockInAMargin(const DecodeSources& sources)
 {
     std::vector<Color4B> pixels(64 * 64, Color4B(255, 255, 255, 0));
     for (int y = 4; y < 20; ++y) {
@@ -155,7 +155,7 @@ RefPtr<Texture> blockInAMargin()
             pixels[static_cast<std::size_t>(y * 64 + x)] = kRed;
         }
     }
-    return SdlTexture::createFromPixels("block", 64, 64, pixels);
+    return SdlTexture::createFromPixels(sources, "block", 64, 64, pixels);
 }
 
 struct NarrowCase {
@@ -166,7 +166,7 @@ struct NarrowCase {
 
 TEST_F(RendererTest, APictureInItsMarginDrawsWhereTheWholePictureWould)
 {
-    const RefPtr<Texture> block = blockInAMargin();
+    const RefPtr<Texture> block = blockInAMargin(context.decodeSources());
     const Vec2 centre{400, 640};
     const NarrowCase cases[] = {
         {"upright", placed(centre, {64, 64}), Rect(0, 0, 64, 64)},
@@ -251,8 +251,8 @@ TEST_F(RendererTest, APictureOfOneColourDrawsAsItsCopyWould)
     const std::vector<Color4B> flat(16, Color4B(250, 120, 40, 160));
     std::vector<Color4B> almostFlat = flat;
     almostFlat.back() = Color4B(251, 120, 40, 160);
-    const RefPtr<engine::SdlTexture> one = engine::SdlTexture::createFromPixels("one", 4, 4, flat);
-    const RefPtr<engine::SdlTexture> two = engine::SdlTexture::createFromPixels("two", 4, 4, almostFlat);
+    const RefPtr<engine::SdlTexture> one = engine::SdlTexture::createFromPixels(context.decodeSources(), "one", 4, 4, flat);
+    const RefPtr<engine::SdlTexture> two = engine::SdlTexture::createFromPixels(context.decodeSources(), "two", 4, 4, almostFlat);
     ASSERT_TRUE(one && two);
     EXPECT_TRUE(one->singleColour());
     EXPECT_FALSE(two->singleColour());
@@ -406,7 +406,8 @@ TEST_F(RendererTest, LetterboxBarsStayBlackOutsideTheDesignArea)
 namespace {
 
 // Pictures made in the test: `hole` leaves one pixel transparent, so the picture is not opaque.
-RefPtr<Texture> madePicture(const char* name, int width, int height, Color4B colour, bool hole = false)
+RefPtr<Texture> madePicture(const DecodeSources& sources, const char* name, int width, int height, Color4B colour,
+                            bool hole = false)
 {
     std::vector<Color4B> pixels(static_cast<std::size_t>(width * height));
     for (int y = 0; y < height; ++y) {
@@ -419,7 +420,7 @@ RefPtr<Texture> madePicture(const char* name, int width, int height, Color4B col
     if (hole) {
         pixels[static_cast<std::size_t>(width + 1)].a = 0;
     }
-    return SdlTexture::createFromPixels(name, width, height, pixels);
+    return SdlTexture::createFromPixels(sources, name, width, height, pixels);
 }
 
 struct CullingCase {
@@ -475,8 +476,8 @@ const CullingCase kCullingCases[] = {
 // without it on the software renderer come out byte for byte the same.
 TEST_F(RendererTest, CullingHiddenQuadsLeavesEveryPixelAsItWas)
 {
-    const RefPtr<Texture> opaque = madePicture("opaque", 64, 64, {200, 90, 40, 255});
-    const RefPtr<Texture> holed = madePicture("holed", 64, 64, {30, 160, 220, 255}, true);
+    const RefPtr<Texture> opaque = madePicture(context.decodeSources(), "opaque", 64, 64, {200, 90, 40, 255});
+    const RefPtr<Texture> holed = madePicture(context.decodeSources(), "holed", 64, 64, {30, 160, 220, 255}, true);
     ASSERT_TRUE(opaque->isOpaque());
     ASSERT_FALSE(holed->isOpaque());
     for (const CullingCase& test : kCullingCases) {

@@ -71,17 +71,19 @@ public:
         context_.files().setResourceRoot(platformtest::fixtureRoot());
         context_.files().addSearchPath("pictures");
     }
+    engine::EngineContext& context() { return context_; }
 
 private:
     // A fresh engine while the pictures are in use, and nothing of it after.
     engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
 };
 
-RefPtr<SdlTexture> fromFile(const std::string& name, SdlTexture::FirstDraw firstDraw = SdlTexture::FirstDraw::Soon)
+RefPtr<SdlTexture> fromFile(engine::EngineContext& context, const std::string& name,
+                            SdlTexture::FirstDraw firstDraw = SdlTexture::FirstDraw::Soon)
 {
-    const auto bytes = engine::EngineContext::current().files().getDataFromFile(name);
+    const auto bytes = context.files().getDataFromFile(name);
     std::string failure;
-    return bytes ? SdlTexture::createFromFile(name, *bytes, failure, firstDraw) : nullptr;
+    return bytes ? SdlTexture::createFromFile(context.decodeSources(), name, *bytes, failure, firstDraw) : nullptr;
 }
 
 // A picture of few colours is kept compact, before and after a renderer holds its copy, and every
@@ -89,7 +91,7 @@ RefPtr<SdlTexture> fromFile(const std::string& name, SdlTexture::FirstDraw first
 TEST(SdlTexture, APalettePictureStaysCompactAndDrawsTheSameEverywhere)
 {
     FixturePictures pictures;
-    RefPtr<SdlTexture> texture = fromFile("halves.png");
+    RefPtr<SdlTexture> texture = fromFile(pictures.context(), "halves.png");
     ASSERT_TRUE(texture);
     EXPECT_GT(texture->byteSize(), 0u);
     EXPECT_LT(texture->byteSize(), 20u * 10u * 4u);
@@ -110,8 +112,8 @@ TEST(SdlTexture, APalettePictureStaysCompactAndDrawsTheSameEverywhere)
 TEST(SdlTexture, APhotographFromAFileIsReadAgainWhenNeeded)
 {
     FixturePictures pictures;
-    RefPtr<SdlTexture> soon = fromFile("photo.jpg");
-    RefPtr<SdlTexture> later = fromFile("photo.jpg", SdlTexture::FirstDraw::Later);
+    RefPtr<SdlTexture> soon = fromFile(pictures.context(), "photo.jpg");
+    RefPtr<SdlTexture> later = fromFile(pictures.context(), "photo.jpg", SdlTexture::FirstDraw::Later);
     ASSERT_TRUE(soon && later);
     EXPECT_EQ(soon->byteSize(), 12u * 6u * 3u);
     EXPECT_EQ(later->byteSize(), 0u);
@@ -131,7 +133,7 @@ TEST(SdlTexture, APhotographFromAFileIsReadAgainWhenNeeded)
 TEST(SdlTexture, ACopyAtTheViewsScaleIsSmallerAndDrawsTheWholePicture)
 {
     FixturePictures pictures;
-    RefPtr<SdlTexture> texture = fromFile("halves.png");  // red left, blue right
+    RefPtr<SdlTexture> texture = fromFile(pictures.context(), "halves.png");  // red left, blue right
     ASSERT_TRUE(texture);
     Target whole;
     const std::vector<Uint32> full = whole.draw(*texture);
@@ -180,7 +182,8 @@ TEST(SdlTexture, PixelsMadeInMemoryStayAfterUpload)
     for (int i = 0; i < 20 * 20; ++i) {
         pixels.emplace_back(static_cast<std::uint8_t>(i % 256), static_cast<std::uint8_t>(i / 256), 30, 255);
     }
-    RefPtr<SdlTexture> texture = SdlTexture::createFromPixels("made", 20, 20, pixels);
+    engine::EngineContext context(engine::Size(800.0f, 1280.0f));
+    RefPtr<SdlTexture> texture = SdlTexture::createFromPixels(context.decodeSources(), "made", 20, 20, pixels);
     ASSERT_TRUE(texture);
     Target first;
     const std::vector<Uint32> drawn = first.draw(*texture);
@@ -264,7 +267,7 @@ TEST(SdlTexture, ACopyOffScreenForHalfASecondIsLetGoAndComesBackTheSame)
     constexpr double kFrame = 1.0 / 60.0;
     for (const char* name : {"halves.png", "photo.jpg"}) {
         SCOPED_TRACE(name);
-        RefPtr<SdlTexture> texture = fromFile(name, SdlTexture::FirstDraw::Later);
+        RefPtr<SdlTexture> texture = fromFile(pictures.context(), name, SdlTexture::FirstDraw::Later);
         ASSERT_TRUE(texture);
         OwnFrame frame;
         const std::vector<Uint32> shown = frame.draw(texture.get(), 10.0);
@@ -287,6 +290,7 @@ TEST(SdlTexture, ACopyOffScreenForHalfASecondIsLetGoAndComesBackTheSame)
 class JobsInPlace {
 public:
     JobsInPlace() { context_.decodeWorkers().setThreadCount(0); }
+    engine::EngineContext& context() { return context_; }
 
 private:
     engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
@@ -295,17 +299,17 @@ private:
 // A photograph in a folder of its own, whose file the test replaces as a package upgrade would.
 class ChangingPhoto {
 public:
-    ChangingPhoto() : folder_(std::filesystem::temp_directory_path() / ("tidepool-changing-" + std::to_string(getpid())))
+    explicit ChangingPhoto(engine::FileSystem& files)
+        : files_(files), folder_(std::filesystem::temp_directory_path() / ("tidepool-changing-" + std::to_string(getpid())))
     {
         std::filesystem::create_directories(folder_);
         put(original());
-        engine::FileSystem* files = &engine::EngineContext::current().files();
-        files->reset();
-        files->setResourceRoot(folder_.string());
+        files_.reset();
+        files_.setResourceRoot(folder_.string());
     }
     ~ChangingPhoto()
     {
-        engine::EngineContext::current().files().reset();
+        files_.reset();
         std::filesystem::remove_all(folder_);
     }
     ChangingPhoto(const ChangingPhoto&) = delete;
@@ -319,6 +323,7 @@ public:
     void remove() const { std::filesystem::remove(folder_ / "photo.jpg"); }
 
 private:
+    engine::FileSystem& files_;
     std::filesystem::path folder_;
 };
 
@@ -350,8 +355,8 @@ TEST(SdlTexture, APictureReadAgainKeepsEveryCheckAndComesBackWithItsFile)
     constexpr Uint32 kRed = 0xffff0000;
     for (const ChangedFile& change : cases) {
         SCOPED_TRACE(change.name);
-        ChangingPhoto photo;
-        RefPtr<SdlTexture> texture = fromFile("photo.jpg", SdlTexture::FirstDraw::Later);
+        ChangingPhoto photo(inPlace.context().files());
+        RefPtr<SdlTexture> texture = fromFile(inPlace.context(), "photo.jpg", SdlTexture::FirstDraw::Later);
         ASSERT_TRUE(texture);
         OwnFrame frame;
         const std::vector<Uint32> shown = frame.drawOverRed(texture.get(), 10.0);
@@ -365,10 +370,10 @@ TEST(SdlTexture, APictureReadAgainKeepsEveryCheckAndComesBackWithItsFile)
             photo.remove();
         }
         platformtest::LogCapture log;
-        const std::size_t held = engine::EngineContext::current().budget().heldBytes();
+        const std::size_t held = inPlace.context().budget().heldBytes();
         EXPECT_EQ(frame.drawOverRed(texture.get(), 12.0), std::vector<Uint32>(200, kRed));
         EXPECT_FALSE(texture->isOpaque());
-        EXPECT_LE(engine::EngineContext::current().budget().heldBytes(), held);
+        EXPECT_LE(inPlace.context().budget().heldBytes(), held);
         photo.put(ChangingPhoto::original());
         EXPECT_EQ(frame.drawOverRed(texture.get(), 12.5), std::vector<Uint32>(200, kRed));
         ASSERT_EQ(log.lines.size(), 1u);
@@ -383,8 +388,8 @@ TEST(SdlTexture, APictureReadAgainKeepsEveryCheckAndComesBackWithItsFile)
 TEST(SdlTexture, AFileChangedToAnotherPictureIsDrawnAsTheNewPicture)
 {
     JobsInPlace inPlace;
-    ChangingPhoto photo;
-    RefPtr<SdlTexture> texture = fromFile("photo.jpg", SdlTexture::FirstDraw::Later);
+    ChangingPhoto photo(inPlace.context().files());
+    RefPtr<SdlTexture> texture = fromFile(inPlace.context(), "photo.jpg", SdlTexture::FirstDraw::Later);
     ASSERT_TRUE(texture);
     OwnFrame frame;
     frame.drawOverRed(texture.get(), 10.0);

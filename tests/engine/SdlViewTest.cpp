@@ -146,7 +146,7 @@ TEST(SdlViewHeadless, UploadingAPicturesAheadDrawsNothing)
     view->present(halfRedFrame());
     std::vector<Color4B> pixels(16, Color4B(0, 255, 0, 255));
     pixels[0] = Color4B(255, 255, 255, 255);
-    const RefPtr<engine::SdlTexture> green = engine::SdlTexture::createFromPixels("green", 4, 4, pixels);
+    const RefPtr<engine::SdlTexture> green = engine::SdlTexture::createFromPixels(context.decodeSources(), "green", 4, 4, pixels);
     ASSERT_TRUE(green);
     DrawList frame = halfRedFrame();
     frame.commands[0].kind = DrawCommand::Kind::TexturedQuad;

@@ -24,7 +24,7 @@ protected:
 
     // A fresh engine per test, and nothing of it after.
     engine::EngineContext context{engine::Size(800.0f, 1280.0f)};
-    TextureCache* cache = &engine::EngineContext::current().textures();
+    TextureCache* cache = &context.textures();
 };
 
 TEST_F(TextureCacheTest, LoadsPngAndJpegByBareNameAtPixelSize)
@@ -91,7 +91,7 @@ TEST_F(TextureCacheTest, InfoNamesEveryTextureWithItsBytes)
 
 TEST_F(TextureCacheTest, EncodedBytesAreCachedUnderTheirKey)
 {
-    const auto bytes = engine::EngineContext::current().files().getDataFromFile("tophalf.png");
+    const auto bytes = context.files().getDataFromFile("tophalf.png");
     ASSERT_TRUE(bytes);
     RefPtr<Texture> texture = cache->addImageFromData("embedded-star", *bytes);
     ASSERT_TRUE(texture);

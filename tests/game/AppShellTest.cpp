@@ -55,7 +55,7 @@ TEST_P(AppShellLaunch, KeepsTheHostViewAndSetsUpTheDisplay)
     EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 60.0);
     const std::vector<std::string> expected = {"res",      "res/fishes", "res/sound", "res/home",
                                                "res/game", "res/number", "res/win",   "res/pause"};
-    EXPECT_EQ(engine::EngineContext::current().files().getSearchPaths(), expected);
+    EXPECT_EQ(context().files().getSearchPaths(), expected);
     EXPECT_TRUE(find<LogoScene>(runningScene()));
 }
 

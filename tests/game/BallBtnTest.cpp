@@ -29,7 +29,7 @@ protected:
     // Runs a scene holding only the bubble, as the home menu holds it.
     BallBtn* show(int num)
     {
-        engine::RefPtr<BallBtn> bubble = BallBtn::createWithNum(num);
+        engine::RefPtr<BallBtn> bubble = BallBtn::createWithNum(gameContext(), num);
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
         scene->addChild(bubble);
         runScene(scene);
@@ -39,8 +39,8 @@ protected:
 
 TEST_F(BallBtnTest, OnlyOneToFourAreBubbles)
 {
-    EXPECT_EQ(BallBtn::createWithNum(0), nullptr);
-    EXPECT_EQ(BallBtn::createWithNum(5), nullptr);
+    EXPECT_EQ(BallBtn::createWithNum(gameContext(), 0), nullptr);
+    EXPECT_EQ(BallBtn::createWithNum(gameContext(), 5), nullptr);
 }
 
 class BallBtnPerBubble : public BallBtnTest, public ::testing::WithParamInterface<BubbleCase> {};

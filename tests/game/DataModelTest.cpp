@@ -96,9 +96,9 @@ protected:
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_);
-        engine::EngineContext::current().files().setResourceRoot(root_.string());
+        context_.files().setResourceRoot(root_.string());
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
-        engine::Random::seed(7);
+        context_.random().seed(7);
         forgetModel();
     }
 
@@ -125,7 +125,7 @@ protected:
 
     void useWindowHeight(float height)
     {
-        engine::EngineContext::current().director().setOpenGLView(
+        context_.director().setOpenGLView(
             engine::RefPtr<engine::GLView>(new FixedSizeView({800.0f, height})));
     }
 
@@ -367,9 +367,9 @@ TEST_F(DataModelTest, ShippedLayoutsFitEveryScreen)
         forgetModel();
         logLines_.clear();
         useWindowHeight(height);
-        engine::EngineContext::current().files().reset();
-        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::EngineContext::current().files().addSearchPath("res");
+        context_.files().reset();
+        context_.files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        context_.files().addSearchPath("res");
         const DataModel& model = *currentModel();
         EXPECT_GT(model.getSingleStageCount(), 0) << height;
         EXPECT_FALSE(model.getSingleStages().at(0).empty()) << height;
@@ -553,20 +553,20 @@ TEST_F(NameDrawTest, DrawsFollowTheShuffleRuleAndTheirOrder)
             for (int kind = 0; kind < DataModel::kNameKindCount; ++kind) {
                 lists.push_back(model.getNames(static_cast<NameKind>(kind)));
             }
-            engine::Random::seed(seed);
+            context_.random().seed(seed);
             for (NameList& list : lists) {
                 for (std::size_t i = 0; i < list.size(); ++i) {
-                    std::swap(list[i], list[engine::Random::next() % list.size()]);
+                    std::swap(list[i], list[context_.random().next() % list.size()]);
                 }
             }
             NameList expected;
-            if (engine::Random::next() % 10 == 9 || request.count > 20) {
+            if (context_.random().next() % 10 == 9 || request.count > 20) {
                 expected = lists[static_cast<int>(NameKind::All)];
             } else if (request.open > 0) {
-                expected = lists[static_cast<int>(categoryLists[engine::Random::next() % request.open])];
+                expected = lists[static_cast<int>(categoryLists[context_.random().next() % request.open])];
             }
 
-            engine::Random::seed(seed);
+            context_.random().seed(seed);
             EXPECT_EQ(model.createNameWithNum(request.count), expected) << "count " << request.count;
             for (int kind = 0; kind < DataModel::kNameKindCount; ++kind) {
                 EXPECT_EQ(model.getNames(static_cast<NameKind>(kind)), lists[kind]) << "list " << kind;
@@ -604,14 +604,14 @@ struct BoardSizes {
 TEST(ShippedContent, FillsEveryBoardOfEveryMode)
 {
     engine::EngineContext context(engine::Size(800.0f, 1280.0f));
-    engine::FileSystem* files = &engine::EngineContext::current().files();
+    engine::FileSystem* files = &context.files();
     files->setResourceRoot(TIDEPOOL_SOURCE_DIR);
     for (const char* folder : {"res", "res/fishes", "res/sound", "res/home", "res/game", "res/number", "res/win",
                                "res/pause"}) {
         files->addSearchPath(folder);
     }
-    engine::Random::seed(2024);
-    engine::RefPtr<DataModel> shipped = DataModel::create(*files, context.getDesignSize());
+    context.random().seed(2024);
+    engine::RefPtr<DataModel> shipped = DataModel::create(*files, context.getDesignSize(), context.random());
     DataModel& model = *shipped;
 
     for (const std::string& name : model.getNames(NameKind::All)) {

@@ -52,9 +52,9 @@ protected:
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
         host_ = ClockHost::create();
         scene->addChild(host_);
-        engine::RefPtr<ScoreLabel> pad = ScoreLabel::create();
+        engine::RefPtr<ScoreLabel> pad = ScoreLabel::create(gameContext());
         host_->addChild(pad, pad->getLocalZOrder(), 123);
-        clock_ = GameClock::create();
+        clock_ = GameClock::create(gameContext());
         host_->addChild(clock_, clock_->getLocalZOrder(), 0);
         host_->listenTo(*clock_, *pad, gameContext().progress());
         runScene(scene);

@@ -40,9 +40,9 @@ protected:
     GameContext& gameContext() { return *gameContext_; }
 
     // The game's search paths under another resource root.
-    static void useResourceRoot(const std::string& root)
+    void useResourceRoot(const std::string& root)
     {
-        engine::FileSystem* files = &engine::EngineContext::current().files();
+        engine::FileSystem* files = &context().files();
         files->reset();
         files->setResourceRoot(root);
         for (const char* path : AppShell::kSearchPaths) {
@@ -50,23 +50,23 @@ protected:
         }
     }
 
-    static engine::KeyValueStore* store() { return &engine::EngineContext::current().store(); }
+    engine::KeyValueStore* store() { return &context().store(); }
 
     // The recorded audio calls without their times.
-    static std::vector<std::string> audioCalls()
+    std::vector<std::string> audioCalls()
     {
-        std::vector<std::string> calls = engine::EngineContext::current().audio().recordedCalls();
+        std::vector<std::string> calls = context().audio().recordedCalls();
         for (std::string& call : calls) {
             call.erase(0, call.find(' ') + 1);
         }
         return calls;
     }
-    static long audioCount(const std::string& call)
+    long audioCount(const std::string& call)
     {
         const std::vector<std::string> calls = audioCalls();
         return std::count(calls.begin(), calls.end(), call);
     }
-    static void forgetAudio() { engine::EngineContext::current().audio().clearRecordedCalls(); }
+    void forgetAudio() { context().audio().clearRecordedCalls(); }
 
 private:
     std::optional<GameContext> gameContext_;

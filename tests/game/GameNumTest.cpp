@@ -21,7 +21,7 @@ class GameNumTest : public SingleLayerFixture, public ::testing::WithParamInterf
 TEST_P(GameNumTest, ChangeNumSkipsTheRememberedNumberAndElseShowsThePicture)
 {
     const ChangeCase& row = GetParam();
-    engine::RefPtr<GameNum> digit = GameNum::create();
+    engine::RefPtr<GameNum> digit = GameNum::create(gameContext());
     ASSERT_TRUE(digit);
     EXPECT_EQ(digit->getImageName(), "");
     EXPECT_EQ(digit->getContentSize(), engine::Size());

@@ -49,7 +49,7 @@ class GameSceneSetupTest : public GameSceneTest, public ::testing::WithParamInte
 
 TEST_P(GameSceneSetupTest, EveryModeAddsOneLayerAndSwapsTheMusicForTheGameMusic)
 {
-    engine::EngineContext::current().audio().playBackgroundMusic("home.wav", true);
+    context().audio().playBackgroundMusic("home.wav", true);
     // The stored flag says the opposite: the mode the scene is made with decides.
     store()->setBoolForKey(StoredKeys::kIsQuat, !GetParam().fourPlayers);
     engine::RefPtr<GameScene> scene = GameScene::create(gameContext(), GetParam().mode);

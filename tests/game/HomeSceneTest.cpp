@@ -48,6 +48,16 @@ protected:
         }
         return nullptr;
     }
+    // The ball picture of the two-player bubble.
+    engine::Sprite* pressedBall() const
+    {
+        for (engine::Sprite* sprite : findAll<engine::Sprite>(home())) {
+            if (sprite->getImageName() == "home-2ball.png") {
+                return sprite;
+            }
+        }
+        return nullptr;
+    }
     void tapBubble(int players)
     {
         const engine::Vec2 centre = kBubbleCentres[players - 1];
@@ -252,11 +262,41 @@ INSTANTIATE_TEST_SUITE_P(HomeScene, HomeSceneMode,
                                            ModeCase{3, false, false}, ModeCase{4, true, false}),
                          [](const auto& info) { return std::to_string(info.param.players) + "Players"; });
 
+// The game reports the menu on show: a menu built again (a page that changed shape) enters before the
+// one it replaces leaves and stays reported; a game reports none. A held start's countdown stands for
+// as long as it is held, the bubbles' animations going on, and goes on once let go.
+TEST_F(HomeSceneTest, TheMenuOnShowIsReportedAndItsStartCanBeHeld)
+{
+    showHome();
+    HomeScene* first = home();
+    EXPECT_EQ(gameContext().homeMenu(), static_cast<HomeMenu*>(first));
+    showHome();
+    stepFrames(1);
+    HomeScene* second = home();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(gameContext().homeMenu(), static_cast<HomeMenu*>(second));
+
+    step(2.5);
+    tapBubble(2);
+    EXPECT_EQ(gameContext().screen(), GameContext::Screen::HomeLeaving);
+    gameContext().homeMenu()->holdStart(true);
+    step(HomeScene::kStartDelay + 1.0);
+    EXPECT_EQ(dynamic_cast<engine::FadeTransition*>(runningScene()), nullptr);
+    EXPECT_EQ(pressedBall()->getScale(), 0.0f) << "the pressed bubble's leaving animation went on";
+    // The countdown goes on from where it stood.
+    gameContext().homeMenu()->holdStart(false);
+    step(HomeScene::kStartDelay);
+    ASSERT_NE(dynamic_cast<engine::FadeTransition*>(runningScene()), nullptr);
+    step(HomeScene::kFadeSeconds);
+    EXPECT_NE(dynamic_cast<GameScene*>(runningScene()), nullptr);
+    EXPECT_EQ(gameContext().homeMenu(), nullptr);
+}
+
 // The home pictures outlive the menu, so coming back home decodes none of them again.
 TEST_F(HomeSceneTest, FadeEndKeepsTheHomePicturesCached)
 {
     showHome();
-    engine::TextureCache* cache = &engine::EngineContext::current().textures();
+    engine::TextureCache* cache = &context().textures();
     std::vector<engine::RefPtr<engine::Texture>> atHome;
     for (int entry = 1; entry <= 13; ++entry) {
         atHome.push_back(cache->getTextureForKey(ResourceNames[entry]));
@@ -303,20 +343,20 @@ TEST_F(HomeSceneTest, ANewMenuShowsTheSoundSettingAndSilencesWhenItIsOff)
 {
     showHome();
     tap(kSoundSwitch.x, kSoundSwitch.y);
-    engine::EngineContext::current().audio().setEffectsVolume(1.0f);
-    engine::EngineContext::current().audio().setBackgroundMusicVolume(1.0f);
+    context().audio().setEffectsVolume(1.0f);
+    context().audio().setBackgroundMusicVolume(1.0f);
 
     showHome();
     stepFrames(1);
     EXPECT_FALSE(home()->isSoundOn());
     EXPECT_EQ(find<engine::MenuItemToggle>()->getSelectedIndex(), 1u);
-    EXPECT_EQ(engine::EngineContext::current().audio().getEffectsVolume(), 0.0f);
-    EXPECT_EQ(engine::EngineContext::current().audio().getBackgroundMusicVolume(), 0.0f);
+    EXPECT_EQ(context().audio().getEffectsVolume(), 0.0f);
+    EXPECT_EQ(context().audio().getBackgroundMusicVolume(), 0.0f);
     EXPECT_FALSE(store()->getBoolForKey(StoredKeys::kSoundOn, true));
 
     tap(kSoundSwitch.x, kSoundSwitch.y);
     EXPECT_TRUE(home()->isSoundOn());
-    EXPECT_EQ(engine::EngineContext::current().audio().getEffectsVolume(), 1.0f);
+    EXPECT_EQ(context().audio().getEffectsVolume(), 1.0f);
     EXPECT_TRUE(store()->getBoolForKey(StoredKeys::kSoundOn, false));
 }
 

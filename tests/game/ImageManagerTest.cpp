@@ -27,53 +27,54 @@ protected:
 
     // A fresh engine per test; its end takes the log sink and the pictures back.
     engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
+    ImageManager images_{context_.textures()};
 
     std::vector<std::string> logLines_;
 };
 
 TEST_F(ImageManagerTest, FramesCoverTheWholeCachedPicture)
 {
-    const engine::RefPtr<engine::SpriteFrame> first = ImageManager::frameForImageName(kPicture);
-    const engine::RefPtr<engine::SpriteFrame> second = ImageManager::frameForImageName(kPicture);
+    const engine::RefPtr<engine::SpriteFrame> first = images_.frameForImageName(kPicture);
+    const engine::RefPtr<engine::SpriteFrame> second = images_.frameForImageName(kPicture);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(first->getRect(), engine::Rect(0.0f, 0.0f, 120.0f, 90.0f));
     ASSERT_TRUE(first->getTexture());
     EXPECT_EQ(first->getTexture().get(), second->getTexture().get());
-    EXPECT_EQ(first->getTexture().get(), ImageManager::textureForName(kPicture).get());
-    EXPECT_EQ(engine::EngineContext::current().textures().count(), 1u);
+    EXPECT_EQ(first->getTexture().get(), images_.textureForName(kPicture).get());
+    EXPECT_EQ(context_.textures().count(), 1u);
 }
 
 TEST_F(ImageManagerTest, MissingPictureGivesAnEmptyFrameAndALogLine)
 {
-    const engine::RefPtr<engine::SpriteFrame> frame = ImageManager::frameForImageName("nowhere.png");
+    const engine::RefPtr<engine::SpriteFrame> frame = images_.frameForImageName("nowhere.png");
     ASSERT_TRUE(frame);
     EXPECT_FALSE(frame->getTexture());
     EXPECT_EQ(frame->getRect(), engine::Rect());
     EXPECT_EQ(logLines_.size(), 1u);
-    EXPECT_FALSE(ImageManager::textureForName("../content/creature120x90.png"));
+    EXPECT_FALSE(images_.textureForName("../content/creature120x90.png"));
 }
 
 TEST_F(ImageManagerTest, LoadingTwiceKeepsOneTextureAndUnloadingAStrangerChangesNothing)
 {
-    ImageManager::loadTexture(kPicture);
-    const engine::Texture* loaded = engine::EngineContext::current().textures().getTextureForKey(kPicture).get();
-    ImageManager::loadTexture(kPicture);
-    EXPECT_EQ(engine::EngineContext::current().textures().count(), 1u);
-    EXPECT_EQ(engine::EngineContext::current().textures().getTextureForKey(kPicture).get(), loaded);
+    images_.loadTexture(kPicture);
+    const engine::Texture* loaded = context_.textures().getTextureForKey(kPicture).get();
+    images_.loadTexture(kPicture);
+    EXPECT_EQ(context_.textures().count(), 1u);
+    EXPECT_EQ(context_.textures().getTextureForKey(kPicture).get(), loaded);
 
-    ImageManager::unloadTexture("never-loaded.png");
-    EXPECT_EQ(engine::EngineContext::current().textures().count(), 1u);
-    ImageManager::unloadTexture(kPicture);
-    EXPECT_EQ(engine::EngineContext::current().textures().count(), 0u);
+    images_.unloadTexture("never-loaded.png");
+    EXPECT_EQ(context_.textures().count(), 1u);
+    images_.unloadTexture(kPicture);
+    EXPECT_EQ(context_.textures().count(), 0u);
 }
 
 TEST_F(ImageManagerTest, DescriptionLogsSummaryThenDescription)
 {
-    ImageManager::loadTexture(kPicture);
+    images_.loadTexture(kPicture);
     logLines_.clear();
-    ImageManager::description();
-    const engine::TextureCache* cache = &engine::EngineContext::current().textures();
+    images_.description();
+    const engine::TextureCache* cache = &context_.textures();
     EXPECT_EQ(logLines_, (std::vector<std::string>{cache->getCachedTextureInfo(), cache->description()}));
 }
 

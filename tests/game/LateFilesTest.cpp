@@ -25,29 +25,26 @@ protected:
         context_.files().addSearchPath("res/home");
     }
 
-    void TearDown() override
-    {
-        LateFiles::expect(false);
-        std::filesystem::remove_all(root_);
-    }
+    void TearDown() override { std::filesystem::remove_all(root_); }
 
     const std::filesystem::path root_ =
         std::filesystem::temp_directory_path() / ("late-files-" + std::to_string(::getpid()));
     engine::EngineContext context_{engine::Size(800.0f, 1280.0f)};
+    LateFiles late_{context_.files()};
 };
 
 // While files are expected later, a name is "not here yet" exactly when the file system would not
 // find it through its search folders; once they came, nothing is held back.
 TEST_F(LateFilesTest, NotHereYetAgreesWithTheFileSystemUntilTheFilesCome)
 {
-    LateFiles::expect(true);
+    late_.expect(true);
     for (const char* name : {"a.png", "b.png", "deep/c.png", "home/b.png", "late.png", "home/late.png", "../res/a.png",
                              "res", "home"}) {
-        EXPECT_EQ(LateFiles::notHereYet(name), !context_.files().isFileExist(name)) << name;
+        EXPECT_EQ(late_.notHereYet(name), !context_.files().isFileExist(name)) << name;
     }
-    EXPECT_TRUE(LateFiles::notHereYet("late.png"));
-    LateFiles::expect(false);
-    EXPECT_FALSE(LateFiles::notHereYet("late.png"));
+    EXPECT_TRUE(late_.notHereYet("late.png"));
+    late_.expect(false);
+    EXPECT_FALSE(late_.notHereYet("late.png"));
 }
 
 }  // namespace

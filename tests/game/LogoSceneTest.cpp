@@ -27,9 +27,9 @@ protected:
     // Ends the capture of the home menu's printed line.
     static std::string printed() { return testing::internal::GetCapturedStdout(); }
 
-    static bool cached(const char* name) { return engine::EngineContext::current().textures().getTextureForKey(name) != nullptr; }
+    bool cached(const char* name) { return context().textures().getTextureForKey(name) != nullptr; }
 
-    static std::vector<std::string> preloads()
+    std::vector<std::string> preloads()
     {
         std::vector<std::string> found;
         for (const std::string& call : audioCalls()) {
@@ -106,8 +106,8 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
         workers->setIdleJobs(idleJobs);
         director()->reset();
         setDesignSize(800.0f, 1280.0f);
-        engine::EngineContext::current().textures().removeAllTextures();
-        engine::EngineContext::current().audio().clearRecordedCalls();
+        context().textures().removeAllTextures();
+        context().audio().clearRecordedCalls();
         const std::size_t logStart = logLines().size();
         showSplash();
         for (int frame = 1; frame < static_cast<int>(std::lround(LogoScene::kPreloadDelay / kFrame)); ++frame) {
@@ -115,14 +115,14 @@ TEST_F(LogoSceneTest, TheLoadingFrameTakesWhatTheWaitDecodedAndEndsAsASerialLoad
             for (int job = 0; job < kIdleJobsPerFrame && workers->runIdleJob(); ++job) {
             }
         }
-        Run run{engine::EngineContext::current().textures().prefetchCount(), 0, {}, {}};
+        Run run{context().textures().prefetchCount(), 0, {}, {}};
         while (workers->runIdleJob()) {
             ++run.idleJobsLeft;
         }
         stepFrames(1);
         printed();
         EXPECT_NE(find<HomeScene>(), nullptr);
-        EXPECT_EQ(engine::EngineContext::current().textures().prefetchCount(), 0u);
+        EXPECT_EQ(context().textures().prefetchCount(), 0u);
         run.log.assign(logLines().begin() + static_cast<std::ptrdiff_t>(logStart), logLines().end());
         run.preloaded = preloads();
         return run;
@@ -152,9 +152,9 @@ TEST_F(LogoSceneTest, DecodingAheadStartsOnlyOnceTheFirstFrameIsDrawn)
     context().decodeWorkers().setThreadCount(2);
     showSplash();
     stepFrames(1);
-    EXPECT_EQ(engine::EngineContext::current().textures().prefetchCount(), 0u);
+    EXPECT_EQ(context().textures().prefetchCount(), 0u);
     stepFrames(1);
-    EXPECT_EQ(engine::EngineContext::current().textures().prefetchCount(), 160u);
+    EXPECT_EQ(context().textures().prefetchCount(), 160u);
     printed();
 }
 

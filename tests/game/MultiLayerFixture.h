@@ -46,7 +46,7 @@ protected:
         std::ofstream(catalogueDir_ / "res" / "fish.xml") << fishXml;
         std::filesystem::create_symlink(std::filesystem::path(TIDEPOOL_SOURCE_DIR) / "res" / "stage.xml",
                                         catalogueDir_ / "res" / "stage.xml");
-        engine::FileSystem* files = &engine::EngineContext::current().files();
+        engine::FileSystem* files = &context().files();
         files->reset();
         files->setResourceRoot(catalogueDir_.string());
         files->addSearchPath("res");
@@ -157,7 +157,7 @@ protected:
     }
     engine::Node& dimmer() const { return *game().getChildByTag(LayerTags::kDimmer); }
 
-    static float height() { return director()->getWinSize().height; }
+    float height() const { return director()->getWinSize().height; }
     void pressPauseButton() { tap(400.0f, height() / 2.0f); }
     void pressGoButton()
     {

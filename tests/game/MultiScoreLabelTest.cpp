@@ -44,7 +44,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        label_ = MultiScoreLabel::create();
+        label_ = MultiScoreLabel::create(gameContext());
         ASSERT_TRUE(label_);
     }
 
@@ -75,7 +75,7 @@ TEST_F(MultiScoreLabelTest, ShowsEachScoreUpToTen)
         {1, "t1.png@60 "}, {4, "t4.png@60 "}, {9, "t9.png@60 "}, {10, "t1.png@40 t0.png@80 "},
     };
     for (const Case& c : cases) {
-        label_ = MultiScoreLabel::create();
+        label_ = MultiScoreLabel::create(gameContext());
         add(c.adds);
         EXPECT_EQ(label_->getScore(), c.adds);
         EXPECT_EQ(shown(*label_), c.expected) << c.adds << " points";

@@ -20,7 +20,7 @@ protected:
     {
         SingleLayerFixture::SetUp();
         scene_ = engine::Scene::create();
-        pad_ = PausePad::create();
+        pad_ = PausePad::create(gameContext());
         pad_->setVisible(false);
         pad_->setOnHome([this] { gameContext().home().goHome(); });
         scene_->addChild(pad_);
@@ -108,14 +108,14 @@ TEST_P(PausePadHomeTest, HomeButtonPulsesAndGoesHomeOnlyIfThePadStillTakesButton
     if (row.leaveFirst) {
         pad_->disAppear();
     }
-    const std::vector<std::string> pathsBefore = engine::EngineContext::current().files().getSearchPaths();
+    const std::vector<std::string> pathsBefore = context().files().getSearchPaths();
     tapNode(*homeItem());
     step(0.1);
     EXPECT_LT(homeItem()->getScale(), 1.0f);
     step(0.3);
     EXPECT_EQ(wentHome(), row.goesHome);
     EXPECT_EQ(find<HomeScene>() != nullptr, row.goesHome);
-    EXPECT_EQ(engine::EngineContext::current().files().getSearchPaths(), pathsBefore) << "the home menu's own factory";
+    EXPECT_EQ(context().files().getSearchPaths(), pathsBefore) << "the home menu's own factory";
     EXPECT_EQ(stoppedEffectsThenPlayed("effect pause.wav"), row.goesHome);
 }
 

@@ -37,9 +37,9 @@ protected:
 
     GameContext& gameContext() { return *game_; }
 
-    static long homeFolders()
+    long homeFolders()
     {
-        const auto& paths = engine::EngineContext::current().files().getSearchPaths();
+        const auto& paths = context().files().getSearchPaths();
         return std::count(paths.begin(), paths.end(), "res/home");
     }
 
@@ -72,7 +72,7 @@ TEST_F(SceneManagerTest, HomeSceneAddsItsFolderAndLoadsItsPicturesEachTime)
     EXPECT_EQ(homeFolders(), 2);
     EXPECT_TRUE(find<HomeScene>(first.get()));
     for (int entry = 1; entry <= 13; ++entry) {
-        EXPECT_TRUE(engine::EngineContext::current().textures().getTextureForKey(ResourceNames[entry])) << ResourceNames[entry];
+        EXPECT_TRUE(context().textures().getTextureForKey(ResourceNames[entry])) << ResourceNames[entry];
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(SceneManagerTest, HomeSceneAddsItsFolderAndLoadsItsPicturesEachTime)
 // the best pad first, then the background, then the rest by position.
 TEST_F(SceneManagerTest, HomePicturesAreAskedForInTheirFixedOrder)
 {
-    engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
+    context().files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
     testing::internal::CaptureStdout();
     SceneManager::sceneForName(gameContext(), SceneManager::kHomeScene);
     testing::internal::GetCapturedStdout();

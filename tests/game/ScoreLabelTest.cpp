@@ -22,7 +22,7 @@ protected:
     {
         SingleLayerFixture::SetUp();
         scene_ = engine::Scene::create();
-        pad_ = ScoreLabel::create();
+        pad_ = ScoreLabel::create(gameContext());
         pad_->setOnNext([this] { gameContext().home().goHome(); });
         scene_->addChild(pad_, pad_->getLocalZOrder(), 123);
         runScene(scene_);
@@ -129,12 +129,12 @@ TEST_F(ScoreLabelTest, NextButtonCountsOnlyOnceDroppedAndGoesHomeWithThePauseSou
     EXPECT_EQ(runningScene(), scene_.get());
 
     pad_->setPosition(396.0f, 640.0f);
-    const std::vector<std::string> pathsBefore = engine::EngineContext::current().files().getSearchPaths();
+    const std::vector<std::string> pathsBefore = context().files().getSearchPaths();
     tap(restingSpot.x, restingSpot.y);
     step(0.1);
     EXPECT_NE(runningScene(), scene_.get());
     EXPECT_NE(find<HomeScene>(), nullptr);
-    EXPECT_EQ(engine::EngineContext::current().files().getSearchPaths(), pathsBefore) << "the home menu's own factory";
+    EXPECT_EQ(context().files().getSearchPaths(), pathsBefore) << "the home menu's own factory";
     EXPECT_TRUE(stoppedEffectsThenPlayed("effect pause.wav"));
 }
 

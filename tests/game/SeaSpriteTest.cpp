@@ -58,10 +58,11 @@ protected:
     void SetUp() override
     {
         context_.emplace(kWindow);
-        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
-        engine::EngineContext::current().files().addSearchPath("content");
+        game_.emplace(*context_);
+        context_->files().setResourceRoot(TIDEPOOL_SOURCE_DIR "/tests/fixtures");
+        context_->files().addSearchPath("content");
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
-        engine::Random::seed(11);
+        context_->random().seed(11);
         scene_ = engine::Scene::create();
         context_->director().runWithScene(scene_);
         step(kFrame);
@@ -72,6 +73,7 @@ protected:
     {
         scene_.reset();
         context_.reset();
+        game_.reset();
     }
 
     void step(float seconds)
@@ -83,27 +85,29 @@ protected:
 
     engine::RefPtr<SeaSprite> addCreature()
     {
-        engine::RefPtr<SeaSprite> sprite = SeaSprite::create();
+        engine::RefPtr<SeaSprite> sprite = SeaSprite::create(*game_);
         scene_->addChild(sprite);
         return sprite;
     }
 
-    int errorSounds() const
+    int errorSounds()
     {
-        const std::vector<std::string> calls = engine::EngineContext::current().audio().recordedCalls();
+        const std::vector<std::string> calls = context_->audio().recordedCalls();
         return static_cast<int>(std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
             return call.find("effect error.wav") != std::string::npos;
         }));
     }
 
     std::optional<engine::EngineContext> context_;
+    // Let go of after the engine, whose scenes hold it.
+    std::optional<GameContext> game_;
     engine::RefPtr<engine::Scene> scene_;
     std::vector<std::string> logLines_;
 };
 
 TEST_F(SeaSpriteTest, StartsWithoutPictureAndIdentity)
 {
-    const engine::RefPtr<SeaSprite> sprite = SeaSprite::create();
+    const engine::RefPtr<SeaSprite> sprite = SeaSprite::create(*game_);
     ASSERT_TRUE(sprite);
     EXPECT_EQ(sprite->getID(), 0);
     EXPECT_EQ(sprite->getLocalZOrder(), 0);
@@ -136,12 +140,12 @@ TEST_F(SeaSpriteTest, OnePlayerPlacementTakesEachPointOnceAndLogsWhatIsLeft)
 TEST_F(SeaSpriteTest, EveryEntryPointDrawsPointScaleAndTurn)
 {
     for (const EntryCase& test : kEntries) {
-        engine::Random::seed(1234);
-        const std::uint32_t index = engine::Random::below(5);
-        const std::uint32_t scaleDraw = engine::Random::next();
-        const std::uint32_t turnDraw = engine::Random::next();
+        context_->random().seed(1234);
+        const std::uint32_t index = context_->random().below(5);
+        const std::uint32_t scaleDraw = context_->random().next();
+        const std::uint32_t turnDraw = context_->random().next();
 
-        engine::Random::seed(1234);
+        context_->random().seed(1234);
         PointSet points = pointsAlongX(5);
         const engine::RefPtr<MyPoint> expectedPoint = points[index];
         const engine::RefPtr<SeaSprite> sprite = addCreature();

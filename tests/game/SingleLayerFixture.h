@@ -91,7 +91,7 @@ protected:
     }
 
     // Every effect was stopped and then, as the very next sound call, `call` was made.
-    static bool stoppedEffectsThenPlayed(const std::string& call)
+    bool stoppedEffectsThenPlayed(const std::string& call)
     {
         const std::vector<std::string> calls = audioCalls();
         const auto stop = std::find(calls.begin(), calls.end(), "stopEffects");

@@ -16,7 +16,7 @@ protected:
     StartNum& runCountdown(float rotation)
     {
         engine::RefPtr<engine::Scene> scene = engine::Scene::create();
-        countdown_ = StartNum::create();
+        countdown_ = StartNum::create(gameContext());
         countdown_->setRotation(rotation);
         scene->addChild(countdown_);
         countdown_->begin();
@@ -42,7 +42,7 @@ TEST_F(StartNumTest, ShowsThreeTwoOneEachWithItsSoundAndEndsShrunkAfterTwoPointS
         }
     }
     EXPECT_EQ(pictures, (std::vector<std::string>{"game_start3.png", "game_start2.png", "game_start1.png"}));
-    EXPECT_EQ(engine::EngineContext::current().audio().recordedCalls(),
+    EXPECT_EQ(context().audio().recordedCalls(),
               (std::vector<std::string>{"0.30 effect start321.wav", "1.00 effect start321.wav",
                                         "1.80 effect start321.wav"}));
     EXPECT_EQ(countdown.getScale(), 0.0f);

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        pad_ = WinnerPad::create();
+        pad_ = WinnerPad::create(gameContext());
         ASSERT_TRUE(pad_);
     }
 

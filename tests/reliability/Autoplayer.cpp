@@ -48,16 +48,6 @@ constexpr double kLongestWaitForBoard = 12.0;
 constexpr int kLeaveMidGameOneIn = 200;
 constexpr int kLeaveAfterTheEndOneIn = 3;
 
-engine::Director* director()
-{
-    return (&engine::EngineContext::current().director());
-}
-
-engine::TouchDispatcher* touches()
-{
-    return director()->getTouchDispatcher();
-}
-
 template <typename T>
 T* findIn(engine::Node* node)
 {
@@ -95,14 +85,24 @@ int countNodes(const engine::Node& node)
     return count;
 }
 
-float screenHeight()
-{
-    return director()->getWinSize().height;
-}
-
 }  // namespace
 
 Autoplayer::Autoplayer(AppShell& app, std::uint64_t seed) : app_(app), random_(static_cast<std::uint32_t>(seed)) {}
+
+engine::Director* Autoplayer::director() const
+{
+    return &app_.game().engine().director();
+}
+
+engine::TouchDispatcher* Autoplayer::touches() const
+{
+    return director()->getTouchDispatcher();
+}
+
+float Autoplayer::screenHeight() const
+{
+    return director()->getWinSize().height;
+}
 
 std::size_t Autoplayer::heapBytes()
 {
@@ -116,9 +116,9 @@ std::size_t Autoplayer::heapBytes()
 
 // Cached pictures stay for the run and fill in as new ones show (a digit seen for the first time);
 // their pixels are the cache's, not a game's.
-std::size_t Autoplayer::texturePixelBytes()
+std::size_t Autoplayer::texturePixelBytes() const
 {
-    const std::string info = engine::EngineContext::current().textures().getCachedTextureInfo();
+    const std::string info = app_.game().engine().textures().getCachedTextureInfo();
     const std::size_t lastLine = info.rfind('\n');
     std::size_t textures = 0;
     std::size_t kilobytes = 0;
@@ -127,7 +127,7 @@ std::size_t Autoplayer::texturePixelBytes()
     return kilobytes * 1024;
 }
 
-int Autoplayer::nodeCount()
+int Autoplayer::nodeCount() const
 {
     engine::Scene* scene = director()->getRunningScene();
     return scene ? countNodes(*scene) : 0;
@@ -214,7 +214,7 @@ void Autoplayer::visitBackground()
 
 // --- reading the screen -----------------------------------------------------------------------
 
-engine::Layer* Autoplayer::gameLayer()
+engine::Layer* Autoplayer::gameLayer() const
 {
     auto* scene = dynamic_cast<GameScene*>(director()->getRunningScene());
     if (scene == nullptr) {
@@ -228,7 +228,7 @@ engine::Layer* Autoplayer::gameLayer()
     return nullptr;
 }
 
-bool Autoplayer::atHome()
+bool Autoplayer::atHome() const
 {
     engine::Scene* scene = director()->getRunningScene();
     if (scene == nullptr || dynamic_cast<engine::FadeTransition*>(scene)) {
@@ -460,10 +460,10 @@ std::optional<Autoplayer::Game> Autoplayer::play(int players)
         failure_ = "no board took touches " + std::to_string(kLongestWaitForBoard) + " s into the game";
         return std::nullopt;
     }
-    engine::EngineContext::current().audio().clearRecordedCalls();
+    app_.game().engine().audio().clearRecordedCalls();
     game.nodesAtFirstBoard = nodeCount();
     game.bytesAtFirstBoard = heapBytes() - texturePixelBytes();
-    game.searchPaths = engine::EngineContext::current().files().getSearchPaths().size();
+    game.searchPaths = app_.game().engine().files().getSearchPaths().size();
 
     const std::int64_t lastFrame = firstFrame + static_cast<std::int64_t>(kLongestGameSeconds * kFramesPerSecond);
     Exit exit = Exit::Running;

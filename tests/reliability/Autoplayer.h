@@ -12,8 +12,10 @@ class AppShell;
 class SeaSprite;
 
 namespace engine {
+class Director;
 class Node;
 class Layer;
+class TouchDispatcher;
 }  // namespace engine
 
 // A seeded player for the whole game, in process: it reads the node tree the way a person reads the
@@ -61,11 +63,14 @@ public:
     // Bytes the heap holds now (the sanitizer's allocator when it runs).
     static std::size_t heapBytes();
     // Pixel bytes the texture cache holds.
-    static std::size_t texturePixelBytes();
+    std::size_t texturePixelBytes() const;
     // Nodes in the running scene, transitions included.
-    static int nodeCount();
+    int nodeCount() const;
 
 private:
+    engine::Director* director() const;
+    engine::TouchDispatcher* touches() const;
+    float screenHeight() const;
     enum class Exit { Running, Ended, Left };
 
     // --- time and touches ---------------------------------------------------------------------
@@ -78,8 +83,8 @@ private:
     void visitBackground();
 
     // --- reading the screen -------------------------------------------------------------------
-    static engine::Layer* gameLayer();
-    static bool atHome();
+    engine::Layer* gameLayer() const;
+    bool atHome() const;
     bool boardReady() const;
     std::vector<SeaSprite*> board() const;
     std::vector<SeaSprite*> creaturesWithId(bool twins) const;

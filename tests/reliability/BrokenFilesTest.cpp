@@ -195,8 +195,8 @@ protected:
 
     void TearDown() override
     {
-        context_.reset();
         app_.reset();
+        context_.reset();
         fs::remove_all(root_);
     }
 
@@ -231,18 +231,19 @@ protected:
     // dummy audio driver) so that a broken sound file is actually read.
     void launch()
     {
+        app_.reset();
         context_.reset();
         keepLog();
-        engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
-        engine::EngineContext::current().files().setResourceRoot(root_.string());
-        engine::EngineContext::current().audio().useMixerBackend();
-        engine::EngineContext::current().store().open((root_ / "data").string());
+        context_.director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
+        context_.files().setResourceRoot(root_.string());
+        context_.audio().useMixerBackend();
+        context_.store().open((root_ / "data").string());
         app_.emplace(context_);
-        engine::Random::seed(11);
+        context_.random().seed(11);
         app_->applicationDidFinishLaunching();
     }
 
-    static int creaturesOnScreen() { return countIn<SeaSprite>(engine::EngineContext::current().director().getRunningScene()); }
+    int creaturesOnScreen() { return countIn<SeaSprite>(context_.director().getRunningScene()); }
 
     template <typename T>
     static int countIn(const engine::Node* node)

@@ -46,7 +46,7 @@ class FoundPicture : public FoundFault, public ::testing::WithParamInterface<con
 TEST_P(FoundPicture, IsRefusedWithOneLogLine)
 {
     const std::string name = GetParam();
-    EXPECT_EQ(engine::EngineContext::current().textures().addImageFromData(name, fixtureBytes(name)), nullptr);
+    EXPECT_EQ(context().textures().addImageFromData(name, fixtureBytes(name)), nullptr);
     EXPECT_EQ(logLinesNaming(name), 1);
 }
 
@@ -56,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzzed, FoundPicture,
 // Blend factors of -1 and 1e20 were cast to 32-bit enums unchecked (undefined behaviour).
 TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
 {
-    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
-    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("out_of_range_blend.plist");
+    context().files().setResourceRoot(kFixtures.string());
+    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create(&context().particles(), "out_of_range_blend.plist");
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().blend, engine::BlendFunc::alphaBlend());
     EXPECT_EQ(emitter->getConfig().maxParticles, 20);
@@ -70,15 +70,18 @@ TEST_F(FoundFault, OutOfRangeBlendFactorsKeepTheDefaultBlend)
 TEST_F(FoundFault, HugeTurningParticlesAreHeldToTheLargestSizeAndDrawn)
 {
     context().files().setResourceRoot(kFixtures.string());
-    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("huge_size_particles.plist");
+    engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create(&context().particles(), "huge_size_particles.plist");
     ASSERT_NE(emitter, nullptr);
     EXPECT_EQ(emitter->getConfig().finishSize, 8192.0f);
     EXPECT_EQ(logLinesNaming("huge_size_particles.plist"), 1);
     engine::RefPtr<engine::SdlView> headless = engine::SdlView::createHeadless(360, 640);
     ASSERT_TRUE(headless);
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(emitter);
+    runScene(scene);
     engine::DrawList list;
     for (int frame = 0; frame < 120; ++frame) {
-        emitter->update(kFrame);
+        stepFrames(1);
         list.clear();
         emitter->draw(list, engine::AffineTransform::identity().translated(180.0f, 320.0f));
         headless->present(list);
@@ -92,8 +95,8 @@ TEST_F(FoundFault, HugeTurningParticlesAreHeldToTheLargestSizeAndDrawn)
 // with one line, and the game plays on without its music.
 TEST_F(FoundFault, CompressedMusicWithLyingHeadersIsRefusedWithOneLogLine)
 {
-    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
-    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
+    context().files().setResourceRoot(kFixtures.string());
+    engine::AudioEngine* audio = &context().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     for (const char* name : {"huge_data_chunk_music.wav", "far_out_rate_music.wav"}) {
         audio->playBackgroundMusic(name, true);
@@ -126,8 +129,8 @@ TEST_F(FoundFault, StoreWithRowsOutOfOrderIsSetAsideAndKeepsNewValues)
 // SDL_mixer's music reader walks past the RIFF end and allocated what the chunk claimed.
 TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
 {
-    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
-    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
+    context().files().setResourceRoot(kFixtures.string());
+    engine::AudioEngine* audio = &context().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->preloadBackgroundMusic("chunk_after_riff_end.wav");
     audio->playBackgroundMusic("chunk_after_riff_end.wav", false);
@@ -141,8 +144,8 @@ TEST_F(FoundFault, ChunkPastTheRiffEndIsNotReadAsMusicOrEffect)
 // takes the last format, the check had read the first, and SDL's resampler overflowed a calloc.
 TEST_F(FoundFault, SecondFormatChunkIsRefusedWithOneLogLineAsMusicAndOneAsEffect)
 {
-    engine::EngineContext::current().files().setResourceRoot(kFixtures.string());
-    engine::AudioEngine* audio = &engine::EngineContext::current().audio();
+    context().files().setResourceRoot(kFixtures.string());
+    engine::AudioEngine* audio = &context().audio();
     ASSERT_TRUE(audio->useMixerBackend());
     audio->playBackgroundMusic("two_formats_music.wav", true);
     audio->playBackgroundMusic("two_formats_music.wav", true);

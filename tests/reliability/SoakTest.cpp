@@ -46,12 +46,12 @@ protected:
         char folder[] = "/tmp/tidepool-soak-XXXXXX";
         ASSERT_NE(mkdtemp(folder), nullptr);
         dataDir_ = folder;
-        engine::EngineContext::current().director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
+        context_.director().setOpenGLView(engine::makeRef<support::FakeView>(context_.getDesignSize()));
         engine::Log::setSink([this](const std::string&) { ++logLines_; });
-        engine::EngineContext::current().files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
-        engine::EngineContext::current().store().open(dataDir_.string());
+        context_.files().setResourceRoot(TIDEPOOL_SOURCE_DIR);
+        context_.store().open(dataDir_.string());
         seed_ = fromEnvironment("SOAK_SEED", kDefaultSeed);
-        engine::Random::seed(seed_);
+        context_.random().seed(seed_);
         app_.applicationDidFinishLaunching();
     }
 

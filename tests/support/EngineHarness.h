@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,9 +33,9 @@ public:
 protected:
     void SetUp() override
     {
-        context_.emplace(kDesignSize);
+        context_ = std::make_unique<engine::EngineContext>(kDesignSize);
         setDesignSize(kDesignSize.width, kDesignSize.height);
-        engine::Random::seed(kSeed);
+        context_->random().seed(kSeed);
         engine::Log::setSink([this](const std::string& line) { logLines_.push_back(line); });
     }
 
@@ -44,7 +45,7 @@ protected:
         context_.reset();
     }
 
-    static engine::Director* director() { return &engine::EngineContext::current().director(); }
+    engine::Director* director() const { return &context_->director(); }
     engine::EngineContext& context() { return *context_; }
 
     // Scenes and layers created afterwards take this size.
@@ -123,7 +124,7 @@ protected:
     }
 
 private:
-    static engine::TouchDispatcher* dispatcher() { return director()->getTouchDispatcher(); }
+    engine::TouchDispatcher* dispatcher() const { return director()->getTouchDispatcher(); }
 
     template <typename T>
     static void collect(engine::Node* node, std::vector<T*>& found)
@@ -139,7 +140,7 @@ private:
         }
     }
 
-    std::optional<engine::EngineContext> context_;
+    std::unique_ptr<engine::EngineContext> context_;
     engine::RefPtr<FakeView> view_;
     std::vector<std::string> logLines_;
 };

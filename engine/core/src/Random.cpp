@@ -5,18 +5,6 @@
 namespace engine {
 namespace {
 
-struct SeededState {
-    bool active = false;
-    std::uint64_t seed = 0;
-    std::uint64_t state = 0;
-};
-
-SeededState& seededState()
-{
-    static SeededState state;
-    return state;
-}
-
 // splitmix64: small, fast and well distributed; enough for shuffles and placements.
 std::uint64_t nextSplitMix(std::uint64_t& state)
 {
@@ -30,9 +18,8 @@ std::uint64_t nextSplitMix(std::uint64_t& state)
 
 std::uint32_t Random::next()
 {
-    SeededState& seeded = seededState();
-    if (seeded.active) {
-        return static_cast<std::uint32_t>(nextSplitMix(seeded.state) >> 32);
+    if (seeded_) {
+        return static_cast<std::uint32_t>(nextSplitMix(state_) >> 32);
     }
     return arc4random();
 }
@@ -42,8 +29,7 @@ std::uint32_t Random::below(std::uint32_t bound)
     if (bound == 0) {
         return 0;
     }
-    SeededState& seeded = seededState();
-    if (seeded.active) {
+    if (seeded_) {
         return next() % bound;
     }
     return arc4random_uniform(bound);
@@ -51,21 +37,24 @@ std::uint32_t Random::below(std::uint32_t bound)
 
 void Random::seed(std::uint64_t value)
 {
-    seededState() = SeededState{true, value, value};
+    seeded_ = true;
+    seed_ = value;
+    state_ = value;
 }
 
 void Random::unseed()
 {
-    seededState() = SeededState{};
+    seeded_ = false;
+    seed_ = 0;
+    state_ = 0;
 }
 
-std::optional<std::uint64_t> Random::currentSeed()
+std::optional<std::uint64_t> Random::currentSeed() const
 {
-    const SeededState& seeded = seededState();
-    if (!seeded.active) {
+    if (!seeded_) {
         return std::nullopt;
     }
-    return seeded.seed;
+    return seed_;
 }
 
 }  // namespace engine

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-AudioEngine::AudioEngine()
+AudioEngine::AudioEngine(const FileSystem& files, DecodeBudget& budget, DecodeWorkers& workers)
+    : files_(files), budget_(budget), workers_(workers)
 {
     useRecordingBackend();
 }
@@ -28,7 +29,7 @@ bool AudioEngine::useMixerBackend()
     backend_.reset();
     recording_ = nullptr;
     std::string failure;
-    std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::open(failure);
+    std::unique_ptr<SdlMixerBackend> mixer = SdlMixerBackend::open(DecodeSources{files_, budget_, workers_}, failure);
     if (!mixer) {
         Log::write("AudioEngine: no audio device (%s); sounds are silent", failure.c_str());
         useRecordingBackend();

@@ -8,14 +8,13 @@
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/DecodeSources.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/ParticleLoader.h"
 #include "engine/platform/TextureCache.h"
 #include "engine/runtime/Director.h"
-#include "engine/runtime/GLView.h"
-#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -32,12 +31,6 @@ void handLargeBlocksBack()
 #endif
 }
 
-EngineContext*& alive()
-{
-    static EngineContext* context = nullptr;
-    return context;
-}
-
 }  // namespace
 
 EngineContext::EngineContext(const Size& designSize)
@@ -45,38 +38,23 @@ EngineContext::EngineContext(const Size& designSize)
       files_(std::make_unique<FileSystem>()),
       budget_(std::make_unique<DecodeBudget>()),
       workers_(std::make_unique<DecodeWorkers>()),
-      textures_(std::make_unique<TextureCache>(*files_, *workers_)),
+      textures_(std::make_unique<TextureCache>(*files_, *budget_, *workers_)),
       particles_(std::make_unique<ParticleLoader>(*files_, *textures_)),
-      audio_(std::make_unique<AudioEngine>()),
+      audio_(std::make_unique<AudioEngine>(*files_, *budget_, *workers_)),
       store_(std::make_unique<KeyValueStore>()),
       director_(std::make_unique<Director>())
 {
-    previous_ = alive();
-    alive() = this;
     handLargeBlocksBack();
     reset();
-}
-
-EngineContext& EngineContext::current()
-{
-    return *alive();
 }
 
 EngineContext::~EngineContext()
 {
     resetServices();
-    // Jobs still queued (copies of pictures made ready ahead) finish while this context is the
-    // current one and its budget is there, and no thread outlives it.
+    // Jobs still queued (copies of pictures made ready ahead) finish while the budget and files
+    // they were handed are there, and no thread outlives the context.
     workers_->setThreadCount(0);
-    SceneServices& services = SceneServices::get();
-    if (services.getParticleFiles() == particles_.get()) {
-        services.setParticleFiles(nullptr);
-    }
-    services.setFallbackDesignSize(Size());
     audio().setClock({});
-    if (alive() == this) {
-        alive() = previous_;
-    }
 }
 
 void EngineContext::reset()
@@ -97,8 +75,7 @@ void EngineContext::resetServices()
     particles_->forgetReports();
     budget_->setLimits(DecodeBudget::kShippedLimits);
     restoreDecodeWorkers();
-    GLView::setContextAttributes({});
-    Random::unseed();
+    random_.unseed();
     Log::setSink({});
 }
 
@@ -111,11 +88,20 @@ void EngineContext::restoreDecodeWorkers()
     }
 }
 
+DecodeSources EngineContext::decodeSources()
+{
+    return {*files_, *budget_, *workers_};
+}
+
+ParticleFiles& EngineContext::particles()
+{
+    return *particles_;
+}
+
 void EngineContext::handOver()
 {
-    SceneServices& services = SceneServices::get();
-    services.setFallbackDesignSize(designSize_);
-    services.setParticleFiles(particles_.get());
+    director().getSceneServices().setFallbackDesignSize(designSize_);
+    director().getSceneServices().setRandom(&random_);
     audio().setClock([this] { return director_->getTotalTime(); });
 }
 

@@ -14,7 +14,6 @@
 #include "engine/platform/AlsaLog.h"
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/DecodeWorkers.h"
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/SoundFile.h"
 #include "engine/platform/StreamableWave.h"
@@ -35,11 +34,10 @@ int mixerVolume(float volume)
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
-std::vector<unsigned char> readSound(const std::string& name)
+std::vector<unsigned char> readSound(const FileSystem& files, const std::string& name)
 {
     std::string failure;
-    std::optional<std::vector<unsigned char>> data =
-        EngineContext::current().files().getDataFromFile(name, FileSystem::kMostSoundBytes, failure);
+    std::optional<std::vector<unsigned char>> data = files.getDataFromFile(name, FileSystem::kMostSoundBytes, failure);
     if (!data) {
         if (failure == "not found") {
             Log::write("AudioEngine: missing sound %s", name.c_str());
@@ -76,12 +74,13 @@ struct DecodedEffect {
 // Bytes that passed SoundFile::check. A WAV's converted size is known from its header and taken
 // from the budget before SDL_mixer converts it (a WAV at a low rate grows many times over); an
 // MP3's only after decoding. Logs nothing, so it may run on a worker.
-DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const DeviceFormat& device, std::string& failure)
+DecodedEffect decodeEffect(DecodeBudget& decodeBudget, const std::vector<unsigned char>& bytes, const DeviceFormat& device,
+                           std::string& failure)
 {
     DecodedEffect effect;
     const std::optional<std::size_t> predicted =
         SoundFile::convertedBytes(bytes, device.rate, device.channels, device.bytesPerSample);
-    std::optional<DecodeBudget::Reservation> budget = EngineContext::current().budget().reserve(predicted.value_or(0), failure);
+    std::optional<DecodeBudget::Reservation> budget = decodeBudget.reserve(predicted.value_or(0), failure);
     if (!budget) {
         return effect;
     }
@@ -91,7 +90,7 @@ DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const Device
         return effect;
     }
     if (!predicted) {
-        budget = EngineContext::current().budget().reserve(effect.chunk->alen, failure);
+        budget = decodeBudget.reserve(effect.chunk->alen, failure);
         if (!budget) {
             Mix_FreeChunk(effect.chunk);
             effect.chunk = nullptr;
@@ -105,11 +104,10 @@ DecodedEffect decodeEffect(const std::vector<unsigned char>& bytes, const Device
 // Bytes that passed SoundFile::check, as SDL_mixer's music reader can stream them (StreamableWave),
 // with the budget a compressed WAV's decoded samples take, reserved before they are decoded.
 // Nothing, and why in `failure`, when they cannot be had. Logs nothing, so it may run on a worker.
-std::vector<unsigned char> streamableMusic(std::vector<unsigned char> bytes, DecodeBudget::Reservation& budget,
-                                           std::string& failure)
+std::vector<unsigned char> streamableMusic(DecodeBudget& decodeBudget, std::vector<unsigned char> bytes,
+                                           DecodeBudget::Reservation& budget, std::string& failure)
 {
-    std::optional<DecodeBudget::Reservation> taken =
-        EngineContext::current().budget().reserve(SoundFile::decodedMusicBytes(bytes), failure);
+    std::optional<DecodeBudget::Reservation> taken = decodeBudget.reserve(SoundFile::decodedMusicBytes(bytes), failure);
     if (!taken) {
         return {};
     }
@@ -143,7 +141,7 @@ struct PendingSound {
 // a chunk, and SDL a compressed music WAV into PCM, without touching SDL_mixer's shared decoders.
 // Anything else, and any file refused, is left to the main thread, which also redoes (and logs)
 // what failed here.
-Prefetched readAhead(const std::string& path, bool decode, const DeviceFormat& device)
+Prefetched readAhead(DecodeBudget& budget, const std::string& path, bool decode, const DeviceFormat& device)
 {
     Prefetched sound;
     std::string failure;
@@ -155,38 +153,38 @@ Prefetched readAhead(const std::string& path, bool decode, const DeviceFormat& d
         SoundFile::dropBytesAfterRiff(sound.bytes);
     }
     if (decode && kind == SoundFile::Kind::Wave) {
-        sound.effect = decodeEffect(sound.bytes, device, failure);
+        sound.effect = decodeEffect(budget, sound.bytes, device, failure);
     } else if (!decode && kind) {
-        sound.bytes = streamableMusic(std::move(sound.bytes), sound.musicBudget, failure);
+        sound.bytes = streamableMusic(budget, std::move(sound.bytes), sound.musicBudget, failure);
     }
     return sound;
 }
 
-void startReadAhead(std::map<std::string, PendingSound>& pending, const std::string& name, bool decode,
-                    const DeviceFormat& device)
+void startReadAhead(const DecodeSources& sources, std::map<std::string, PendingSound>& pending, const std::string& name,
+                    bool decode, const DeviceFormat& device)
 {
     if (pending.count(name) != 0) {
         return;
     }
-    std::string path = EngineContext::current().files().fullPathForFilename(name);
+    std::string path = sources.files.fullPathForFilename(name);
     if (path.empty()) {
         return;
     }
-    std::future<Prefetched> sound = EngineContext::current().decodeWorkers().submit<Prefetched>(
-        [path, decode, device] { return readAhead(path, decode, device); });
+    std::future<Prefetched> sound = sources.workers.submit<Prefetched>(
+        [budget = &sources.budget, path, decode, device] { return readAhead(*budget, path, decode, device); });
     pending.emplace(name, PendingSound{path, std::move(sound)});
 }
 
 // The prefetched sound (waiting for it if need be), or nothing when there is none or the name now
 // leads to another file.
-Prefetched takeReadAhead(std::map<std::string, PendingSound>& pending, const std::string& name)
+Prefetched takeReadAhead(const FileSystem& files, std::map<std::string, PendingSound>& pending, const std::string& name)
 {
     auto found = pending.find(name);
     if (found == pending.end()) {
         return {};
     }
     Prefetched sound = found->second.sound.get();
-    const bool sameFile = found->second.path == EngineContext::current().files().fullPathForFilename(name);
+    const bool sameFile = found->second.path == files.fullPathForFilename(name);
     pending.erase(found);
     if (!sameFile) {
         Mix_FreeChunk(sound.effect.chunk);
@@ -234,6 +232,9 @@ void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes)
 }  // namespace
 
 struct SdlMixerBackend::Sounds {
+    explicit Sounds(const DecodeSources& from) : sources(from) {}
+
+    DecodeSources sources;
     DeviceFormat device;
     std::map<std::string, MusicTrack> music;
     std::map<std::string, Mix_Chunk*> effects;
@@ -247,10 +248,10 @@ struct SdlMixerBackend::Sounds {
         if (found != music.end()) {
             return found->second.music;
         }
-        Prefetched ahead = takeReadAhead(pendingMusic, name);
+        Prefetched ahead = takeReadAhead(sources.files, pendingMusic, name);
         MusicTrack track;
         std::string failure;
-        std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes);
+        std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(sources.files, name) : std::move(ahead.bytes);
         if (!bytes.empty() && !SoundFile::check(bytes, failure)) {
             Log::write("AudioEngine: cannot use sound %s (%s)", name.c_str(), failure.c_str());
             bytes.clear();
@@ -259,7 +260,7 @@ struct SdlMixerBackend::Sounds {
         if (!bytes.empty()) {
             // What a worker made streamable passes again unchanged; its budget comes with it.
             DecodeBudget::Reservation budget;
-            track.bytes = streamableMusic(std::move(bytes), budget, failure);
+            track.bytes = streamableMusic(sources.budget, std::move(bytes), budget, failure);
             track.budget = budget.bytes() > 0 ? std::move(budget) : std::move(ahead.musicBudget);
         }
         if (!failure.empty()) {
@@ -281,12 +282,12 @@ struct SdlMixerBackend::Sounds {
         if (found != effects.end()) {
             return found->second;
         }
-        Prefetched ahead = takeReadAhead(pendingEffects, name);
+        Prefetched ahead = takeReadAhead(sources.files, pendingEffects, name);
         if (!ahead.effect.chunk) {
-            std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(name) : std::move(ahead.bytes);
+            std::vector<unsigned char> bytes = ahead.bytes.empty() ? readSound(sources.files, name) : std::move(ahead.bytes);
             std::string failure;
             if (!bytes.empty() && SoundFile::check(bytes, failure)) {
-                ahead.effect = decodeEffect(bytes, device, failure);
+                ahead.effect = decodeEffect(sources.budget, bytes, device, failure);
             }
             if (!bytes.empty() && !ahead.effect.chunk) {
                 Log::write("AudioEngine: cannot decode effect %s (%s)", name.c_str(), failure.c_str());
@@ -316,7 +317,7 @@ struct SdlMixerBackend::Sounds {
     }
 };
 
-std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
+std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(const DecodeSources& sources, std::string& failure)
 {
     AlsaLog::routeToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -332,7 +333,7 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
         return nullptr;
     }
     Mix_AllocateChannels(kMixingChannels);
-    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(deviceStartedBetween(before, deviceStatuses())));
+    std::unique_ptr<SdlMixerBackend> backend(new SdlMixerBackend(sources, deviceStartedBetween(before, deviceStatuses())));
     backend->installLimiter();
     int rate = kFrequency;
     Uint16 format = kFormat;
@@ -343,7 +344,10 @@ std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& failure)
     return backend;
 }
 
-SdlMixerBackend::SdlMixerBackend(unsigned device) : sounds_(std::make_unique<Sounds>()), device_(device) {}
+SdlMixerBackend::SdlMixerBackend(const DecodeSources& sources, unsigned device)
+    : sounds_(std::make_unique<Sounds>(sources)), device_(device)
+{
+}
 
 void SdlMixerBackend::installLimiter()
 {
@@ -432,15 +436,15 @@ void SdlMixerBackend::preloadEffect(const std::string& name)
 
 void SdlMixerBackend::prefetchMusic(const std::string& name)
 {
-    if (EngineContext::current().decodeWorkers().runsAhead() && sounds_->music.count(name) == 0) {
-        startReadAhead(sounds_->pendingMusic, name, false, sounds_->device);
+    if (sounds_->sources.workers.runsAhead() && sounds_->music.count(name) == 0) {
+        startReadAhead(sounds_->sources, sounds_->pendingMusic, name, false, sounds_->device);
     }
 }
 
 void SdlMixerBackend::prefetchEffect(const std::string& name)
 {
-    if (EngineContext::current().decodeWorkers().runsAhead() && sounds_->effects.count(name) == 0) {
-        startReadAhead(sounds_->pendingEffects, name, true, sounds_->device);
+    if (sounds_->sources.workers.runsAhead() && sounds_->effects.count(name) == 0) {
+        startReadAhead(sounds_->sources, sounds_->pendingEffects, name, true, sounds_->device);
     }
 }
 

@@ -18,7 +18,6 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/DecodeWorkers.h"
-#include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/PictureShrinker.h"
 
@@ -326,38 +325,41 @@ struct SdlTexture::Pending {
     ~Pending() { bytesPreparedAhead() -= aheadBytes; }
 };
 
-RefPtr<SdlTexture> SdlTexture::createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
-                                                 std::string& failure)
+RefPtr<SdlTexture> SdlTexture::createFromEncoded(const DecodeSources& sources, const std::string& name,
+                                                 const std::vector<unsigned char>& bytes, std::string& failure)
 {
-    return createDecoded(name, bytes, failure, false, FirstDraw::Soon);
+    return createDecoded(sources, name, bytes, failure, false, FirstDraw::Soon);
 }
 
-RefPtr<SdlTexture> SdlTexture::createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
-                                              std::string& failure, FirstDraw firstDraw)
+RefPtr<SdlTexture> SdlTexture::createFromFile(const DecodeSources& sources, const std::string& name,
+                                              const std::vector<unsigned char>& bytes, std::string& failure,
+                                              FirstDraw firstDraw)
 {
-    return createDecoded(name, bytes, failure, true, firstDraw);
+    return createDecoded(sources, name, bytes, failure, true, firstDraw);
 }
 
-RefPtr<SdlTexture> SdlTexture::createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
-                                             std::string& failure, bool fromFile, FirstDraw firstDraw)
+RefPtr<SdlTexture> SdlTexture::createDecoded(const DecodeSources& sources, const std::string& name,
+                                             const std::vector<unsigned char>& bytes, std::string& failure,
+                                             bool fromFile, FirstDraw firstDraw)
 {
-    std::optional<Decoded> decoded = decodeWithin(bytes, failure);
-    return decoded ? RefPtr<SdlTexture>(new SdlTexture(name, decoded->surface, fromFile, firstDraw,
+    std::optional<Decoded> decoded = decodeWithin(sources.budget, bytes, failure);
+    return decoded ? RefPtr<SdlTexture>(new SdlTexture(sources, name, decoded->surface, fromFile, firstDraw,
                                                         std::move(decoded->budget)))
                    : nullptr;
 }
 
 // Every decoding, first or again, goes through here: the header's size is checked and reserved
 // before any decoder runs, and the pixels must fit what was reserved.
-std::optional<SdlTexture::Decoded> SdlTexture::decodeWithin(const std::vector<unsigned char>& bytes,
+std::optional<SdlTexture::Decoded> SdlTexture::decodeWithin(DecodeBudget& budget,
+                                                            const std::vector<unsigned char>& bytes,
                                                             std::string& failure)
 {
-    std::optional<DecodeBudget::Reservation> budget = reserveFor(bytes, failure);
-    if (!budget) {
+    std::optional<DecodeBudget::Reservation> reserved = reserveFor(budget, bytes, failure);
+    if (!reserved) {
         return std::nullopt;
     }
     SDL_Surface* surface = decode(bytes, failure);
-    if (surface && static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) > budget->bytes()) {
+    if (surface && static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h) > reserved->bytes()) {
         failure = "it decoded larger than its header said";
         SDL_FreeSurface(surface);
         return std::nullopt;
@@ -365,11 +367,12 @@ std::optional<SdlTexture::Decoded> SdlTexture::decodeWithin(const std::vector<un
     if (!surface) {
         return std::nullopt;
     }
-    return Decoded{surface, std::move(*budget)};
+    return Decoded{surface, std::move(*reserved)};
 }
 
 // The pixels the header declares, taken from the decode budget before any decoder runs.
-std::optional<DecodeBudget::Reservation> SdlTexture::reserveFor(const std::vector<unsigned char>& bytes,
+std::optional<DecodeBudget::Reservation> SdlTexture::reserveFor(DecodeBudget& budget,
+                                                                const std::vector<unsigned char>& bytes,
                                                                 std::string& failure)
 {
     if (!decoderFor(bytes)) {
@@ -386,7 +389,7 @@ std::optional<DecodeBudget::Reservation> SdlTexture::reserveFor(const std::vecto
         return std::nullopt;
     }
     const std::size_t pixels = static_cast<std::size_t>(size->first) * static_cast<std::size_t>(size->second);
-    return EngineContext::current().budget().reserve(pixels * SDL_BYTESPERPIXEL(kPixelFormat), failure);
+    return budget.reserve(pixels * SDL_BYTESPERPIXEL(kPixelFormat), failure);
 }
 
 SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::string& failure)
@@ -438,8 +441,8 @@ void SdlTexture::prepareDecoding()
     static_cast<void>(prepared);
 }
 
-RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int width, int height,
-                                                const std::vector<Color4B>& pixels)
+RefPtr<SdlTexture> SdlTexture::createFromPixels(const DecodeSources& sources, const std::string& name, int width,
+                                                int height, const std::vector<Color4B>& pixels)
 {
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
         return nullptr;
@@ -455,12 +458,13 @@ RefPtr<SdlTexture> SdlTexture::createFromPixels(const std::string& name, int wid
             row[x] = SDL_MapRGBA(surface->format, pixel.r, pixel.g, pixel.b, pixel.a);
         }
     }
-    return RefPtr<SdlTexture>(new SdlTexture(name, surface, false, FirstDraw::Soon, {}));
+    return RefPtr<SdlTexture>(new SdlTexture(sources, name, surface, false, FirstDraw::Soon, {}));
 }
 
-SdlTexture::SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, FirstDraw firstDraw,
-                       DecodeBudget::Reservation budget)
-    : name_(std::move(name)),
+SdlTexture::SdlTexture(const DecodeSources& sources, std::string name, SDL_Surface* surface, bool fromFile,
+                       FirstDraw firstDraw, DecodeBudget::Reservation budget)
+    : sources_(sources),
+      name_(std::move(name)),
       width_(surface->w),
       height_(surface->h),
       opaque_(hasNoTransparentPixel(surface)),
@@ -586,7 +590,7 @@ void SdlTexture::makeCopy(SDL_Renderer* renderer, const std::shared_ptr<Uploaded
 
 void SdlTexture::prepareCopy() const
 {
-    if (uploaded_ || pending_ || surface_ || unreadable_ || !EngineContext::current().decodeWorkers().runsAhead()) {
+    if (uploaded_ || pending_ || surface_ || unreadable_ || !sources_.workers.runsAhead()) {
         return;
     }
     const CopySize size = copySizeAt(UploadedPictures::latestScale());
@@ -610,7 +614,7 @@ bool SdlTexture::startPreparing(CopySize wanted, double now) const
         // Read here, through the file system's own checks; decoded on a worker, as any picture is.
         std::string failure;
         std::optional<std::vector<unsigned char>> bytes =
-            EngineContext::current().files().getDataFromFile(name_, FileSystem::kMostPictureBytes, failure);
+            sources_.files.getDataFromFile(name_, FileSystem::kMostPictureBytes, failure);
         if (!bytes) {
             Prepared missing;
             missing.failure = "the file is gone or cannot be read: " + failure;
@@ -619,12 +623,14 @@ bool SdlTexture::startPreparing(CopySize wanted, double now) const
             pending_.reset(new Pending{wanted, failed.get_future()});
             return true;
         }
-        job = [bytes = std::move(*bytes), wanted] { return prepareFromFile(bytes, wanted); };
+        job = [budget = &sources_.budget, bytes = std::move(*bytes), wanted] {
+            return prepareFromFile(*budget, bytes, wanted);
+        };
     } else {
         return false;
     }
     prepareDecoding();
-    pending_.reset(new Pending{wanted, EngineContext::current().decodeWorkers().submit<Prepared>(std::move(job))});
+    pending_.reset(new Pending{wanted, sources_.workers.submit<Prepared>(std::move(job))});
     return true;
 }
 
@@ -679,10 +685,11 @@ SdlTexture::Prepared SdlTexture::prepareFromCompact(const std::shared_ptr<const 
 
 // The file as it is now: another picture in its place is decoded with its own checks and drawn in
 // the place of the old one.
-SdlTexture::Prepared SdlTexture::prepareFromFile(const std::vector<unsigned char>& bytes, CopySize wanted)
+SdlTexture::Prepared SdlTexture::prepareFromFile(DecodeBudget& budget, const std::vector<unsigned char>& bytes,
+                                                 CopySize wanted)
 {
     Prepared prepared;
-    std::optional<Decoded> decoded = decodeWithin(bytes, prepared.failure);
+    std::optional<Decoded> decoded = decodeWithin(budget, bytes, prepared.failure);
     if (!decoded) {
         return prepared;
     }

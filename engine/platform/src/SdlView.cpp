@@ -48,9 +48,8 @@ void queueOn(TouchDispatcher* touches, TouchPhase phase, int id, const Vec2& poi
 }
 
 // The app's GL attributes, for the accelerated renderer's context.
-void applyContextAttributes()
+void applyContextAttributes(const GLView::ContextAttributes& attributes)
 {
-    const GLView::ContextAttributes& attributes = GLView::getContextAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attributes.redBits);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attributes.greenBits);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attributes.blueBits);
@@ -396,7 +395,8 @@ RefPtr<SdlView> SdlView::createHeadless(int frameWidth, int frameHeight)
     return view;
 }
 
-RefPtr<SdlView> SdlView::createWindowed(const std::string& title, int width, int height)
+RefPtr<SdlView> SdlView::createWindowed(const std::string& title, int width, int height,
+                                        const ContextAttributes& attributes)
 {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::write("SdlView: no video driver (%s)", SDL_GetError());
@@ -405,7 +405,7 @@ RefPtr<SdlView> SdlView::createWindowed(const std::string& title, int width, int
     RefPtr<SdlView> view(new SdlView);
     Impl& impl = *view->impl_;
     impl.ownsVideo = true;
-    applyContextAttributes();
+    applyContextAttributes(attributes);
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     impl.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);

@@ -21,7 +21,8 @@ std::size_t bytesOf(const Texture& texture)
 
 // Runs on a worker: touches no engine state and logs nothing. Null when the file cannot be read or
 // decoded; addImage then takes the ordinary path, which says why in its usual log line.
-RefPtr<Texture> decodeFile(const std::string& name, const std::string& path, bool keepPixels)
+RefPtr<Texture> decodeFile(const DecodeSources& sources, const std::string& name, const std::string& path,
+                           bool keepPixels)
 {
     std::string failure;
     const std::optional<std::string> text = FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);
@@ -29,7 +30,7 @@ RefPtr<Texture> decodeFile(const std::string& name, const std::string& path, boo
         return nullptr;
     }
     const std::vector<unsigned char> bytes(text->begin(), text->end());
-    return SdlTexture::createFromFile(name, bytes, failure,
+    return SdlTexture::createFromFile(sources, name, bytes, failure,
                                       keepPixels ? SdlTexture::FirstDraw::Soon : SdlTexture::FirstDraw::Later);
 }
 
@@ -94,8 +95,9 @@ RefPtr<Texture> TextureCache::addImageFromData(const std::string& key, const std
 RefPtr<Texture> TextureCache::decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile)
 {
     std::string failure;
-    RefPtr<Texture> texture = fromFile ? SdlTexture::createFromFile(key, bytes, failure)
-                                       : SdlTexture::createFromEncoded(key, bytes, failure);
+    const DecodeSources sources{files_, budget_, workers_};
+    RefPtr<Texture> texture = fromFile ? SdlTexture::createFromFile(sources, key, bytes, failure)
+                                       : SdlTexture::createFromEncoded(sources, key, bytes, failure);
     if (!texture) {
         Log::write("TextureCache: cannot decode picture %s (%s)", key.c_str(), failure.c_str());
         return nullptr;
@@ -153,7 +155,9 @@ void TextureCache::prefetch(const std::string& name, bool keepPixels)
         return;
     }
     std::future<RefPtr<Texture>> texture =
-        workers->submit<RefPtr<Texture>>([name, path, keepPixels] { return decodeFile(name, path, keepPixels); });
+        workers->submit<RefPtr<Texture>>([sources = DecodeSources{files_, budget_, workers_}, name, path, keepPixels] {
+            return decodeFile(sources, name, path, keepPixels);
+        });
     prefetched_.emplace(name, Prefetch{path, std::move(texture)});
 }
 

@@ -4,15 +4,14 @@
 
 namespace engine {
 
-bool Application::launch(Director& director, const std::function<RefPtr<GLView>()>& makeView)
+bool Application::launch(Director& director, const ViewMaker& makeView)
 {
     return showView(director, makeView) && applicationDidFinishLaunching();
 }
 
-bool Application::showView(Director& director, const std::function<RefPtr<GLView>()>& makeView)
+bool Application::showView(Director& director, const ViewMaker& makeView)
 {
-    initGLContextAttrs();
-    RefPtr<GLView> view = makeView();
+    RefPtr<GLView> view = makeView(contextAttributes());
     if (!view) {
         return false;
     }

@@ -1,17 +1,8 @@
 #include "engine/runtime/Director.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/SceneServices.h"
 
 namespace engine {
-namespace {
-
-SceneServices& services()
-{
-    return SceneServices::get();
-}
-
-}  // namespace
 
 // The scenes go first: their cleanup may still reach the scheduler and the actions.
 Director::~Director()
@@ -27,36 +18,36 @@ void Director::setOpenGLView(RefPtr<GLView> view)
     }
     view_ = std::move(view);
     if (!view_) {
-        services().setDesignSizeSource({});
+        services_.setDesignSizeSource({});
         return;
     }
-    view_->setTouchDispatcher(&services().touches());
-    services().setDesignSizeSource([view = view_.get()] { return view->getDesignResolutionSize(); });
+    view_->setTouchDispatcher(&services_.touches());
+    services_.setDesignSizeSource([view = view_.get()] { return view->getDesignResolutionSize(); });
 }
 
 Size Director::getWinSize() const
 {
-    return services().getDesignSize();
+    return services_.getDesignSize();
 }
 
 Size Director::getVisibleSize() const
 {
-    return view_ ? view_->getVisibleSize() : services().getFallbackDesignSize();
+    return view_ ? view_->getVisibleSize() : services_.getFallbackDesignSize();
 }
 
 Scheduler* Director::getScheduler()
 {
-    return &services().scheduler();
+    return &services_.scheduler();
 }
 
 ActionManager* Director::getActionManager()
 {
-    return &services().actions();
+    return &services_.actions();
 }
 
 TouchDispatcher* Director::getTouchDispatcher()
 {
-    return &services().touches();
+    return &services_.touches();
 }
 
 void Director::setAnimationInterval(double seconds)
@@ -102,9 +93,9 @@ void Director::stepFrame(float dt)
     }
     totalTime_ += dt;
     ++frameCount_;
-    services().touches().dispatch(running_.get(), isTransitionRunning());
-    services().scheduler().update(dt);
-    services().actions().update(dt);
+    services_.touches().dispatch(running_.get(), isTransitionRunning());
+    services_.scheduler().update(dt);
+    services_.actions().update(dt);
     applyPendingScene();
 }
 
@@ -155,11 +146,13 @@ void Director::switchTo(RefPtr<Scene> next)
         transition->setOutScene(old);
         transition_ = transition;
         running_ = next;
+        next->setSceneServices(&services_);
         next->onEnter();
         next->onEnterTransitionDidFinish();
         return;
     }
     running_ = next;
+    next->setSceneServices(&services_);
     next->onEnter();
     if (old) {
         old->onExit();
@@ -183,7 +176,7 @@ void Director::endTransition()
 void Director::stopAnimation()
 {
     animating_ = false;
-    services().touches().cancelHeldTouches();
+    services_.touches().cancelHeldTouches();
 }
 
 void Director::reset()
@@ -198,7 +191,7 @@ void Director::reset()
         old->cleanup();
     }
     setOpenGLView(nullptr);
-    services().reset();
+    services_.reset();
     animationInterval_ = 1.0 / 60.0;
     totalTime_ = 0.0;
     frameCount_ = 0;

@@ -45,6 +45,7 @@ std::uint8_t FadeTransition::coverOpacity() const
 void FadeTransition::onEnter()
 {
     Scene::onEnter();
+    inScene_->setSceneServices(getSceneServices());
     inScene_->onEnter();
     schedule([this](float dt) { tick(dt); }, 0.0f, kTickKey);
 }
@@ -105,7 +106,9 @@ void FadeTransition::visit(DrawList& list, const AffineTransform& parentToWorld)
     }
     DrawCommand cover;
     cover.kind = DrawCommand::Kind::ColorQuad;
-    cover.size = SceneServices::get().getDesignSize();
+    // The design size as it is now: a page may change shape under the fade.
+    const SceneServices* services = getSceneServices();
+    cover.size = services != nullptr ? services->getDesignSize() : getContentSize();
     cover.transform = parentToWorld;
     cover.color = Color4B(color_, coverOpacity());
     if (cover.color.a > 0) {

@@ -83,6 +83,21 @@ void ActionManager::setTargetPaused(const Node* target, bool paused)
     }
 }
 
+// Not stopped: the actions go on where they were once the other manager steps them.
+void ActionManager::moveTargetTo(const Node* target, ActionManager& other)
+{
+    if (&other == this) {
+        return;
+    }
+    for (Entry& entry : entries_) {
+        if (!entry.removed && entry.target == target) {
+            other.entries_.push_back(entry);
+            entry.removed = true;
+        }
+    }
+    compact();
+}
+
 void ActionManager::update(float dt)
 {
     updating_ = true;

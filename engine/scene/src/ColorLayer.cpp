@@ -1,29 +1,30 @@
 #include "engine/scene/ColorLayer.h"
 
-#include "engine/scene/SceneServices.h"
-
 namespace engine {
 
+// Without a size of its own it fills the screen, as a layer does.
 RefPtr<ColorLayer> ColorLayer::create(const Color4B& color)
 {
-    const Size size = SceneServices::get().getDesignSize();
-    return create(color, size.width, size.height);
+    RefPtr<ColorLayer> layer(new ColorLayer());
+    return layer->initWithColor(color) ? layer : nullptr;
 }
 
 RefPtr<ColorLayer> ColorLayer::create(const Color4B& color, float width, float height)
 {
-    RefPtr<ColorLayer> layer(new ColorLayer());
-    return layer->initWithColor(color, width, height) ? layer : nullptr;
+    RefPtr<ColorLayer> layer = create(color);
+    if (layer) {
+        layer->setContentSize({width, height});
+    }
+    return layer;
 }
 
-bool ColorLayer::initWithColor(const Color4B& color, float width, float height)
+bool ColorLayer::initWithColor(const Color4B& color)
 {
     if (!Layer::init()) {
         return false;
     }
     setColor({color.r, color.g, color.b});
     setOpacity(color.a);
-    setContentSize({width, height});
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/scene/Layer.h"
 
-#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -16,7 +15,7 @@ bool Layer::init()
     if (!Node::init()) {
         return false;
     }
-    setContentSize(SceneServices::get().getDesignSize());
+    takeDesignSizeOnEntering();
     return true;
 }
 

@@ -1,6 +1,5 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -22,7 +21,7 @@ bool Menu::init()
     if (!Node::init()) {
         return false;
     }
-    setContentSize(SceneServices::get().getDesignSize());
+    takeDesignSizeOnEntering();
     return true;
 }
 

@@ -11,17 +11,12 @@ namespace {
 
 const std::string kUpdateKey = "Node::update";
 
-Scheduler& timers()
-{
-    return SceneServices::get().scheduler();
-}
-
-ActionManager& actions()
-{
-    return SceneServices::get().actions();
-}
-
 }  // namespace
+
+struct Node::Waiting {
+    Scheduler timers;
+    ActionManager actions;
+};
 
 RefPtr<Node> Node::create()
 {
@@ -37,8 +32,12 @@ Node::~Node()
     for (const RefPtr<Node>& child : children_) {
         child->parent_ = nullptr;
     }
-    timers().unscheduleAllForTarget(this);
-    actions().removeAllActionsFromTarget(this);
+    if (Scheduler* scheduler = timersIfAny()) {
+        scheduler->unscheduleAllForTarget(this);
+    }
+    if (ActionManager* manager = actionsIfAny()) {
+        manager->removeAllActionsFromTarget(this);
+    }
 }
 
 bool Node::init()
@@ -76,7 +75,7 @@ void Node::addChild(RefPtr<Node> child, int localZOrder, int tag)
     }
     child->localZOrder_ = localZOrder;
     child->tag_ = tag;
-    child->orderOfArrival_ = SceneServices::get().nextOrderOfArrival();
+    child->orderOfArrival_ = ++arrivals_;
     child->parent_ = this;
     Node* added = child.get();
     insertChild(std::move(child));
@@ -203,6 +202,7 @@ Vec2 Node::getAnchorPointInPoints() const
 void Node::setContentSize(const Size& size)
 {
     contentSize_ = size;
+    takesDesignSize_ = false;
 }
 
 void Node::setScale(float scale)
@@ -301,6 +301,10 @@ void Node::setLocalZOrder(int localZOrder)
 
 void Node::onEnter()
 {
+    if (parent_ != nullptr) {
+        services_ = parent_->services_;
+    }
+    takeServices();
     running_ = true;
     applyPauseState();
     for (const RefPtr<Node>& child : getChildren()) {
@@ -330,6 +334,72 @@ void Node::onExit()
     }
     running_ = false;
     applyPauseState();
+    letGoOfServices();
+}
+
+// What waited for the tree joins its timers and actions, behind those already there.
+void Node::takeServices()
+{
+    if (services_ == nullptr) {
+        return;
+    }
+    if (waiting_) {
+        waiting_->timers.moveTargetTo(this, services_->scheduler());
+        waiting_->actions.moveTargetTo(this, services_->actions());
+        waiting_.reset();
+    }
+    if (takesDesignSize_) {
+        setContentSize(services_->getDesignSize());
+    }
+}
+
+// The node may outlive the tree's services: what it still has there waits with it.
+void Node::letGoOfServices()
+{
+    if (services_ == nullptr) {
+        return;
+    }
+    const bool hasTimers = services_->scheduler().hasTimersFor(this);
+    const bool hasActions = services_->actions().getNumberOfRunningActionsInTarget(this) > 0;
+    if (hasTimers || hasActions) {
+        services_->scheduler().moveTargetTo(this, waiting().timers);
+        services_->actions().moveTargetTo(this, waiting().actions);
+    }
+    services_ = nullptr;
+}
+
+Node::Waiting& Node::waiting()
+{
+    if (!waiting_) {
+        waiting_ = std::make_unique<Waiting>();
+    }
+    return *waiting_;
+}
+
+Scheduler& Node::timers()
+{
+    return services_ != nullptr ? services_->scheduler() : waiting().timers;
+}
+
+ActionManager& Node::actions()
+{
+    return services_ != nullptr ? services_->actions() : waiting().actions;
+}
+
+Scheduler* Node::timersIfAny() const
+{
+    if (services_ != nullptr) {
+        return &services_->scheduler();
+    }
+    return waiting_ ? &waiting_->timers : nullptr;
+}
+
+ActionManager* Node::actionsIfAny() const
+{
+    if (services_ != nullptr) {
+        return &services_->actions();
+    }
+    return waiting_ ? &waiting_->actions : nullptr;
 }
 
 void Node::cleanup()
@@ -358,8 +428,12 @@ void Node::resume()
 void Node::applyPauseState()
 {
     const bool waiting = !running_ || paused_;
-    timers().setTargetPaused(this, waiting);
-    actions().setTargetPaused(this, waiting);
+    if (Scheduler* scheduler = timersIfAny()) {
+        scheduler->setTargetPaused(this, waiting);
+    }
+    if (ActionManager* manager = actionsIfAny()) {
+        manager->setTargetPaused(this, waiting);
+    }
 }
 
 // --- actions --------------------------------------------------------------------------------------
@@ -377,29 +451,36 @@ Action* Node::runAction(RefPtr<Action> action)
 
 void Node::stopAction(Action* action)
 {
-    if (action != nullptr && action->getTarget() == this) {
-        actions().removeAction(action);
+    ActionManager* manager = actionsIfAny();
+    if (manager != nullptr && action != nullptr && action->getTarget() == this) {
+        manager->removeAction(action);
     }
 }
 
 void Node::stopAllActions()
 {
-    actions().removeAllActionsFromTarget(this);
+    if (ActionManager* manager = actionsIfAny()) {
+        manager->removeAllActionsFromTarget(this);
+    }
 }
 
 void Node::stopActionByTag(int tag)
 {
-    actions().removeActionByTag(tag, this);
+    if (ActionManager* manager = actionsIfAny()) {
+        manager->removeActionByTag(tag, this);
+    }
 }
 
 Action* Node::getActionByTag(int tag) const
 {
-    return actions().getActionByTag(tag, this);
+    const ActionManager* manager = actionsIfAny();
+    return manager != nullptr ? manager->getActionByTag(tag, this) : nullptr;
 }
 
 std::size_t Node::getNumberOfRunningActions() const
 {
-    return actions().getNumberOfRunningActionsInTarget(this);
+    const ActionManager* manager = actionsIfAny();
+    return manager != nullptr ? manager->getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 // --- timers ---------------------------------------------------------------------------------------
@@ -416,17 +497,22 @@ void Node::scheduleOnce(TimerCallback callback, float delay, const std::string& 
 
 void Node::unschedule(const std::string& key)
 {
-    timers().unschedule(key, this);
+    if (Scheduler* scheduler = timersIfAny()) {
+        scheduler->unschedule(key, this);
+    }
 }
 
 void Node::unscheduleAllCallbacks()
 {
-    timers().unscheduleAllForTarget(this);
+    if (Scheduler* scheduler = timersIfAny()) {
+        scheduler->unscheduleAllForTarget(this);
+    }
 }
 
 bool Node::isScheduled(const std::string& key) const
 {
-    return timers().isScheduled(key, this);
+    const Scheduler* scheduler = timersIfAny();
+    return scheduler != nullptr && scheduler->isScheduled(key, this);
 }
 
 void Node::scheduleUpdate()

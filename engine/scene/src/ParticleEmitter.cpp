@@ -92,20 +92,22 @@ std::string holdToBounds(Config& config)
 }
 
 // Uniform in [-1, 1], from the game's random source so seeded runs repeat.
-float spread()
+float spread(Random& random)
 {
-    return static_cast<float>(Random::next()) / 4294967295.0f * 2.0f - 1.0f;
+    return static_cast<float>(random.next()) / 4294967295.0f * 2.0f - 1.0f;
 }
 
-float varied(float base, float variance)
+float varied(Random& random, float base, float variance)
 {
-    return base + variance * spread();
+    return base + variance * spread(random);
 }
 
-Color4F variedColour(const Color4F& base, const Color4F& variance)
+Color4F variedColour(Random& random, const Color4F& base, const Color4F& variance)
 {
-    return {std::clamp(varied(base.r, variance.r), 0.0f, 1.0f), std::clamp(varied(base.g, variance.g), 0.0f, 1.0f),
-            std::clamp(varied(base.b, variance.b), 0.0f, 1.0f), std::clamp(varied(base.a, variance.a), 0.0f, 1.0f)};
+    return {std::clamp(varied(random, base.r, variance.r), 0.0f, 1.0f),
+            std::clamp(varied(random, base.g, variance.g), 0.0f, 1.0f),
+            std::clamp(varied(random, base.b, variance.b), 0.0f, 1.0f),
+            std::clamp(varied(random, base.a, variance.a), 0.0f, 1.0f)};
 }
 
 Color4F perSecond(const Color4F& from, const Color4F& to, float life)
@@ -120,15 +122,15 @@ std::uint8_t channel(float unit, std::uint8_t scale)
 
 }  // namespace
 
-RefPtr<ParticleEmitter> ParticleEmitter::create(const std::string& plistName)
+RefPtr<ParticleEmitter> ParticleEmitter::create(ParticleFiles* files, const std::string& plistName)
 {
-    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter(files));
     return emitter->initWithFile(plistName) ? emitter : nullptr;
 }
 
-RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
+RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(ParticleFiles* files, const Config& config)
 {
-    RefPtr<ParticleEmitter> emitter(new ParticleEmitter());
+    RefPtr<ParticleEmitter> emitter(new ParticleEmitter(files));
     return emitter->initWithConfig(config, "a particle config") ? emitter : nullptr;
 }
 
@@ -136,9 +138,8 @@ RefPtr<ParticleEmitter> ParticleEmitter::createWithConfig(const Config& config)
 // is named in the log once for its asset tree, not at every celebration that asks for it.
 bool ParticleEmitter::initWithFile(const std::string& plistName)
 {
-    ParticleFiles* files = SceneServices::get().getParticleFiles();
     std::string failure = "no particle files to read it from";
-    std::optional<Config> config = files != nullptr ? files->readConfig(plistName, failure) : std::nullopt;
+    std::optional<Config> config = files_ != nullptr ? files_->readConfig(plistName, failure) : std::nullopt;
     if (!config) {
         logOncePerTree(plistName, "cannot use", "cannot use " + plistName + " (" + failure + ")");
         if (!Node::init()) {
@@ -154,16 +155,16 @@ bool ParticleEmitter::initWithFile(const std::string& plistName)
 // is logged once for its asset tree, not at every effect that reads it.
 void ParticleEmitter::logOncePerTree(const std::string& fileName, const char* kind, const std::string& message)
 {
-    if (ParticleFiles* files = SceneServices::get().getParticleFiles()) {
-        files->reportOnce(fileName, kind, message);
+    if (files_ != nullptr) {
+        files_->reportOnce(fileName, kind, message);
         return;
     }
     Log::write("ParticleEmitter: %s", message.c_str());
 }
 
-RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistName, float mostSeconds)
+RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(ParticleFiles* files, const std::string& plistName, float mostSeconds)
 {
-    RefPtr<ParticleEmitter> emitter = create(plistName);
+    RefPtr<ParticleEmitter> emitter = create(files, plistName);
     if (!emitter) {
         return nullptr;
     }
@@ -172,7 +173,7 @@ RefPtr<ParticleEmitter> ParticleEmitter::createOneOff(const std::string& plistNa
     if (emitter->active_ && endless) {
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%g", static_cast<double>(mostSeconds));
-        logOncePerTree(plistName, "lasts longer",
+        emitter->logOncePerTree(plistName, "lasts longer",
                        plistName + " lasts longer than a one-off effect may; it ends after " + seconds + " s");
     }
     emitter->lifetimeLimit_ = mostSeconds;
@@ -200,8 +201,7 @@ bool ParticleEmitter::initWithConfig(const Config& config, const std::string& so
 // The picture comes from the platform's particle files; without them the particles are plain squares.
 void ParticleEmitter::loadTexture(const std::string& sourceName)
 {
-    ParticleFiles* files = SceneServices::get().getParticleFiles();
-    texture_ = files != nullptr ? files->textureFor(config_, sourceName) : nullptr;
+    texture_ = files_ != nullptr ? files_->textureFor(config_, sourceName) : nullptr;
 }
 
 float ParticleEmitter::getEmissionRate() const
@@ -285,37 +285,43 @@ void ParticleEmitter::emit(float dt)
     emitCounter_ = std::min(emitCounter_, interval);
 }
 
+// Particles draw from the running tree's random source; an emitter outside a tree spawns none.
 void ParticleEmitter::spawnParticle()
 {
+    SceneServices* services = getSceneServices();
+    if (services == nullptr) {
+        return;
+    }
+    Random& random = services->random();
     Particle particle;
-    particle.timeToLive = varied(config_.lifespan, config_.lifespanVariance);
+    particle.timeToLive = varied(random, config_.lifespan, config_.lifespanVariance);
     if (particle.timeToLive <= 0.0f) {
         return;
     }
     const float life = std::max(particle.timeToLive, kShortestLife);
-    particle.start = {config_.sourcePositionVariance.x * spread(), config_.sourcePositionVariance.y * spread()};
+    particle.start = {config_.sourcePositionVariance.x * spread(random), config_.sourcePositionVariance.y * spread(random)};
     particle.position = particle.start;
 
-    particle.color = variedColour(config_.startColor, config_.startColorVariance);
-    particle.colorPerSecond = perSecond(particle.color, variedColour(config_.finishColor, config_.finishColorVariance), life);
-    particle.size = std::max(0.0f, varied(config_.startSize, config_.startSizeVariance));
+    particle.color = variedColour(random, config_.startColor, config_.startColorVariance);
+    particle.colorPerSecond = perSecond(particle.color, variedColour(random, config_.finishColor, config_.finishColorVariance), life);
+    particle.size = std::max(0.0f, varied(random, config_.startSize, config_.startSizeVariance));
     const float finishSize =
-        config_.finishSize == -1.0f ? particle.size : std::max(0.0f, varied(config_.finishSize, config_.finishSizeVariance));
+        config_.finishSize == -1.0f ? particle.size : std::max(0.0f, varied(random, config_.finishSize, config_.finishSizeVariance));
     particle.sizePerSecond = (finishSize - particle.size) / life;
-    particle.rotation = varied(config_.rotationStart, config_.rotationStartVariance);
-    particle.rotationPerSecond = (varied(config_.rotationEnd, config_.rotationEndVariance) - particle.rotation) / life;
+    particle.rotation = varied(random, config_.rotationStart, config_.rotationStartVariance);
+    particle.rotationPerSecond = (varied(random, config_.rotationEnd, config_.rotationEndVariance) - particle.rotation) / life;
 
-    const float direction = varied(config_.angle, config_.angleVariance) * kDegreesToRadians;
+    const float direction = varied(random, config_.angle, config_.angleVariance) * kDegreesToRadians;
     if (config_.mode == Mode::Gravity) {
-        const float speed = varied(config_.speed, config_.speedVariance);
+        const float speed = varied(random, config_.speed, config_.speedVariance);
         particle.velocity = Vec2(std::cos(direction), std::sin(direction)) * speed;
-        particle.radialAcceleration = varied(config_.radialAcceleration, config_.radialAccelerationVariance);
-        particle.tangentialAcceleration = varied(config_.tangentialAcceleration, config_.tangentialAccelerationVariance);
+        particle.radialAcceleration = varied(random, config_.radialAcceleration, config_.radialAccelerationVariance);
+        particle.tangentialAcceleration = varied(random, config_.tangentialAcceleration, config_.tangentialAccelerationVariance);
     } else {
         particle.angle = direction;
-        particle.radius = varied(config_.maxRadius, config_.maxRadiusVariance);
-        particle.radiusPerSecond = (varied(config_.minRadius, config_.minRadiusVariance) - particle.radius) / life;
-        particle.degreesPerSecond = varied(config_.rotatePerSecond, config_.rotatePerSecondVariance);
+        particle.radius = varied(random, config_.maxRadius, config_.maxRadiusVariance);
+        particle.radiusPerSecond = (varied(random, config_.minRadius, config_.minRadiusVariance) - particle.radius) / life;
+        particle.degreesPerSecond = varied(random, config_.rotatePerSecond, config_.rotatePerSecondVariance);
         particle.position = particle.start + Vec2(std::cos(particle.angle), std::sin(particle.angle)) * particle.radius;
     }
     particles_.push_back(particle);

@@ -1,6 +1,5 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/scene/SceneServices.h"
 
 namespace engine {
 
@@ -28,7 +27,7 @@ bool Scene::init()
     if (!Node::init()) {
         return false;
     }
-    setContentSize(SceneServices::get().getDesignSize());
+    takeDesignSizeOnEntering();
     return true;
 }
 

@@ -57,6 +57,13 @@ bool Scheduler::isScheduled(const std::string& key, const Ref* target) const
     return find(key, target) != nullptr;
 }
 
+bool Scheduler::hasTimersFor(const Ref* target) const
+{
+    return std::any_of(timers_.begin(), timers_.end(), [target](const std::shared_ptr<Timer>& timer) {
+        return !timer->removed && timer->target == target;
+    });
+}
+
 void Scheduler::setTargetPaused(const Ref* target, bool paused)
 {
     for (const std::shared_ptr<Timer>& timer : timers_) {
@@ -64,6 +71,22 @@ void Scheduler::setTargetPaused(const Ref* target, bool paused)
             timer->paused = paused;
         }
     }
+}
+
+// A copy goes, so a callback running now (the target left the tree from inside it) ends its own
+// timer's round here.
+void Scheduler::moveTargetTo(const Ref* target, Scheduler& other)
+{
+    if (&other == this) {
+        return;
+    }
+    for (const std::shared_ptr<Timer>& timer : timers_) {
+        if (!timer->removed && timer->target == target) {
+            other.timers_.push_back(std::make_shared<Timer>(*timer));
+            timer->removed = true;
+        }
+    }
+    compact();
 }
 
 std::size_t Scheduler::timerCount() const

@@ -5,19 +5,24 @@
 
 namespace engine {
 
-// The random source for every draw in the engine and the game.
+// The random source for every draw of one engine and its game (the engine context owns it).
 // Unseeded it is the system's arc4random; seeded it is a fixed generator, so a run can be replayed.
 class Random {
 public:
     // A uniformly distributed 32-bit value.
-    static std::uint32_t next();
+    std::uint32_t next();
     // A value in [0, bound); 0 when bound is 0. Used to pick an element of a container.
-    static std::uint32_t below(std::uint32_t bound);
+    std::uint32_t below(std::uint32_t bound);
 
-    static void seed(std::uint64_t value);
+    void seed(std::uint64_t value);
     // Back to the system source.
-    static void unseed();
-    static std::optional<std::uint64_t> currentSeed();
+    void unseed();
+    std::optional<std::uint64_t> currentSeed() const;
+
+private:
+    bool seeded_ = false;
+    std::uint64_t seed_ = 0;
+    std::uint64_t state_ = 0;
 };
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 namespace engine {
 
 class AudioBackend;
+class DecodeBudget;
+class DecodeWorkers;
+class FileSystem;
 class RecordingBackend;
 
 // Background music and sound effects by bare file name (resolved through FileSystem).
@@ -20,7 +23,9 @@ class AudioEngine {
 public:
     using Clock = std::function<double()>;
 
-    AudioEngine();
+    // The real backend reads through `files`, decodes within `budget` and ahead on `workers`; all
+    // must outlive it.
+    AudioEngine(const FileSystem& files, DecodeBudget& budget, DecodeWorkers& workers);
     ~AudioEngine();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -70,6 +75,9 @@ public:
 private:
     double now() const;
 
+    const FileSystem& files_;
+    DecodeBudget& budget_;
+    DecodeWorkers& workers_;
     std::unique_ptr<AudioBackend> backend_;
     RecordingBackend* recording_ = nullptr;
     Clock clock_;

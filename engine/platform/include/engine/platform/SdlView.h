@@ -42,8 +42,10 @@ public:
     // An off-screen frame of the given pixel size; design size 800 x 800*height/width from 3:4 to
     // 9:21, a centred column or band of the nearest shape outside that.
     static RefPtr<SdlView> createHeadless(int frameWidth, int frameHeight);
-    // A window of the given size in screen points; null (with a log line) when no video driver works.
-    static RefPtr<SdlView> createWindowed(const std::string& title, int width, int height);
+    // A window of the given size in screen points, its GL context (for the accelerated renderer)
+    // made with `attributes`; null (with a log line) when no video driver works.
+    static RefPtr<SdlView> createWindowed(const std::string& title, int width, int height,
+                                          const ContextAttributes& attributes = {});
     ~SdlView() override;
 
     // Under FixedWidth the height argument is not used: it follows the frame's aspect.

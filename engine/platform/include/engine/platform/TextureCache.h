@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class DecodeBudget;
 class DecodeWorkers;
 class FileSystem;
 
@@ -22,8 +23,12 @@ class FileSystem;
 // One per engine context, which owns it.
 class TextureCache {
 public:
-    // Reads through `files` and decodes ahead on `workers`; both must outlive it.
-    TextureCache(const FileSystem& files, DecodeWorkers& workers) : files_(files), workers_(workers) {}
+    // Reads through `files`, decodes within `budget` and ahead on `workers`; all must outlive it and
+    // the pictures it made.
+    TextureCache(const FileSystem& files, DecodeBudget& budget, DecodeWorkers& workers)
+        : files_(files), budget_(budget), workers_(workers)
+    {
+    }
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -78,6 +83,7 @@ private:
     void dropPrefetched(const std::string& name);
 
     const FileSystem& files_;
+    DecodeBudget& budget_;
     DecodeWorkers& workers_;
     std::map<std::string, RefPtr<Texture>> textures_;
     std::set<std::string> broken_;

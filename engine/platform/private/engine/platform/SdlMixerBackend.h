@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/AudioBackend.h"
+#include "engine/platform/DecodeSources.h"
 #include "engine/platform/SoftLimiter.h"
 
 namespace engine {
@@ -14,8 +15,9 @@ namespace engine {
 // limiter on the mixed output keeps stacked sounds from clipping.
 class SdlMixerBackend : public AudioBackend {
 public:
-    // Opens the default audio device; null (and the reason) when none opens.
-    static std::unique_ptr<SdlMixerBackend> open(std::string& failure);
+    // Opens the default audio device; null (and the reason) when none opens. Sounds are read and
+    // decoded with `sources`.
+    static std::unique_ptr<SdlMixerBackend> open(const DecodeSources& sources, std::string& failure);
     ~SdlMixerBackend() override;
 
     void playMusic(const std::string& name, bool loop) override;
@@ -40,7 +42,7 @@ public:
     bool isDevicePaused() const override;
 
 private:
-    explicit SdlMixerBackend(unsigned device);
+    SdlMixerBackend(const DecodeSources& sources, unsigned device);
     void installLimiter();
     void wakeDevice();
 

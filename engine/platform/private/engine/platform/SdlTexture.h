@@ -10,6 +10,7 @@
 #include "engine/core/RefPtr.h"
 #include "engine/platform/CompactPixels.h"
 #include "engine/platform/DecodeBudget.h"
+#include "engine/platform/DecodeSources.h"
 #include "engine/platform/UploadedPictures.h"
 #include "engine/scene/Texture.h"
 
@@ -42,17 +43,18 @@ public:
 
     // Decodes PNG or JPEG bytes; null when they are not a picture or would pass DecodeBudget's caps
     // (the reason in `failure`).
-    static RefPtr<SdlTexture> createFromEncoded(const std::string& name, const std::vector<unsigned char>& bytes,
-                                                std::string& failure);
+    static RefPtr<SdlTexture> createFromEncoded(const DecodeSources& sources, const std::string& name,
+                                                const std::vector<unsigned char>& bytes, std::string& failure);
     // The same for the bytes of the file FileSystem finds under `name`.
-    static RefPtr<SdlTexture> createFromFile(const std::string& name, const std::vector<unsigned char>& bytes,
-                                             std::string& failure, FirstDraw firstDraw = FirstDraw::Soon);
+    static RefPtr<SdlTexture> createFromFile(const DecodeSources& sources, const std::string& name,
+                                             const std::vector<unsigned char>& bytes, std::string& failure,
+                                             FirstDraw firstDraw = FirstDraw::Soon);
     // The decoders' one-time set-up, on the thread that starts decode workers and before any of
     // them decodes: it is not safe to race.
     static void prepareDecoding();
     // Straight-alpha pixels, row by row from the top; null when the sizes do not match.
-    static RefPtr<SdlTexture> createFromPixels(const std::string& name, int width, int height,
-                                               const std::vector<Color4B>& pixels);
+    static RefPtr<SdlTexture> createFromPixels(const DecodeSources& sources, const std::string& name, int width,
+                                               int height, const std::vector<Color4B>& pixels);
     ~SdlTexture() override;
 
     int pixelsWide() const override;
@@ -87,10 +89,11 @@ private:
         int height = 0;
         bool operator==(const CopySize&) const = default;
     };
-    SdlTexture(std::string name, SDL_Surface* surface, bool fromFile, FirstDraw firstDraw,
+    SdlTexture(const DecodeSources& sources, std::string name, SDL_Surface* surface, bool fromFile, FirstDraw firstDraw,
                DecodeBudget::Reservation budget);
-    static RefPtr<SdlTexture> createDecoded(const std::string& name, const std::vector<unsigned char>& bytes,
-                                            std::string& failure, bool fromFile, FirstDraw firstDraw);
+    static RefPtr<SdlTexture> createDecoded(const DecodeSources& sources, const std::string& name,
+                                            const std::vector<unsigned char>& bytes, std::string& failure,
+                                            bool fromFile, FirstDraw firstDraw);
     CopySize copySizeAt(float scale) const;
     // Makes or replaces the copy for `uploads`; keeps the one at hand while a new one is not ready.
     void makeCopy(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads, CopySize wanted) const;
@@ -103,16 +106,20 @@ private:
     // Decoded pixels and the budget they were taken from; nothing (and why) when the bytes are
     // refused before or after decoding.
     struct Decoded;
-    static std::optional<Decoded> decodeWithin(const std::vector<unsigned char>& bytes, std::string& failure);
+    static std::optional<Decoded> decodeWithin(DecodeBudget& budget, const std::vector<unsigned char>& bytes,
+                                               std::string& failure);
     // Worker jobs: the pixels in the upload layout at most `wanted` in size.
     static Prepared prepareFromCompact(const std::shared_ptr<const CompactPixels>& compact, CopySize wanted);
-    static Prepared prepareFromFile(const std::vector<unsigned char>& bytes, CopySize wanted);
+    static Prepared prepareFromFile(DecodeBudget& budget, const std::vector<unsigned char>& bytes, CopySize wanted);
     // The decoded size the header declares, taken from DecodeBudget; nothing (and why) when refused.
-    static std::optional<DecodeBudget::Reservation> reserveFor(const std::vector<unsigned char>& bytes,
+    static std::optional<DecodeBudget::Reservation> reserveFor(DecodeBudget& budget,
+                                                               const std::vector<unsigned char>& bytes,
                                                                std::string& failure);
     // Null (and the reason in `failure`) when the bytes are not a picture the game may decode.
     static SDL_Surface* decode(const std::vector<unsigned char>& bytes, std::string& failure);
 
+    // Where it is read again and its copies are made ready.
+    DecodeSources sources_;
     std::string name_;
     int width_;
     int height_;

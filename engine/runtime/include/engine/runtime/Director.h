@@ -9,6 +9,7 @@
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneServices.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TouchDispatcher.h"
 
@@ -25,7 +26,7 @@ namespace engine {
 // A scene switch enters the new scene, then exits and cleans up the old one, then tells the new
 // one its entrance is finished; through a SceneTransition (a FadeTransition) the last two happen
 // when the transition is finished. Timers, actions and touch routing are the scene layer's own
-// (SceneServices); the Director steps them.
+// (SceneServices): the Director owns them, hands them to each scene it runs and steps them.
 // One per engine context, which owns it.
 class Director {
 public:
@@ -64,6 +65,7 @@ public:
     void stopAnimation();
     bool isAnimating() const { return animating_; }
 
+    SceneServices& getSceneServices() { return services_; }
     Scheduler* getScheduler();
     ActionManager* getActionManager();
     TouchDispatcher* getTouchDispatcher();
@@ -78,6 +80,8 @@ private:
     void switchTo(RefPtr<Scene> next);
     void endTransition();
 
+    // Before the scenes, so they go first and their cleanup still reaches it.
+    SceneServices services_;
     RefPtr<GLView> view_;
     RefPtr<Scene> running_;
     RefPtr<Scene> pending_;

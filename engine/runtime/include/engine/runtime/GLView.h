@@ -28,10 +28,6 @@ public:
         int stencilBits = 8;
     };
 
-    // Handed to the platform before any view exists.
-    static void setContextAttributes(const ContextAttributes& attributes);
-    static const ContextAttributes& getContextAttributes();
-
     virtual void setDesignResolutionSize(float width, float height, ResolutionPolicy policy) = 0;
     // The logical size every layout sees (800 x 800*frameHeight/frameWidth under FixedWidth, for
     // frames from 3:4 to 9:21; a frame outside that gets the nearest phone shape, letterboxed).

@@ -24,6 +24,8 @@ public:
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
     void setTargetPaused(const Node* target, bool paused);
+    // Hands the target's actions, as far as they have run, to `other`, after its own.
+    void moveTargetTo(const Node* target, ActionManager& other);
 
     void update(float dt);
 

@@ -8,7 +8,7 @@ namespace engine {
 // A layer filled with one colour; the colour's alpha becomes the node's opacity.
 class ColorLayer : public Layer {
 public:
-    // Fills the window's design size.
+    // Fills the window's design size once it enters the tree.
     static RefPtr<ColorLayer> create(const Color4B& color);
     static RefPtr<ColorLayer> create(const Color4B& color, float width, float height);
 
@@ -17,7 +17,7 @@ public:
 
 protected:
     ColorLayer() = default;
-    bool initWithColor(const Color4B& color, float width, float height);
+    bool initWithColor(const Color4B& color);
 };
 
 }  // namespace engine

@@ -9,7 +9,7 @@ namespace engine {
 
 // A full-screen group of nodes that can take touches all at once: with touch enabled, while it is
 // running, each handler gets every touch of that phase in the frame (touches a menu took are not
-// among them). Anchor (0, 0); content size is the window's design size.
+// among them). Anchor (0, 0); content size is the window's design size once it enters the tree.
 class Layer : public Node {
 public:
     static RefPtr<Layer> create();

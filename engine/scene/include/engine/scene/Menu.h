@@ -11,7 +11,7 @@ namespace engine {
 // Holds menu items and takes touches one by one, before any layer: a touch that goes down on an
 // item is the menu's alone. The item shows its pressed picture while the finger is over it and
 // fires when the finger lifts over it. A menu takes touches only while it is running, enabled and
-// visible together with all its ancestors. Anchor (0, 0), position (0, 0), window-sized.
+// visible together with all its ancestors. Anchor (0, 0), position (0, 0), window-sized once it enters the tree.
 class Menu : public Node {
 public:
     static RefPtr<Menu> create();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 namespace engine {
 
 class Action;
+class ActionManager;
+class SceneServices;
+class Scheduler;
 
 // The scene-tree element everything on screen derives from.
 //
@@ -26,8 +30,12 @@ class Action;
 // were added; negative z draws below the node's own picture. Opacity and colour are the node's
 // own and are not passed on to children.
 //
+// A node gets the running tree's services (timers, actions, the design size, the random source)
+// as it enters the tree, from its parent (the tree's root from whoever runs it), and lets go of
+// them as it leaves.
 // Actions and timers of a node run only while it is part of the running scene and not paused;
-// added earlier, they wait. cleanup() (on removal, by default) stops them for good.
+// added earlier, they wait with the node, and go on from there when it enters again. cleanup() (on
+// removal, by default) stops them for good.
 class Node : public Ref {
 public:
     using TimerCallback = std::function<void(float)>;
@@ -109,6 +117,10 @@ public:
     // Stops this node's and its children's actions and timers for good.
     virtual void cleanup();
     bool isRunning() const { return running_; }
+    // The services of the tree it is part of while it runs; null outside a running tree. A tree's
+    // root is handed them before it enters (the Director hands them to the scene it runs).
+    SceneServices* getSceneServices() const { return services_; }
+    void setSceneServices(SceneServices* services) { services_ = services; }
     // Freezes (and continues) only this node's own actions and timers, not its children's.
     virtual void pause();
     virtual void resume();
@@ -151,6 +163,10 @@ protected:
     // Second construction phase; false makes the factory return null.
     virtual bool init();
 
+    // The node takes the design size as its content size when it first enters the tree, unless it
+    // was given a size of its own by then (scenes, layers and menus fill the screen).
+    void takeDesignSizeOnEntering() { takesDesignSize_ = true; }
+
     template <typename T>
     static RefPtr<T> make(T* fresh)
     {
@@ -159,6 +175,17 @@ protected:
     }
 
 private:
+    struct Waiting;
+
+    // Where its timers and actions are: the tree's services while it runs, its own waiting ones
+    // otherwise (made at the first need; null from the IfAny forms when there are none).
+    Waiting& waiting();
+    Scheduler& timers();
+    ActionManager& actions();
+    Scheduler* timersIfAny() const;
+    ActionManager* actionsIfAny() const;
+    void takeServices();
+    void letGoOfServices();
     void insertChild(RefPtr<Node> child);
     void detachChild(Node* child, bool cleanup);
     bool isAncestorOf(const Node* node) const;
@@ -167,7 +194,11 @@ private:
 
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
+    // Arrival numbers break z ties: among equal z, the child added first draws first.
     std::uint64_t orderOfArrival_ = 0;
+    std::uint64_t arrivals_ = 0;
+    SceneServices* services_ = nullptr;
+    std::unique_ptr<Waiting> waiting_;
 
     Vec2 position_;
     Vec2 anchor_;
@@ -184,6 +215,7 @@ private:
     bool running_ = false;
     bool transitionFinished_ = false;
     bool paused_ = false;
+    bool takesDesignSize_ = false;
 };
 
 }  // namespace engine

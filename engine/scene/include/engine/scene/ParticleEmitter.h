@@ -13,8 +13,10 @@
 
 namespace engine {
 
-// A particle effect read from a Particle-Designer-style plist, through the platform's particle files
-// (SceneServices::getParticleFiles).
+class ParticleFiles;
+
+// A particle effect read from a Particle-Designer-style plist, through the particle files it is
+// made with (the platform's; without them it reads no file and draws plain squares).
 //
 // Particles live in the emitter's own space: they move with it. The emitter starts where the file's
 // sourcePosition puts it and emits maxParticles / particleLifespan particles a second while active:
@@ -72,11 +74,11 @@ public:
         std::string textureImageData;
     };
 
-    static RefPtr<ParticleEmitter> create(const std::string& plistName);
+    static RefPtr<ParticleEmitter> create(ParticleFiles* files, const std::string& plistName);
     // An effect the game adds once (a celebration): it ends, particles and all, `mostSeconds` after
     // it starts at the latest, whatever its file says; a file that would last longer is logged once.
-    static RefPtr<ParticleEmitter> createOneOff(const std::string& plistName, float mostSeconds);
-    static RefPtr<ParticleEmitter> createWithConfig(const Config& config);
+    static RefPtr<ParticleEmitter> createOneOff(ParticleFiles* files, const std::string& plistName, float mostSeconds);
+    static RefPtr<ParticleEmitter> createWithConfig(ParticleFiles* files, const Config& config);
 
     const Config& getConfig() const { return config_; }
     // Null when the picture could not be had.
@@ -101,7 +103,7 @@ public:
     ~ParticleEmitter() override;
 
 protected:
-    ParticleEmitter() = default;
+    explicit ParticleEmitter(ParticleFiles* files) : files_(files) {}
     bool initWithFile(const std::string& plistName);
     // `sourceName` names the config in log lines and keys an unnamed embedded picture.
     bool initWithConfig(const Config& config, const std::string& sourceName);
@@ -126,7 +128,7 @@ private:
         float timeToLive = 0.0f;
     };
 
-    static void logOncePerTree(const std::string& fileName, const char* kind, const std::string& message);
+    void logOncePerTree(const std::string& fileName, const char* kind, const std::string& message);
     void clearParticles();
     void loadTexture(const std::string& sourceName);
     void emit(float dt);
@@ -134,6 +136,8 @@ private:
     void moveParticle(Particle& particle, float dt) const;
     bool isFinite() const { return config_.duration >= 0.0f; }
 
+    // Read only while it is made (its file, its picture, its one-off log lines).
+    ParticleFiles* files_ = nullptr;
     Config config_;
     RefPtr<Texture> texture_;
     std::vector<Particle> particles_;

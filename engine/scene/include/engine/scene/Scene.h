@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// The root of a screen. Anchor (0, 0); content size is the window's design size.
+// The root of a screen. Anchor (0, 0); content size is the window's design size once it runs.
 class Scene : public Node {
 public:
     static RefPtr<Scene> create();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
+#include "engine/core/Random.h"
 #include "engine/core/Size.h"
 #include "engine/scene/ActionManager.h"
 #include "engine/scene/Scheduler.h"
@@ -10,14 +10,15 @@
 
 namespace engine {
 
-class ParticleFiles;
-
-// What every node reaches without knowing who runs it: timers, actions, touch routing, the design
-// size and where particle files come from. The Director steps them; the engine context wires and
-// resets them.
+// What the nodes of a running tree share: timers, actions, touch routing, the design size and the
+// random source. The
+// Director owns one and steps it; the tree it runs is handed it at its root, and every node takes
+// it from its parent as it enters the tree and lets go of it as it leaves.
 class SceneServices {
 public:
-    static SceneServices& get();
+    SceneServices() = default;
+    SceneServices(const SceneServices&) = delete;
+    SceneServices& operator=(const SceneServices&) = delete;
 
     Scheduler& scheduler() { return scheduler_; }
     ActionManager& actions() { return actions_; }
@@ -30,27 +31,24 @@ public:
     void setDesignSizeSource(std::function<Size()> source);
     void setFallbackDesignSize(const Size& size);
 
-    // Arrival numbers break z ties: among equal z, the child added first draws first.
-    std::uint64_t nextOrderOfArrival() { return ++arrivals_; }
+    // The engine's random source once it is handed over (seeded runs repeat their particles too);
+    // until then one of these services' own.
+    Random& random() { return random_ != nullptr ? *random_ : ownRandom_; }
+    void setRandom(Random* random) { random_ = random; }
 
-    // Null until the platform hands its reader over; emitters then read no file.
-    ParticleFiles* getParticleFiles() const { return particleFiles_; }
-    void setParticleFiles(ParticleFiles* files);
-
-    // Drops every timer, action and queued touch and numbers arrivals from the start again. What
-    // was handed in (design size, particle reader) stays: whoever handed it takes it back.
+    // Drops every timer, action and queued touch. What was handed in (the design size, the random
+    // source) stays:
+    // whoever handed it takes it back.
     void reset();
 
 private:
-    SceneServices() = default;
-
     Scheduler scheduler_;
     ActionManager actions_;
     TouchDispatcher touches_;
     std::function<Size()> designSizeSource_;
     Size fallbackDesignSize_;
-    ParticleFiles* particleFiles_ = nullptr;
-    std::uint64_t arrivals_ = 0;
+    Random ownRandom_;
+    Random* random_ = nullptr;
 };
 
 }  // namespace engine

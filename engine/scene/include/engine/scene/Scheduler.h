@@ -26,7 +26,10 @@ public:
     void unscheduleAllForTarget(const Ref* target);
     void unscheduleAll();
     bool isScheduled(const std::string& key, const Ref* target) const;
+    bool hasTimersFor(const Ref* target) const;
     void setTargetPaused(const Ref* target, bool paused);
+    // Hands the target's timers, with the time each has gathered, to `other`, after its own.
+    void moveTargetTo(const Ref* target, Scheduler& other);
     std::size_t timerCount() const;
 
     void update(float dt);
