@@ -35,6 +35,8 @@
   var touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
   // A download that stops sending for this long has stalled: the card offers to try again.
   var STALL_MS = 30000;
+  // The longest the downloads wait for the loading card's first paint.
+  var FIRST_PAINT_WAIT_MS = 1000;
   var shownPercent = -1;
   var progressFrame = 0;
   var pendingFraction = 0;
@@ -486,7 +488,6 @@
     var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
     var received = 0;
     var files = {};
-    var audio = startAudio();
     var stall = stallWatch(function () {
       showFailure("The game stopped arriving: no bytes for " + STALL_MS / 1000 + " s. Check the connection and try again.");
     });
@@ -495,10 +496,16 @@
       stall.poke();
       showProgress(received / total);
     }
-    return Promise.all(names.map(function (name) {
+    var arrived = Promise.all(names.map(function (name) {
       var file = name === "game.wasm" ? compileCounting(onBytes) : fetchCounting(name, onBytes);
       return file.then(function (contents) { files[name] = contents; });
-    })).then(function () {
+    }));
+    // The files are asked for first: on a start from the service worker's cache they come while
+    // the browser's audio starts (a restarted browser takes some 100 ms for that) and, in a task of
+    // its own, the WebGL probe that the canvas's pixel ratio needs.
+    var audio = startAudio();
+    setTimeout(webglAvailable, 0);
+    return arrived.then(function () {
       stall.stop();
       if (!failed) {
         runGame(files, audio);
@@ -508,6 +515,31 @@
       console.warn("tidepoolpair: loading failed: " + error.message);
       showFailure("The game could not be loaded (" + error.message + "). Check the connection and try again.");
     });
+  }
+
+  // The loading card is painted before anything else: the game's files are asked for once it is
+  // on screen, so that neither their arrival (chunks read, the wasm compiled) nor the audio's start
+  // holds back the first thing the player sees. A page in the background paints nothing and starts
+  // at once; a browser that reports no paints starts after a frame.
+  function afterFirstPaint(start) {
+    var begun = false;
+    function begin() {
+      if (!begun) {
+        begun = true;
+        start();
+      }
+    }
+    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (document.hidden || !types || types.indexOf("paint") < 0) {
+      requestAnimationFrame(function () { setTimeout(begin, 0); });
+      setTimeout(begin, document.hidden ? 0 : FIRST_PAINT_WAIT_MS);
+      return;
+    }
+    new PerformanceObserver(function (list, observer) {
+      observer.disconnect();
+      setTimeout(begin, 0);
+    }).observe({ type: "paint", buffered: true });
+    setTimeout(begin, FIRST_PAINT_WAIT_MS);
   }
 
   // Once the game runs: the first visit's install then finds the build in the HTTP cache instead of
@@ -549,5 +581,5 @@
     designToPage: designToPage,
   };
 
-  load();
+  afterFirstPaint(load);
 })();
