@@ -56,8 +56,9 @@ public:
     // frame's: a frame that draws may itself take that long where the page composites in software.
     static constexpr double kIdleDecodeMs = 10.0;
     // A frame whose step took longer (a scene being built) leaves its drawing to the next frame,
-    // so that the two are separate tasks: each alone stays under what a slow phone counts as long.
-    static constexpr double kLongStepMs = 40.0;
+    // so that the two are separate tasks: each alone stays under what a phone four times slower
+    // than this machine counts as long, and the decoding the new scene asked for runs between them.
+    static constexpr double kLongStepMs = 10.0;
     static constexpr const char* kDataFolder = "/data";
     static constexpr const char* kStorageKey = "tidepoolpair/keyvalues.sqlite";
 
