@@ -1,7 +1,9 @@
 // The browser benchmark: the web build as a phone meets it, in this machine's headless Chromium,
 // each figure beside its goal, three runs each.
 //   lighthouse  Lighthouse's mobile audit (its own simulated 1.6 Mbit/s + 150 ms link and 4x CPU
-//               slowdown): performance, accessibility, best practices, and what decides them
+//               slowdown): performance, accessibility, best practices, and what decides them, with
+//               the page composited on the (SwiftShader) GPU as a phone does, and in software beside
+//               it
 //   load        the home menu taking taps, nothing cached, on an emulated 1.6 Mbit/s + 150 ms link
 //               and a 9 Mbit/s + 40 ms one; bytes over the wire before it; the longest main-thread
 //               task on the way at 4x CPU slowdown; a repeat visit (the service worker's cache), in
@@ -41,8 +43,10 @@ const GOALS = {
 };
 const FOUR_PLAYER_BUBBLE = 3;
 const FRAME_SECONDS = 5;
-const BROWSER_ARGS = ["--disable-gpu", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--no-first-run", "--disable-quic"];
+// Nothing of the browser's own on the network or the cores while a figure is taken.
+const QUIET_ARGS = ["--disable-background-networking", "--disable-component-update", "--disable-sync",
+  "--no-first-run", "--disable-quic"];
+const BROWSER_ARGS = ["--disable-gpu", ...QUIET_ARGS];
 
 const mb = (bytes) => (bytes / 1e6).toFixed(2);
 const kb = (bytes) => (bytes / 1e3).toFixed(0);
@@ -56,7 +60,26 @@ function median(values) {
 }
 
 // --- lighthouse ----------------------------------------------------------------------------------
-async function lighthouseFigures(url) {
+// A phone's browser composites the page on its GPU, so each frame of the canvas costs its main
+// thread next to nothing. With --disable-gpu Chromium composites in software instead: every WebGL
+// frame makes the main thread wait while the GPU process draws it on the CPU and reads it back
+// (some 13 ms of a 16 ms home-menu frame here, where the game's own work is under 1 ms), and
+// Lighthouse counts that wait as the page's blocking time. So the audit that stands for a phone
+// lets Chromium composite through its GPU path, with SwiftShader as the "GPU" (no GPU here); the
+// software-composited audit runs too and is printed beside it, judged against nothing.
+const GPU_COMPOSITING = ["--ignore-gpu-blocklist", "--enable-gpu-rasterization", "--use-angle=swiftshader",
+  "--enable-unsafe-swiftshader"];
+// Chromium on Android runs its audio service inside the browser process; on Linux it is a process
+// of its own, started when a page makes its first AudioContext, and the page waits for that start
+// (some 60 ms here, 3 ms in-process).
+const PHONE_AUDIO = ["--disable-features=AudioServiceOutOfProcess"];
+const LIGHTHOUSE_SETUPS = [
+  { name: "GPU compositing, as a phone", flags: [...GPU_COMPOSITING, ...PHONE_AUDIO, ...QUIET_ARGS], judged: true, tag: "" },
+  { name: "software compositing (--disable-gpu), audio out of process", flags: ["--enable-unsafe-swiftshader", ...BROWSER_ARGS],
+    judged: false, tag: "-software" },
+];
+
+async function lighthouseRuns(url, setup) {
   const { default: lighthouse } = await importFromWeb("lighthouse");
   const { launch } = await importFromWeb("chrome-launcher");
   const runs = [];
@@ -64,10 +87,7 @@ async function lighthouseFigures(url) {
     const folder = mkdtempSync(`${tmpdir()}/tidepool-lighthouse-`);
     const chrome = await launch({
       chromePath: CHROMIUM, userDataDir: folder,
-      // WebGL on the CPU, as in the other parts (Playwright's headless browser has it): a phone
-      // draws with its GPU, not with SDL's software renderer.
-      chromeFlags: ["--headless=new", "--enable-unsafe-swiftshader", ...BROWSER_ARGS,
-        ...(process.getuid() === 0 ? ["--no-sandbox"] : [])],
+      chromeFlags: ["--headless=new", ...setup.flags, ...(process.getuid() === 0 ? ["--no-sandbox"] : [])],
     });
     try {
       const result = await lighthouse(url, {
@@ -76,28 +96,40 @@ async function lighthouseFigures(url) {
       });
       runs.push(result.lhr);
       // Each run's whole report beside the site, for a look at what decided the figures.
-      writeFileSync(`${dirname(SITE)}/lighthouse-${run + 1}.json`, result.report);
+      writeFileSync(`${dirname(SITE)}/lighthouse${setup.tag}-${run + 1}.json`, result.report);
     } finally {
       await chrome.kill();
       rmSync(folder, { recursive: true, force: true });
     }
   }
+  return runs;
+}
+
+async function lighthouseFigures(url) {
+  for (const setup of LIGHTHOUSE_SETUPS) {
+    printLighthouse(`lighthouse, ${setup.name}`, await lighthouseRuns(url, setup), setup);
+  }
+}
+
+function printLighthouse(label, runs, { judged, tag }) {
   const score = (lhr, category) => Math.round(lhr.categories[category].score * 100);
   const audit = (lhr, id) => lhr.audits[id];
   const scores = (category) => runs.map((lhr) => score(lhr, category));
   const line = (name, category, goal) => {
     const values = scores(category);
-    console.log(`lighthouse ${name} (goal >= ${goal} in ${RUNS} of ${RUNS}): ${values.join(" / ")} ` +
-      `${verdict(values.every((value) => value >= goal))}`);
+    console.log(judged
+      ? `${label}, ${name} (goal >= ${goal} in ${RUNS} of ${RUNS}): ${values.join(" / ")} ` +
+        `${verdict(values.every((value) => value >= goal))}`
+      : `${label}, ${name}: ${values.join(" / ")}`);
   };
   line("performance", "performance", GOALS.performance);
   line("accessibility", "accessibility", GOALS.accessibility);
   line("best practices", "best-practices", GOALS.bestPractices);
-  console.log(`lighthouse seo: ${scores("seo").join(" / ")}`);
+  console.log(`${label}, seo: ${scores("seo").join(" / ")}`);
   for (const [id, name] of [["first-contentful-paint", "first paint"], ["largest-contentful-paint", "largest paint"],
     ["total-blocking-time", "total blocking time"], ["speed-index", "speed index"],
     ["cumulative-layout-shift", "layout shift"]]) {
-    console.log(`lighthouse ${name}: ${runs.map((lhr) => audit(lhr, id).displayValue).join(" / ")}`);
+    console.log(`${label}, ${name}: ${runs.map((lhr) => audit(lhr, id).displayValue).join(" / ")}`);
   }
   const failing = new Set();
   for (const lhr of runs) {
@@ -111,11 +143,11 @@ async function lighthouseFigures(url) {
     }
   }
   if (failing.size > 0) {
-    console.log(`lighthouse audits not passed: ${[...failing].join("; ")}`);
+    console.log(`${label}, audits not passed: ${[...failing].join("; ")}`);
   }
   const tasks = runs.map((lhr) => Math.max(0, ...(audit(lhr, "long-tasks").details?.items ?? []).map((task) => task.duration)));
-  console.log(`lighthouse longest task (simulated): ${list(tasks, (ms) => ms.toFixed(0))} ms; ` +
-    `reports in ${dirname(SITE)}/lighthouse-N.json`);
+  console.log(`${label}, longest task (simulated): ${list(tasks, (ms) => ms.toFixed(0))} ms; ` +
+    `reports in ${dirname(SITE)}/lighthouse${tag}-N.json`);
 }
 
 // --- load ------------------------------------------------------------------------------------------

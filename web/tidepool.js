@@ -35,6 +35,11 @@
   var touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
   // A download that stops sending for this long has stalled: the card offers to try again.
   var STALL_MS = 30000;
+  // The longest the downloads wait for the loading card's first paint.
+  var FIRST_PAINT_WAIT_MS = 1000;
+  // A task of the boards' unpacking stays well under the 50 ms that makes it long, on a phone
+  // four times slower than this machine too.
+  var UNPACK_SLICE_MS = 8;
   var shownPercent = -1;
   var progressFrame = 0;
   var pendingFraction = 0;
@@ -345,26 +350,29 @@
   }
 
   function putBoardsIn(bytes) {
+    var files;
     try {
-      unpackBoards(bytes);
+      files = boardsIndex(bytes);
     } catch (error) {
       boardsFailed("The boards could not be loaded (" + error.message + "). Try again.");
       return;
     }
-    boards.inGame = true;
-    // The game takes them in a task of its own: on a slow phone unpacking them and the game's
-    // first look through them are each a long task already.
-    setTimeout(function () {
-      window.Module._tidepool_late_files_arrived();
-      // The worker caches the whole build now that every file of it is in the HTTP cache (the
-      // first visit downloads nothing twice); a later visit looks for a newer build.
-      setTimeout(updateServiceWorker, 0);
-    }, 0);
+    unpackInSlices(files, 0, function () {
+      boards.inGame = true;
+      // The game takes them in a task of its own: on a slow phone its first look through them is
+      // a long task already.
+      setTimeout(function () {
+        window.Module._tidepool_late_files_arrived();
+        // The worker caches the whole build now that every file of it is in the HTTP cache (the
+        // first visit downloads nothing twice); a later visit looks for a newer build.
+        setTimeout(updateServiceWorker, 0);
+      }, 0);
+    });
   }
 
   // scripts/web/pack-files's layout: the index's length, the index [[path, size], ...], the bodies.
-  // Every path must lie under res/ and every body inside the file.
-  function unpackBoards(buffer) {
+  // Every path must lie under res/ and every body inside the file, checked before any is unpacked.
+  function boardsIndex(buffer) {
     var view = new DataView(buffer);
     var indexLength = buffer.byteLength >= 4 ? view.getUint32(0, true) : Infinity;
     if (4 + indexLength > buffer.byteLength) {
@@ -372,7 +380,7 @@
     }
     var index = JSON.parse(new TextDecoder().decode(new Uint8Array(buffer, 4, indexLength)));
     var offset = 4 + indexLength;
-    index.forEach(function (entry) {
+    return index.map(function (entry) {
       var path = String(entry[0]);
       var size = entry[1];
       if (!/^res\/([A-Za-z0-9_.-]+\/)*[A-Za-z0-9_-][A-Za-z0-9_.-]*$/.test(path) || /\.\./.test(path) ||
@@ -380,11 +388,33 @@
         throw new Error("boards.data holds a file it cannot: " + path);
       }
       var slash = path.lastIndexOf("/");
-      window.Module.FS_createPath("/", path.slice(0, slash), true, true);
-      window.Module.FS_createDataFile("/" + path.slice(0, slash), path.slice(slash + 1),
-        new Uint8Array(buffer, offset, size), true, true, true);
+      var file = { folder: path.slice(0, slash), name: path.slice(slash + 1), body: new Uint8Array(buffer, offset, size) };
       offset += size;
+      return file;
     });
+  }
+
+  // Into the game's file system a few files a task: the whole package at once is a long task on a
+  // slow phone, while the home menu is already taking taps.
+  function unpackInSlices(files, first, done) {
+    var deadline = performance.now() + UNPACK_SLICE_MS;
+    var next = first;
+    try {
+      while (next < files.length && (next === first || performance.now() < deadline)) {
+        var file = files[next];
+        window.Module.FS_createPath("/", file.folder, true, true);
+        window.Module.FS_createDataFile("/" + file.folder, file.name, file.body, true, true, true);
+        next += 1;
+      }
+    } catch (error) {
+      boardsFailed("The boards could not be loaded (" + error.message + "). Try again.");
+      return;
+    }
+    if (next < files.length) {
+      setTimeout(function () { unpackInSlices(files, next, done); }, 0);
+    } else {
+      done();
+    }
   }
 
   // A mode was chosen before the boards are in: the card shows how far they are until the game
@@ -515,6 +545,31 @@
     });
   }
 
+  // The loading card is painted before anything else: the game's files are asked for once it is
+  // on screen, so that neither their arrival (chunks read, the wasm compiled) nor the audio's start
+  // holds back the first thing the player sees. A page in the background paints nothing and starts
+  // at once; a browser that reports no paints starts after a frame.
+  function afterFirstPaint(start) {
+    var begun = false;
+    function begin() {
+      if (!begun) {
+        begun = true;
+        start();
+      }
+    }
+    var types = window.PerformanceObserver && PerformanceObserver.supportedEntryTypes;
+    if (document.hidden || !types || types.indexOf("paint") < 0) {
+      requestAnimationFrame(function () { setTimeout(begin, 0); });
+      setTimeout(begin, document.hidden ? 0 : FIRST_PAINT_WAIT_MS);
+      return;
+    }
+    new PerformanceObserver(function (list, observer) {
+      observer.disconnect();
+      setTimeout(begin, 0);
+    }).observe({ type: "paint", buffered: true });
+    setTimeout(begin, FIRST_PAINT_WAIT_MS);
+  }
+
   // Once the game runs: the first visit's install then finds the build in the HTTP cache instead of
   // racing the page for the network, and a later visit asks the server for a newer worker (a
   // registration of an unchanged address checks nothing by itself). A new build's worker caches
@@ -562,5 +617,5 @@
     designToPage: designToPage,
   };
 
-  load();
+  afterFirstPaint(load);
 })();

@@ -448,10 +448,17 @@ double WebRunner::splashTimeFor(double elapsed)
     return elapsed;
 }
 
+// A job runs whole, so the next one starts only if it would still end by the deadline were it as
+// long as the last: one that starts just before the deadline would double the task.
 void WebRunner::decodeAheadUntil(double deadlineMs)
 {
     engine::DecodeWorkers* workers = &context_.decodeWorkers();
-    while (emscripten_get_now() < deadlineMs && workers->runIdleJob()) {
+    double lastJobMs = 0.0;
+    for (double start = emscripten_get_now(); start + lastJobMs < deadlineMs; start = emscripten_get_now()) {
+        if (!workers->runIdleJob()) {
+            return;
+        }
+        lastJobMs = emscripten_get_now() - start;
     }
 }
 

@@ -59,8 +59,9 @@ public:
     // frame's: a frame that draws may itself take that long where the page composites in software.
     static constexpr double kIdleDecodeMs = 10.0;
     // A frame whose step took longer (a scene being built) leaves its drawing to the next frame,
-    // so that the two are separate tasks: each alone stays under what a slow phone counts as long.
-    static constexpr double kLongStepMs = 40.0;
+    // so that the two are separate tasks: each alone stays under what a phone four times slower
+    // than this machine counts as long, and the decoding the new scene asked for runs between them.
+    static constexpr double kLongStepMs = 10.0;
     // A start step's task under this long takes the light step after it too: with one, it stays
     // under the browser's 50 ms mark of a long task. A slow phone's steps alone take longer.
     static constexpr double kShortStartTaskMs = 40.0;
