@@ -141,9 +141,9 @@ private:
         stepSeconds(1.0);
         if (auto* pad = findNode<PausePad>(director()->getRunningScene())) {
             moment("home return");
-            pad->goHome();
+            pad->homeOnClick();
         }
-        stepSeconds(0.5);
+        stepSeconds(1.0);
     }
 
     static engine::Vec2 worldCentre(engine::Node& node)

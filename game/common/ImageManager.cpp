@@ -12,6 +12,11 @@ void ImageManager::loadTexture(const std::string& name)
     engine::EngineContext::current().textures().loadImage(name);
 }
 
+void ImageManager::prepareTexture(const std::string& name)
+{
+    engine::EngineContext::current().textures().addImage(name);
+}
+
 void ImageManager::unloadTexture(const std::string& name)
 {
     engine::EngineContext::current().textures().removeTextureForKey(name);

@@ -17,6 +17,9 @@ public:
     // Loads the picture now; a name already cached is left as it is.
     static void loadTexture(const std::string& name);
     static void unloadTexture(const std::string& name);
+    // Loads the picture if need be and starts making its copy ready to draw, off the frame, for a
+    // screen about to show it.
+    static void prepareTexture(const std::string& name);
     // Writes the cache's summary and then its description to the log.
     static void description();
 

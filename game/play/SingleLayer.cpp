@@ -296,6 +296,8 @@ void SingleLayer::timeUp()
     if (auto* pad = dynamic_cast<ScoreLabel*>(getChildByTag(LayerTags::kResultPad))) {
         pad->showResult(result.score, result.best, result.newBest);
     }
+    // The pad's one button leads home.
+    game().home().getReady();
 }
 
 bool SingleLayer::canPause() const
