@@ -13,10 +13,14 @@
 //   engine, all:   the same with culling off, after those: every quad drawn and blended (how frames
 //                  were drawn before quads hidden under opaque ones were left out);
 //   bare SDL loop: a hand-written loop of SDL calls drawing only the quads the engine draws, with the
-//                  same blend modes, on its own SDL_Renderer with its own copies of the pictures,
-//                  uploaded whole before the timing;
+//                  same blend modes, on its own SDL_Renderer with its own whole copies of the
+//                  pictures, timed cold too: before a moment it frees the copies of pictures the
+//                  moment does not show (as a program leaving a screen does; those the previous
+//                  moment shared stay, as the engine's do), and loads the rest in the frame that
+//                  first draws them (read, decode, upload);
 //   careful bare:  the same loop with trimmed copies (each picture without its transparent margin,
-//                  as an atlas tool packs them), drawing only the quads the engine's culler keeps.
+//                  as an atlas tool packs them), drawing only the quads the engine's culler keeps:
+//                  cold as above, then warm (the same frames again, every copy made).
 // on SDL's software renderer and, under a display, on SDL's OpenGL renderer in a window (Mesa's
 // llvmpipe under Xvfb), both at the game's default window size. Figures are process CPU time per
 // frame (llvmpipe draws on several threads), medians over the rounds; a ratio is the median of the
@@ -237,6 +241,7 @@ struct MomentFigures {
     std::vector<double> warm;
     std::vector<double> bare;
     std::vector<double> careful;
+    std::vector<double> carefulWarm;
 };
 
 // A drawing surface: the engine's view and the bare loop's renderer, made current before use.
@@ -267,8 +272,6 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
                                         static_cast<int>(surfaces.view->getFrameSize().height));
     for (auto& [name, moment] : moments) {
         bareFrames[name] = bench::visibleQuads(moment.frames, geometry, surfaces.software);
-        bare.load(bareFrames[name]);
-        careful.load(bareFrames[name]);
     }
     std::map<std::string, MomentFigures> figures;
     // Replayed frames get a clock that runs on, as in play (each list keeps the time it was built
@@ -283,8 +286,12 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
             surfaces.view->present(moment.frames[i]);
         }, moment.frames.size());
     };
-    const auto bareDraws = [&](bench::BareSdlLoop& loop, const std::vector<bench::BareFrame>& frames) {
+    // Cold: the copies the moment does not show go first, untimed; the rest are loaded as drawn.
+    const auto bareDraws = [&](bench::BareSdlLoop& loop, const std::vector<bench::BareFrame>& frames, bool cold) {
         surfaces.useBare();
+        if (cold) {
+            loop.keepOnly(frames);
+        }
         return timeFrames([&](std::size_t i) {
             surfaces.pump();
             loop.drawFrame(frames[i]);
@@ -302,14 +309,18 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
                 figure.warm.push_back(engineDraws(moment, true));
                 figure.everything.push_back(engineDraws(moment, false));
             };
+            const auto carefulTurn = [&] {
+                figure.careful.push_back(bareDraws(careful, bareFrames[name], true));
+                figure.carefulWarm.push_back(bareDraws(careful, bareFrames[name], false));
+            };
             if (reversed) {
-                figure.careful.push_back(bareDraws(careful, bareFrames[name]));
-                figure.bare.push_back(bareDraws(bare, bareFrames[name]));
+                carefulTurn();
+                figure.bare.push_back(bareDraws(bare, bareFrames[name], true));
                 engineTurn();
             } else {
                 engineTurn();
-                figure.bare.push_back(bareDraws(bare, bareFrames[name]));
-                figure.careful.push_back(bareDraws(careful, bareFrames[name]));
+                figure.bare.push_back(bareDraws(bare, bareFrames[name], true));
+                carefulTurn();
             }
         }
     }
@@ -374,8 +385,8 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
                    const engine::ViewGeometry& geometry)
 {
     std::printf("%s (process CPU ms a frame, median of %d rounds)\n", renderer, rounds);
-    std::printf("  %-40s %7s %7s %9s %8s %8s %8s %6s %6s %6s\n", "moment", "engine", "warm", "all drawn", "bare SDL", "careful",
-                "warm/all", "/bare", "/care", "warm/c");
+    std::printf("  %-40s %7s %7s %9s %8s %8s %8s %8s %6s %6s %6s\n", "moment", "engine", "warm", "all drawn", "bare SDL", "careful",
+                "c. warm", "warm/all", "/bare", "/care", "warm/cw");
     std::string heaviest;
     std::string heaviestBefore;
     double most = 0.0;
@@ -383,6 +394,7 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
     double worstToBare = 0.0;
     double worstToCareful = 0.0;
     double worstWarmToCareful = 0.0;
+    double worstColdToWarm = 0.0;
     std::vector<double> onePlayer;
     double flash = 0.0;
     for (const auto& [name, figure] : figures) {
@@ -392,10 +404,11 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
         const double toAll = medianRatio(figure.warm, figure.everything);
         const double toBare = medianRatio(figure.engine, figure.bare);
         const double toCareful = medianRatio(figure.engine, figure.careful);
-        const double warmToCareful = medianRatio(figure.warm, figure.careful);
-        std::printf("  %-40s %7.2f %7.2f %9.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f\n", name.c_str(), engine,
-                    bench::median(figure.warm), everything, bench::median(figure.bare), bench::median(figure.careful), toAll,
-                    toBare, toCareful, warmToCareful);
+        const double warmToCareful = medianRatio(figure.warm, figure.carefulWarm);
+        worstColdToWarm = std::max(worstColdToWarm, medianRatio(figure.engine, figure.carefulWarm));
+        std::printf("  %-40s %7.2f %7.2f %9.2f %8.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f\n", name.c_str(), engine,
+                    bench::median(figure.warm), everything, bench::median(figure.bare), bench::median(figure.careful),
+                    bench::median(figure.carefulWarm), toAll, toBare, toCareful, warmToCareful);
         if (engine > most) {
             most = engine;
             heaviest = name;
@@ -426,9 +439,11 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
     }
     // Both renderers print these goals; the prefix tells their lines apart in the summary.
     const std::string on = onGl ? "GL: " : "software: ";
-    bench::printFigure(on + "every moment, engine / bare SDL loop, whole pictures (the worst)", worstToBare, "x");
-    bench::printGoal(on + "every moment, engine / careful bare loop (the worst)", worstToCareful, "x", "<=", onGl ? 1.05 : 1.1);
-    bench::printFigure(on + "every moment, engine's second pass (copies made) / careful loop (the worst)", worstWarmToCareful, "x");
+    bench::printFigure(on + "every moment, engine / bare SDL loop, whole pictures, both cold (the worst)", worstToBare, "x");
+    bench::printGoal(on + "every moment, engine / careful bare loop, both cold (the worst)", worstToCareful, "x", "<=",
+                     onGl ? 1.05 : 1.1);
+    bench::printFigure(on + "every moment, engine's second pass / careful loop's, copies made (the worst)", worstWarmToCareful, "x");
+    bench::printFigure(on + "every moment, engine cold / careful loop warm (the worst)", worstColdToWarm, "x");
     const Moment& moment = moments.at(heaviest);
     const double update = moment.updates > 0 ? moment.updateMilliseconds / moment.updates : 0.0;
     const double work = engineWorkMilliseconds(moment, geometry, !onGl);
@@ -438,7 +453,7 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
     if (onGl) {
         const MomentFigures& worst = figures.at(heaviest);
         const double above = bench::median(differences(worst.engine, worst.careful));
-        bench::printFigure("heaviest frame: engine's drawing above the careful loop (renderer, uploads)", above, "ms/frame");
+        bench::printFigure("heaviest frame: engine's drawing above the careful loop, both cold (renderer, uploads)", above, "ms/frame");
         bench::printFigure(on + "heaviest frame: engine's whole share (update, list, renderer, uploads)", update + above, "ms/frame");
     }
     return heaviest;
