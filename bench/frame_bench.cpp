@@ -1,8 +1,10 @@
 // The cost of a frame at every moment of play, on each renderer, to find the heaviest rather than
 // guess it. One seeded run walks through every mode from the home menu's bubbles, as a player would:
 // the home menu, the one-player game (boards, the spinning boards from the 22nd on, the celebration
-// bursts after a find, the red flash of its last 5 s, the result pad), the duel, the three- and the four-player game (boards, bursts, the
-// winner pad, the pause pad). Every few frames its draw list is kept under the moment it shows.
+// bursts after a find, the red flash of its last 5 s, the result pad), the duel, the three- and the
+// four-player game (boards, the spinning boards: the players are held off the win past the 22nd
+// board, bursts, the winner pad, the pause pad). Every few frames its draw list is kept under the
+// moment it shows.
 //
 // Then, round by round, each moment's frames are drawn in turn (in the opposite order every other
 // round), timed cold: a moment's first frame uploads what the renderer let go of while the other
@@ -81,6 +83,7 @@ constexpr int kKeepEvery = 5;
 constexpr std::size_t kFramesPerMoment = 12;
 // Boards spin from the 22nd on.
 constexpr int kOnePlayerBoards = 26;
+constexpr int kMultiBoardsBeforeAWin = 26;
 constexpr int kFirstSpinningBoard = 22;
 constexpr const char* kFlashPicture = "red.png";
 
@@ -130,7 +133,7 @@ bool onScreen(engine::Node* node)
 
 class Recorder : public bench::GamePlayer {
 public:
-    Recorder() : GamePlayer(kOnePlayerBoards) {}
+    Recorder() : GamePlayer(kOnePlayerBoards, kMultiBoardsBeforeAWin) {}
 
     bool play()
     {
