@@ -53,6 +53,7 @@ private:
     struct Corners;
     // Clears and draws the list once.
     void paint(const DrawList& frame);
+    void letGoOfCopiesNotIn(const DrawList& frame);
     void drawCommand(const DrawCommand& command);
     void drawPicture(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels,
                      const Corners& corners);
@@ -84,6 +85,8 @@ private:
     // A quad taken as opaque could not be drawn in this frame.
     bool lostOpaque_ = false;
     bool culling_ = true;
+    // The screen the last frame showed (DrawList::screen).
+    const void* screen_ = nullptr;
 
     struct Batch;
     std::unique_ptr<Batch> batch_;
