@@ -55,9 +55,7 @@ void SceneManager::enter(GameContext& game, int number)
 
 void SceneManager::getHomeReady()
 {
-    for (int entry : HomePictureEntries) {
-        ImageManager::prepareTexture(ResourceNames[entry]);
-    }
+    HomeScene::getFirstFrameReady();
 }
 
 // The home menu's own factory, as a game has always built it on the way out: no folder added, no
