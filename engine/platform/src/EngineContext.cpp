@@ -1,15 +1,12 @@
 #include "engine/platform/EngineContext.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/LargeBlocks.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/ParticleLoader.h"
 #include "engine/platform/TextureCache.h"
@@ -26,10 +23,7 @@ namespace {
 // heap when freed; a fixed threshold hands every large block back to the system at once.
 void handLargeBlocksBack()
 {
-#if defined(__GLIBC__)
-    constexpr int kOwnMappingFrom = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-#endif
+    LargeBlocks::mapAlone();
 }
 
 EngineContext*& alive()

@@ -1,0 +1,34 @@
+#include "engine/platform/LargeBlocks.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace engine {
+namespace {
+
+#if defined(__GLIBC__)
+// glibc's own starting threshold, kept fixed.
+constexpr int kOwnMappingFrom = 128 * 1024;
+// Above GL's frame buffers at any window size the game allows.
+constexpr int kOwnMappingWhileResizing = 64 * 1024 * 1024;
+#endif
+
+}  // namespace
+
+void LargeBlocks::mapAlone()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
+    malloc_trim(0);
+#endif
+}
+
+void LargeBlocks::keepInHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingWhileResizing);
+#endif
+}
+
+}  // namespace engine
