@@ -4,8 +4,6 @@
 
 #if defined(__linux__)
 #include <sched.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -14,20 +12,6 @@
 
 namespace engine {
 namespace {
-
-#if defined(__linux__)
-// How much nicer than the frame's threads a worker runs: a picture made ready ahead must not take
-// a core from the renderer's rasterising threads (a software GL) while a frame is being drawn.
-constexpr int kWorkerNiceness = 10;
-#endif
-
-// Lowers the calling worker's priority below the frame's; where that cannot be done it runs as it is.
-void yieldToFrames()
-{
-#if defined(__linux__)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNiceness);
-#endif
-}
 
 #if !defined(TIDEPOOL_NO_THREADS)
 // The cores this process may use: a container or taskset can allow fewer than the machine has.
@@ -127,7 +111,6 @@ void DecodeWorkers::stopThreads()
 
 void DecodeWorkers::workLoop()
 {
-    yieldToFrames();
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
