@@ -10,8 +10,6 @@ namespace {
 #if defined(__GLIBC__)
 // glibc's own starting threshold, kept fixed.
 constexpr int kOwnMappingFrom = 128 * 1024;
-// Above GL's frame buffers at any window size the game allows.
-constexpr int kOwnMappingWhileResizing = 64 * 1024 * 1024;
 #endif
 
 }  // namespace
@@ -21,13 +19,6 @@ void LargeBlocks::mapAlone()
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
     malloc_trim(0);
-#endif
-}
-
-void LargeBlocks::keepInHeap()
-{
-#if defined(__GLIBC__)
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingWhileResizing);
 #endif
 }
 

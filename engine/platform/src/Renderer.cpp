@@ -7,7 +7,6 @@
 #include <numbers>
 #include <unordered_set>
 
-#include "engine/platform/LargeBlocks.h"
 #include "engine/platform/SdlTexture.h"
 
 namespace engine {
@@ -159,9 +158,6 @@ Renderer::~Renderer()
 
 void Renderer::setGeometry(const ViewGeometry& geometry)
 {
-    const bool hadFrame = geometry_.getFrameWidth() > 0 && geometry_.getFrameHeight() > 0;
-    resizeSeen_ = resizeSeen_ || (hadFrame && (geometry.getFrameWidth() != geometry_.getFrameWidth() ||
-                                               geometry.getFrameHeight() != geometry_.getFrameHeight()));
     geometry_ = geometry;
     // A GL renderer keeps its copies at the size the view shows pictures where that is smaller; the
     // software renderer keeps them whole, so headless frames and screenshots keep every pixel.
@@ -172,7 +168,6 @@ void Renderer::setGeometry(const ViewGeometry& geometry)
 void Renderer::draw(const DrawList& frame)
 {
     uploads_->beginFrame(frame.time);
-    followResize(frame.time);
     if (frame.screen != screen_) {
         screen_ = frame.screen;
         letGoOfCopiesNotIn(frame);
@@ -185,25 +180,6 @@ void Renderer::draw(const DrawList& frame)
         paint(frame);
     }
     uploads_->releaseUnseen();
-}
-
-// While the frame's size keeps changing, GL's frame buffers are made again every frame: large blocks
-// stay in the heap for reuse until the size has held (LargeBlocks).
-void Renderer::followResize(double now)
-{
-    if (resizeSeen_) {
-        resizeSeen_ = false;
-        resizedAt_ = now;
-        if (!resizing_) {
-            resizing_ = true;
-            LargeBlocks::keepInHeap();
-        }
-        return;
-    }
-    if (resizing_ && (now - resizedAt_ >= UploadedPictures::kSecondsScaleSettles || now < resizedAt_)) {
-        resizing_ = false;
-        LargeBlocks::mapAlone();
-    }
 }
 
 // The screen before lets its copies go before the new one makes its own, so the two never

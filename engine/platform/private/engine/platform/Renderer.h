@@ -54,7 +54,6 @@ private:
     // Clears and draws the list once.
     void paint(const DrawList& frame);
     void letGoOfCopiesNotIn(const DrawList& frame);
-    void followResize(double now);
     void drawCommand(const DrawCommand& command);
     void drawPicture(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels,
                      const Corners& corners);
@@ -88,11 +87,6 @@ private:
     bool culling_ = true;
     // The screen the last frame showed (DrawList::screen).
     const void* screen_ = nullptr;
-    // The frame's size changed since the last frame; it keeps changing (a resize under way) since
-    // game time resizedAt_.
-    bool resizeSeen_ = false;
-    bool resizing_ = false;
-    double resizedAt_ = 0.0;
 
     struct Batch;
     std::unique_ptr<Batch> batch_;
