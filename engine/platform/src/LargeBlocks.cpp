@@ -1,5 +1,8 @@
 #include "engine/platform/LargeBlocks.h"
 
+// Any C library header defines __GLIBC__ where glibc is the C library.
+#include <cstddef>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -18,7 +21,6 @@ void LargeBlocks::mapAlone()
 {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-    malloc_trim(0);
 #endif
 }
 

@@ -12,8 +12,7 @@ class LargeBlocks {
 public:
     LargeBlocks() = delete;
 
-    // Every large block a mapping of its own, handed back when freed; the heap's free top goes
-    // back to the system too.
+    // Every large block a mapping of its own, handed back when freed.
     static void mapAlone();
 };
 
