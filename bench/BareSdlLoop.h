@@ -4,12 +4,15 @@
 // per frame a clear and one SDL call per quad, with the quad's blend mode, tint and alpha. No engine.
 // Trimmed, it is the careful program an atlas tool makes possible: each picture uploaded without
 // its transparent margin, each quad drawn from the trimmed copy at the place the margin took.
+// A picture it holds no copy of is loaded (read, decoded, trimmed, uploaded) in the frame that first
+// draws it, as a program that frees a screen's pictures when it leaves the screen loads them again.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,12 +28,7 @@ public:
         : renderer_(renderer), trimmed_(pictures == Pictures::trimmed)
     {
     }
-    ~BareSdlLoop()
-    {
-        for (auto& [path, picture] : textures_) {
-            SDL_DestroyTexture(picture.texture);
-        }
-    }
+    ~BareSdlLoop() { letGo(); }
     BareSdlLoop(const BareSdlLoop&) = delete;
     BareSdlLoop& operator=(const BareSdlLoop&) = delete;
 
@@ -46,6 +44,28 @@ public:
         }
     }
 
+    // Frees every copy, as on leaving a screen: the next frame drawing a picture loads it again.
+    void letGo() { keepOnly({}); }
+
+    // Frees the copies of every picture these frames do not show: what a screen change keeps.
+    void keepOnly(const std::vector<BareFrame>& frames)
+    {
+        std::set<std::string> shown;
+        for (const BareFrame& frame : frames) {
+            for (const Quad& quad : frame.quads) {
+                shown.insert(quad.picture);
+            }
+        }
+        for (auto held = textures_.begin(); held != textures_.end();) {
+            if (shown.count(held->first) != 0) {
+                ++held;
+                continue;
+            }
+            SDL_DestroyTexture(held->second.texture);
+            held = textures_.erase(held);
+        }
+    }
+
     void drawFrame(const BareFrame& frame)
     {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -58,7 +78,11 @@ public:
                 SDL_RenderFillRectF(renderer_, &quad.target);
                 continue;
             }
-            const Picture& picture = textures_[quad.picture];
+            auto held = textures_.find(quad.picture);
+            if (held == textures_.end()) {
+                held = textures_.emplace(quad.picture, loadPicture(quad.picture)).first;
+            }
+            const Picture& picture = held->second;
             SDL_Rect source{};
             SDL_FRect target{};
             SDL_FPoint centre{};

@@ -1,8 +1,10 @@
 // The cost of a frame at every moment of play, on each renderer, to find the heaviest rather than
 // guess it. One seeded run walks through every mode from the home menu's bubbles, as a player would:
 // the home menu, the one-player game (boards, the spinning boards from the 22nd on, the celebration
-// bursts after a find, the red flash of its last 5 s, the result pad), the duel, the three- and the four-player game (boards, bursts, the
-// winner pad, the pause pad). Every few frames its draw list is kept under the moment it shows.
+// bursts after a find, the red flash of its last 5 s, the result pad), the duel, the three- and the
+// four-player game (boards, the spinning boards: the players are held off the win past the 22nd
+// board, bursts, the winner pad, the pause pad). Every few frames its draw list is kept under the
+// moment it shows.
 //
 // Then, round by round, each moment's frames are drawn in turn (in the opposite order every other
 // round), timed cold: a moment's first frame uploads what the renderer let go of while the other
@@ -13,10 +15,14 @@
 //   engine, all:   the same with culling off, after those: every quad drawn and blended (how frames
 //                  were drawn before quads hidden under opaque ones were left out);
 //   bare SDL loop: a hand-written loop of SDL calls drawing only the quads the engine draws, with the
-//                  same blend modes, on its own SDL_Renderer with its own copies of the pictures,
-//                  uploaded whole before the timing;
+//                  same blend modes, on its own SDL_Renderer with its own whole copies of the
+//                  pictures, timed cold too: before a moment it frees the copies of pictures the
+//                  moment does not show (as a program leaving a screen does; those the previous
+//                  moment shared stay, as the engine's do), and loads the rest in the frame that
+//                  first draws them (read, decode, upload);
 //   careful bare:  the same loop with trimmed copies (each picture without its transparent margin,
-//                  as an atlas tool packs them), drawing only the quads the engine's culler keeps.
+//                  as an atlas tool packs them), drawing only the quads the engine's culler keeps:
+//                  cold as above, then warm (the same frames again, every copy made).
 // on SDL's software renderer and, under a display, on SDL's OpenGL renderer in a window (Mesa's
 // llvmpipe under Xvfb), both at the game's default window size. Figures are process CPU time per
 // frame (llvmpipe draws on several threads), medians over the rounds; a ratio is the median of the
@@ -77,6 +83,7 @@ constexpr int kKeepEvery = 5;
 constexpr std::size_t kFramesPerMoment = 12;
 // Boards spin from the 22nd on.
 constexpr int kOnePlayerBoards = 26;
+constexpr int kMultiBoardsBeforeAWin = 26;
 constexpr int kFirstSpinningBoard = 22;
 constexpr const char* kFlashPicture = "red.png";
 
@@ -126,7 +133,7 @@ bool onScreen(engine::Node* node)
 
 class Recorder : public bench::GamePlayer {
 public:
-    Recorder() : GamePlayer(kOnePlayerBoards) {}
+    Recorder() : GamePlayer(kOnePlayerBoards, kMultiBoardsBeforeAWin) {}
 
     bool play()
     {
@@ -237,6 +244,7 @@ struct MomentFigures {
     std::vector<double> warm;
     std::vector<double> bare;
     std::vector<double> careful;
+    std::vector<double> carefulWarm;
 };
 
 // A drawing surface: the engine's view and the bare loop's renderer, made current before use.
@@ -267,8 +275,6 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
                                         static_cast<int>(surfaces.view->getFrameSize().height));
     for (auto& [name, moment] : moments) {
         bareFrames[name] = bench::visibleQuads(moment.frames, geometry, surfaces.software);
-        bare.load(bareFrames[name]);
-        careful.load(bareFrames[name]);
     }
     std::map<std::string, MomentFigures> figures;
     // Replayed frames get a clock that runs on, as in play (each list keeps the time it was built
@@ -283,8 +289,12 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
             surfaces.view->present(moment.frames[i]);
         }, moment.frames.size());
     };
-    const auto bareDraws = [&](bench::BareSdlLoop& loop, const std::vector<bench::BareFrame>& frames) {
+    // Cold: the copies the moment does not show go first, untimed; the rest are loaded as drawn.
+    const auto bareDraws = [&](bench::BareSdlLoop& loop, const std::vector<bench::BareFrame>& frames, bool cold) {
         surfaces.useBare();
+        if (cold) {
+            loop.keepOnly(frames);
+        }
         return timeFrames([&](std::size_t i) {
             surfaces.pump();
             loop.drawFrame(frames[i]);
@@ -302,14 +312,18 @@ std::map<std::string, MomentFigures> timeMoments(std::map<std::string, Moment>& 
                 figure.warm.push_back(engineDraws(moment, true));
                 figure.everything.push_back(engineDraws(moment, false));
             };
+            const auto carefulTurn = [&] {
+                figure.careful.push_back(bareDraws(careful, bareFrames[name], true));
+                figure.carefulWarm.push_back(bareDraws(careful, bareFrames[name], false));
+            };
             if (reversed) {
-                figure.careful.push_back(bareDraws(careful, bareFrames[name]));
-                figure.bare.push_back(bareDraws(bare, bareFrames[name]));
+                carefulTurn();
+                figure.bare.push_back(bareDraws(bare, bareFrames[name], true));
                 engineTurn();
             } else {
                 engineTurn();
-                figure.bare.push_back(bareDraws(bare, bareFrames[name]));
-                figure.careful.push_back(bareDraws(careful, bareFrames[name]));
+                figure.bare.push_back(bareDraws(bare, bareFrames[name], true));
+                carefulTurn();
             }
         }
     }
@@ -374,8 +388,8 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
                    const engine::ViewGeometry& geometry)
 {
     std::printf("%s (process CPU ms a frame, median of %d rounds)\n", renderer, rounds);
-    std::printf("  %-40s %7s %7s %9s %8s %8s %8s %6s %6s %6s\n", "moment", "engine", "warm", "all drawn", "bare SDL", "careful",
-                "warm/all", "/bare", "/care", "warm/c");
+    std::printf("  %-40s %7s %7s %9s %8s %8s %8s %8s %6s %6s %6s\n", "moment", "engine", "warm", "all drawn", "bare SDL", "careful",
+                "c. warm", "warm/all", "/bare", "/care", "warm/cw");
     std::string heaviest;
     std::string heaviestBefore;
     double most = 0.0;
@@ -383,6 +397,7 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
     double worstToBare = 0.0;
     double worstToCareful = 0.0;
     double worstWarmToCareful = 0.0;
+    double worstColdToWarm = 0.0;
     std::vector<double> onePlayer;
     double flash = 0.0;
     for (const auto& [name, figure] : figures) {
@@ -392,10 +407,11 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
         const double toAll = medianRatio(figure.warm, figure.everything);
         const double toBare = medianRatio(figure.engine, figure.bare);
         const double toCareful = medianRatio(figure.engine, figure.careful);
-        const double warmToCareful = medianRatio(figure.warm, figure.careful);
-        std::printf("  %-40s %7.2f %7.2f %9.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f\n", name.c_str(), engine,
-                    bench::median(figure.warm), everything, bench::median(figure.bare), bench::median(figure.careful), toAll,
-                    toBare, toCareful, warmToCareful);
+        const double warmToCareful = medianRatio(figure.warm, figure.carefulWarm);
+        worstColdToWarm = std::max(worstColdToWarm, medianRatio(figure.engine, figure.carefulWarm));
+        std::printf("  %-40s %7.2f %7.2f %9.2f %8.2f %8.2f %8.2f %8.2f %6.2f %6.2f %6.2f\n", name.c_str(), engine,
+                    bench::median(figure.warm), everything, bench::median(figure.bare), bench::median(figure.careful),
+                    bench::median(figure.carefulWarm), toAll, toBare, toCareful, warmToCareful);
         if (engine > most) {
             most = engine;
             heaviest = name;
@@ -426,9 +442,11 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
     }
     // Both renderers print these goals; the prefix tells their lines apart in the summary.
     const std::string on = onGl ? "GL: " : "software: ";
-    bench::printFigure(on + "every moment, engine / bare SDL loop, whole pictures (the worst)", worstToBare, "x");
-    bench::printGoal(on + "every moment, engine / careful bare loop (the worst)", worstToCareful, "x", "<=", onGl ? 1.05 : 1.1);
-    bench::printFigure(on + "every moment, engine's second pass (copies made) / careful loop (the worst)", worstWarmToCareful, "x");
+    bench::printFigure(on + "every moment, engine / bare SDL loop, whole pictures, both cold (the worst)", worstToBare, "x");
+    bench::printGoal(on + "every moment, engine / careful bare loop, both cold (the worst)", worstToCareful, "x", "<=",
+                     onGl ? 1.05 : 1.1);
+    bench::printFigure(on + "every moment, engine's second pass / careful loop's, copies made (the worst)", worstWarmToCareful, "x");
+    bench::printFigure(on + "every moment, engine cold / careful loop warm (the worst)", worstColdToWarm, "x");
     const Moment& moment = moments.at(heaviest);
     const double update = moment.updates > 0 ? moment.updateMilliseconds / moment.updates : 0.0;
     const double work = engineWorkMilliseconds(moment, geometry, !onGl);
@@ -438,7 +456,7 @@ std::string report(const char* renderer, const std::map<std::string, MomentFigur
     if (onGl) {
         const MomentFigures& worst = figures.at(heaviest);
         const double above = bench::median(differences(worst.engine, worst.careful));
-        bench::printFigure("heaviest frame: engine's drawing above the careful loop (renderer, uploads)", above, "ms/frame");
+        bench::printFigure("heaviest frame: engine's drawing above the careful loop, both cold (renderer, uploads)", above, "ms/frame");
         bench::printFigure(on + "heaviest frame: engine's whole share (update, list, renderer, uploads)", update + above, "ms/frame");
     }
     return heaviest;

@@ -177,6 +177,8 @@ double millisecondsPerFrame(const std::function<void()>& draw, int frames)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    // The engine the frames are drawn through: its context must exist before any of them.
+    bench::benchEngine();
     std::printf("render: N sprites on the software renderer, 800 x 1280, median of %d rounds (engine and bare in turn)\n",
                 rounds);
     for (const int count : {50, 500, 5000}) {

@@ -9,6 +9,11 @@
 //
 // The peer of the storm: a bare SDL program (a resizable window, SDL's accelerated renderer with
 // vsync, as the game's) drawing the home background over the whole window under the same storm.
+// It runs first, before the engine exists in the process: the engine fixes glibc's threshold for
+// giving large blocks mappings of their own (so freed pictures go back to the system), and a bare
+// program runs with glibc's own. Under a storm that choice is the engine's largest cost: llvmpipe
+// makes its back buffer (some 3 MB) again at every new width, and each new mapping's pages fault
+// in on first touch.
 //
 // Per frame: the main thread's own CPU time (update, draw list, renderer, uploads, any decoding
 // left in the frame) and the wall time from the frame's start to its present (llvmpipe rasterises
@@ -278,10 +283,16 @@ bool playInAWindow(int width, int height, Run& run)
 
 int main()
 {
-    bench::useSourceTree();
     int width = 0;
     int height = 0;
     bench::defaultWindowSize(width, height);
+    double bareFramesPerSecond = 0.0;
+    double bareWork = 0.0;
+    if (!bareStorm(width, height, bareFramesPerSecond, bareWork)) {
+        std::fprintf(stderr, "transition_bench: the bare storm could not run (%s; run it under a display or xvfb-run)\n", SDL_GetError());
+        return 1;
+    }
+    bench::useSourceTree();
     Run run;
     if (!playInAWindow(width, height, run)) {
         std::fprintf(stderr, "transition_bench: no window (run it under a display or xvfb-run)\n");
@@ -306,12 +317,6 @@ int main()
     bench::printGoal("resize storm: frames a second", run.stormFramesPerSecond, "fps", ">=", 55.0);
     bench::printGoal("resize storm: main-thread work a frame, median", run.stormMedianWork, "ms", "<=", 2.0);
     bench::printFigure("resize storm: main-thread work, worst frame", run.stormWorstWork, "ms");
-    double bareFramesPerSecond = 0.0;
-    double bareWork = 0.0;
-    if (!bareStorm(width, height, bareFramesPerSecond, bareWork)) {
-        std::fprintf(stderr, "transition_bench: the bare storm could not run (%s)\n", SDL_GetError());
-        return 1;
-    }
     bench::printFigure("resize storm, bare SDL program: frames a second", bareFramesPerSecond, "fps");
     bench::printFigure("resize storm, bare SDL program: main-thread work a frame, median", bareWork, "ms");
     bench::printFigure("resize storm: main-thread work, engine / bare SDL program", run.stormMedianWork / bareWork, "x");

@@ -122,6 +122,7 @@ void BoardLayer::addPauseFurniture(const char* plusPicture)
     pad->setVisible(false);
     pad->setOnGo([this] { resumeOnClick(); });
     pad->setOnHome([&home = game_.home()] { home.goHome(); });
+    pad->setOnHomePress([&home = game_.home()] { home.getReady(); });
     addChild(pad, pad->getLocalZOrder(), LayerTags::kPausePad);
 
     engine::RefPtr<engine::ColorLayer> dimmer =

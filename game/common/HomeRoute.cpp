@@ -9,6 +9,18 @@ void HomeRoute::install(std::function<void()> goHome)
     way_ = std::move(goHome);
 }
 
+void HomeRoute::installGetReady(std::function<void()> getReady)
+{
+    getReady_ = std::move(getReady);
+}
+
+void HomeRoute::getReady() const
+{
+    if (getReady_) {
+        getReady_();
+    }
+}
+
 void HomeRoute::goHome() const
 {
     if (!way_) {

@@ -11,7 +11,13 @@ public:
     void install(std::function<void()> goHome);
     // Goes home the installed way; with none installed, one log line and the game stays.
     void goHome() const;
+    // What makes the home menu's first frame ready ahead (its pictures' copies, off the frame), for
+    // a screen that knows the way home may come next; an empty function takes it away.
+    void installGetReady(std::function<void()> getReady);
+    // Gets the home menu ready the installed way; nothing without one.
+    void getReady() const;
 
 private:
     std::function<void()> way_;
+    std::function<void()> getReady_;
 };

@@ -11,6 +11,11 @@ void ImageManager::loadTexture(const std::string& name)
     cache_.loadImage(name);
 }
 
+void ImageManager::prepareTexture(const std::string& name)
+{
+    cache_.addImage(name);
+}
+
 void ImageManager::unloadTexture(const std::string& name)
 {
     cache_.removeTextureForKey(name);

@@ -18,6 +18,9 @@ public:
     // Loads the picture now; a name already cached is left as it is.
     void loadTexture(const std::string& name);
     void unloadTexture(const std::string& name);
+    // Loads the picture if need be and starts making its copy ready to draw, off the frame, for a
+    // screen about to show it.
+    void prepareTexture(const std::string& name);
     // Writes the cache's summary and then its description to the log.
     void description() const;
 

@@ -113,6 +113,11 @@ std::string digitPicture(int digit)
 
 }  // namespace
 
+void HomeScene::getFirstFrameReady(GameContext& game)
+{
+    game.images().prepareTexture(kBackground);
+}
+
 engine::RefPtr<engine::Scene> HomeScene::createScene(GameContext& game)
 {
     return engine::Scene::createWith(create(game));

@@ -18,6 +18,10 @@ public:
     // A new scene whose only child is a new home layer; null when the layer cannot be built.
     static engine::RefPtr<engine::Scene> createScene(GameContext& game);
     static engine::RefPtr<HomeScene> create(GameContext& game);
+    // Starts making ready, off the frame, the one picture the menu's first frame waits for: the
+    // background, which hides everything under it. The rest are made as the menu is built and
+    // show from a frame later at worst; made ahead, they would only wait in memory.
+    static void getFirstFrameReady(GameContext& game);
 
     // The single press handler of the mode bubbles (tags 0 to 3) and the sound switch (tag 4).
     void btnCallback(engine::Ref* sender);

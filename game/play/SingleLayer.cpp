@@ -300,6 +300,8 @@ void SingleLayer::timeUp()
             pad->showResult(result.score, result.best, result.newBest);
         }
     });
+    // The pad's one button leads home.
+    game().home().getReady();
 }
 
 bool SingleLayer::canPause() const

@@ -47,6 +47,7 @@ bool AppShell::applicationDidFinishLaunching()
         game_.engine().files().addSearchPath(folder);
     }
     game_.home().install([this] { SceneManager::goHome(game_); });
+    game_.home().installGetReady([this] { SceneManager::getHomeReady(game_); });
     game_.showing(GameContext::Screen::Logo);
     director->runWithScene(SceneManager::sceneForName(game_, SceneManager::kLogoScene));
     return true;

@@ -53,6 +53,11 @@ void SceneManager::enter(GameContext& game, int number)
     }
 }
 
+void SceneManager::getHomeReady(GameContext& game)
+{
+    HomeScene::getFirstFrameReady(game);
+}
+
 // The home menu's own factory, as a game has always built it on the way out: no folder added, no
 // pictures loaded first (the game kept them all in the cache).
 void SceneManager::goHome(GameContext& game)

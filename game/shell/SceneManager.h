@@ -25,4 +25,7 @@ public:
     static void enter(GameContext& game, int number);
     // Leaves a game for a new home menu, at once: every effect stops, then "pause.wav" plays.
     static void goHome(GameContext& game);
+    // Starts making the home menu's first frame ready to draw, off the frame, a few frames before a
+    // press that leads home: that frame then waits for no decoding (HomeScene::getFirstFrameReady).
+    static void getHomeReady(GameContext& game);
 };

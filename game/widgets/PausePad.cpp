@@ -115,8 +115,16 @@ void PausePad::setOnHome(std::function<void()> handler)
     onHome_ = std::move(handler);
 }
 
+void PausePad::setOnHomePress(std::function<void()> handler)
+{
+    onHomePress_ = std::move(handler);
+}
+
 void PausePad::homeOnClick()
 {
+    if (touchEnable_ && onHomePress_) {
+        onHomePress_();
+    }
     homeItem_->runAction(engine::Sequence::create({
         engine::ScaleTo::create(kPressSeconds, kPressedScale),
         engine::ScaleTo::create(kReleaseSeconds, 1.0f),

@@ -29,6 +29,8 @@ public:
     void setOnGo(std::function<void()> handler);
     // A home press that counts: after the button's pulse, if the pad still takes its buttons.
     void setOnHome(std::function<void()> handler);
+    // Each press of the home button, at once, before its pulse: time to get the home menu ready.
+    void setOnHomePress(std::function<void()> handler);
     // The go button, for the owner to animate.
     engine::MenuItemImage* getResetItem() const { return resetItem_.get(); }
 
@@ -51,5 +53,6 @@ private:
     engine::RefPtr<engine::MenuItemImage> resetItem_;
     engine::RefPtr<engine::MenuItemImage> homeItem_;
     std::function<void()> onHome_;
+    std::function<void()> onHomePress_;
     bool touchEnable_ = false;
 };

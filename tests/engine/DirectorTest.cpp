@@ -175,15 +175,20 @@ TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewUnderARisingThenFallingCover)
         return scene;
     };
     runScene(sceneWith("old.png"));
-    director()->replaceScene(FadeTransition::create(1.0f, sceneWith("new.png"), Color3B::black()));
+    Scene* old = director()->getRunningScene();
+    RefPtr<Scene> next = sceneWith("new.png");
+    director()->replaceScene(FadeTransition::create(1.0f, next, Color3B::black()));
     stepFrames(1);
 
+    // The screen each frame says it shows: the half of the fade it is in.
     struct Moment {
         double at;
         std::string shown;
         int cover;
+        const void* screen;
     };
-    const Moment moments[] = {{0.25, "old.png", 128}, {0.5, "new.png", 255}, {0.75, "new.png", 128}};
+    const Moment moments[] = {
+        {0.25, "old.png", 128, old}, {0.5, "new.png", 255, next.get()}, {0.75, "new.png", 128, next.get()}};
     double now = 0.0;
     for (const Moment& moment : moments) {
         step(moment.at - now);
@@ -194,7 +199,11 @@ TEST_F(DirectorTest, FadeShowsTheOldSceneThenTheNewUnderARisingThenFallingCover)
         EXPECT_EQ(frame.commands[0].texture->getName(), moment.shown);
         EXPECT_EQ(frame.commands[1].kind, DrawCommand::Kind::ColorQuad);
         EXPECT_NEAR(frame.commands[1].color.a, moment.cover, 1) << moment.at;
+        EXPECT_EQ(frame.screen, moment.screen) << moment.at;
     }
+    step(0.5);
+    director()->drawScene();
+    EXPECT_EQ(view().lastFrame().screen, next.get()) << "the fade over";
 }
 
 TEST_F(DirectorTest, ReplaceDuringAFadeWaitsForItsEnd)

@@ -209,11 +209,12 @@ public:
     OwnFrame(const OwnFrame&) = delete;
     OwnFrame& operator=(const OwnFrame&) = delete;
 
-    // Draws the frame showing game time `time`.
-    std::vector<Uint32> draw(const engine::Texture* picture, double time)
+    // Draws the frame showing game time `time`, of the screen `screen`.
+    std::vector<Uint32> draw(const engine::Texture* picture, double time, const void* screen = nullptr)
     {
         engine::DrawList list;
         list.time = time;
+        list.screen = screen;
         if (picture) {
             engine::DrawCommand command;
             command.texture = picture;
@@ -284,6 +285,33 @@ TEST(SdlTexture, ACopyOffScreenForHalfASecondIsLetGoAndComesBackTheSame)
         texture.reset();
         EXPECT_EQ(frame.copies(), 0u);
     }
+}
+
+// A new screen lets the last screen's copies go before its first frame makes its own, and drops
+// the copies being made ahead for pictures that frame does not draw (a pad the screen may show
+// later); such a picture is made when first drawn, the same as ever. A picture both screens show
+// keeps its copy.
+TEST(SdlTexture, ANewScreenLetsGoOfTheLastScreensCopiesAndOfCopiesMadeAheadForNothing)
+{
+    FixturePictures pictures;
+    const int home = 0;
+    const int game = 0;
+    RefPtr<SdlTexture> left = fromFile(pictures.context(), "halves.png", SdlTexture::FirstDraw::Later);
+    RefPtr<SdlTexture> later = fromFile(pictures.context(), "photo.jpg", SdlTexture::FirstDraw::Later);
+    ASSERT_TRUE(left && later);
+    OwnFrame frame;
+    const std::vector<Uint32> laterShown = OwnFrame().draw(later.get(), 1.0);
+    frame.draw(left.get(), 10.0, &home);
+    frame.draw(left.get(), 10.1, &home);
+    EXPECT_EQ(frame.copies(), 1u) << "the same screen keeps its copies";
+
+    later->prepareCopy();
+    frame.draw(nullptr, 10.2, &game);
+    EXPECT_EQ(frame.copies(), 0u) << "not half a second later";
+    EXPECT_EQ(frame.draw(later.get(), 10.3, &game), laterShown);
+
+    frame.draw(later.get(), 10.4, &home);
+    EXPECT_EQ(frame.copies(), 1u) << "a picture both screens show";
 }
 
 // A fresh engine whose decode jobs run in place, so a copy asked for is ready in the same frame.

@@ -9,6 +9,8 @@
 #include "engine/platform/SdlView.h"
 #include "engine/scene/Scene.h"
 #include "game/frontend/HomeScene.h"
+#include "engine/platform/TextureCache.h"
+#include "game/common/ImageManager.h"
 #include "game/shell/AppShell.h"
 
 namespace {
@@ -26,6 +28,32 @@ TEST_F(HomeRouteTest, WithNoWayInstalledTheGameStaysAndSaysSo)
 
     EXPECT_EQ(runningScene(), game);
     EXPECT_TRUE(logged("HomeRoute: no way home installed; the game stays"));
+    EXPECT_TRUE(audioCalls().empty());
+}
+
+// Getting the home menu ready ahead loads what its first frame draws and goes nowhere; with nothing
+// installed it does nothing.
+TEST_F(HomeRouteTest, GettingReadyLoadsTheHomePicturesAndStaysInTheGame)
+{
+    HomeRoute().getReady();
+    engine::RefPtr<engine::SdlView> view = engine::SdlView::createHeadless(800, 1280);
+    ASSERT_TRUE(view);
+    director()->setOpenGLView(view);
+    AppShell app(context());
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    step(3.0);
+    ASSERT_NE(find<HomeScene>(), nullptr);
+    runScene(engine::Scene::create());
+    stepFrames(1);
+    engine::Scene* game = runningScene();
+    app.game().images().unloadTexture("home_bg.jpg");
+    forgetAudio();
+
+    app.game().home().getReady();
+    stepFrames(1);
+
+    EXPECT_NE(context().textures().getTextureForKey("home_bg.jpg"), nullptr);
+    EXPECT_EQ(runningScene(), game);
     EXPECT_TRUE(audioCalls().empty());
 }
 

@@ -95,6 +95,8 @@ struct HomePressCase {
     const char* name;
     double pressAfterAppear;
     bool leaveFirst;
+    // Told at the press, before the pulse: only while the pad takes its buttons.
+    bool getsHomeReady;
     bool goesHome;
 };
 
@@ -109,7 +111,10 @@ TEST_P(PausePadHomeTest, HomeButtonPulsesAndGoesHomeOnlyIfThePadStillTakesButton
         pad_->disAppear();
     }
     const std::vector<std::string> pathsBefore = context().files().getSearchPaths();
+    bool toldOfPress = false;
+    pad_->setOnHomePress([&toldOfPress, this] { toldOfPress = !wentHome(); });
     tapNode(*homeItem());
+    EXPECT_EQ(toldOfPress, row.getsHomeReady);
     step(0.1);
     EXPECT_LT(homeItem()->getScale(), 1.0f);
     step(0.3);
@@ -120,10 +125,10 @@ TEST_P(PausePadHomeTest, HomeButtonPulsesAndGoesHomeOnlyIfThePadStillTakesButton
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, PausePadHomeTest,
-                         ::testing::Values(HomePressCase{"DuringTheEarlyBounce", 0.1, false, false},
-                                           HomePressCase{"LateInTheBounce", 0.25, false, true},
-                                           HomePressCase{"WhenShown", 1.0, false, true},
-                                           HomePressCase{"WhileLeaving", 1.0, true, false}),
+                         ::testing::Values(HomePressCase{"DuringTheEarlyBounce", 0.1, false, false, false},
+                                           HomePressCase{"LateInTheBounce", 0.25, false, false, true},
+                                           HomePressCase{"WhenShown", 1.0, false, true, true},
+                                           HomePressCase{"WhileLeaving", 1.0, true, false, false}),
                          [](const ::testing::TestParamInfo<HomePressCase>& info) { return info.param.name; });
 
 }  // namespace

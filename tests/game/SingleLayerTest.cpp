@@ -423,10 +423,14 @@ TEST_F(SingleLayerTest, PenaltyInTheLastHalfSecondEndsTheGameBeforeTheNextTick)
 
 TEST_F(SingleLayerTest, EndDimsTheBoardAndDropsTheFilledResultPad)
 {
+    bool homeReadied = false;
+    gameContext().home().installGetReady([&homeReadied] { homeReadied = true; });
     startGame();
     clearBoard();
     clearBoard();
+    EXPECT_FALSE(homeReadied);
     ASSERT_TRUE(waitForEnd());
+    EXPECT_TRUE(homeReadied) << "the pad's one button leads home";
     step(0.5);
 
     std::vector<engine::ColorLayer*> dimmers;
@@ -448,17 +452,21 @@ TEST_F(SingleLayerTest, EndDimsTheBoardAndDropsTheFilledResultPad)
 
 TEST_F(SingleLayerTest, PausePadHomeButtonLeavesWithoutStoringAResult)
 {
+    bool homeReadied = false;
+    gameContext().home().installGetReady([&homeReadied] { homeReadied = true; });
     startGame();
     clearBoard();
     ASSERT_TRUE(waitForBoard());
     tapPauseButton();
     step(1.0);
+    EXPECT_FALSE(homeReadied);
     engine::Scene* gameScene = runningScene();
     for (engine::MenuItemImage* item : findAll<engine::MenuItemImage>(&pausePad())) {
         if (item != pausePad().getResetItem()) {
             tapNode(*item);
         }
     }
+    EXPECT_TRUE(homeReadied) << "at the press, before the button's pulse";
     step(0.5);
     EXPECT_NE(runningScene(), gameScene);
     EXPECT_EQ(store()->getIntegerForKey(StoredKeys::kPresentStage, -1), -1);

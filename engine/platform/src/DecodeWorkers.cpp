@@ -2,22 +2,16 @@
 
 #include <SDL.h>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #if defined(__linux__)
 #include <sched.h>
 #endif
 
 #include <algorithm>
 
+#include "engine/platform/LargeBlocks.h"
+
 namespace engine {
 namespace {
-
-#if defined(__GLIBC__)
-// glibc's starting mmap threshold, kept fixed (see the constructor).
-constexpr int kOwnMappingBytes = 128 * 1024;
-#endif
 
 #if !defined(TIDEPOOL_NO_THREADS)
 // The cores this process may use: a container or taskset can allow fewer than the machine has.
@@ -37,13 +31,11 @@ unsigned usableCores()
 
 DecodeWorkers::DecodeWorkers()
 {
-#if defined(__GLIBC__)
     // A picture decoded on a worker lives in that thread's malloc arena, and glibc raises its mmap
     // threshold as large blocks are freed, after which freed pictures stay reserved for the thread
     // that made them (some 15 MB over a game). A fixed threshold gives every large block its own
     // mapping, returned to the system when freed, whichever thread frees it.
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
-#endif
+    LargeBlocks::mapAlone();
     startThreads(defaultThreadCount());
 }
 

@@ -1,9 +1,5 @@
 #include "engine/platform/EngineContext.h"
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/AudioEngine.h"
@@ -11,6 +7,7 @@
 #include "engine/platform/DecodeSources.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/LargeBlocks.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/ParticleLoader.h"
 #include "engine/platform/TextureCache.h"
@@ -25,10 +22,7 @@ namespace {
 // heap when freed; a fixed threshold hands every large block back to the system at once.
 void handLargeBlocksBack()
 {
-#if defined(__GLIBC__)
-    constexpr int kOwnMappingFrom = 128 * 1024;
-    mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-#endif
+    LargeBlocks::mapAlone();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 #include "engine/platform/SdlTexture.h"
 
@@ -167,6 +168,10 @@ void Renderer::setGeometry(const ViewGeometry& geometry)
 void Renderer::draw(const DrawList& frame)
 {
     uploads_->beginFrame(frame.time);
+    if (frame.screen != screen_) {
+        screen_ = frame.screen;
+        letGoOfCopiesNotIn(frame);
+    }
     lostOpaque_ = false;
     drewFinal_ = true;
     paint(frame);
@@ -188,6 +193,21 @@ void Renderer::makeCopies(const DrawList& frame)
             picture->textureFor(renderer_, uploads_);
         }
     }
+}
+
+// The screen before lets its copies go before the new one makes its own, so the two never
+// hold copies at once; a picture both show keeps its copy. Copies made ahead for pictures this
+// screen's first frame does not draw (pads it may show later, a screen that was skipped) go too.
+void Renderer::letGoOfCopiesNotIn(const DrawList& frame)
+{
+    std::unordered_set<const SdlTexture*> drawn;
+    for (const DrawCommand& command : frame.commands) {
+        if (const auto* picture = dynamic_cast<const SdlTexture*>(command.texture)) {
+            drawn.insert(picture);
+        }
+    }
+    uploads_->releaseAllBut(drawn);
+    SdlTexture::dropPreparedAheadBut(drawn);
 }
 
 void Renderer::paint(const DrawList& frame)

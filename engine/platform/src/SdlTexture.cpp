@@ -12,6 +12,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -304,14 +305,23 @@ struct SdlTexture::Prepared {
 namespace {
 
 // Copies made ready ahead of their first draw wait in memory until drawn; a scene asking for many
-// at once (every pad it may show) would otherwise hold them all. Beyond this they are made when drawn.
-constexpr std::size_t kMostBytesPreparedAhead = 6u * 1024u * 1024u;
+// at once (every pad it may show) would otherwise hold them all. Beyond this they are made when
+// drawn, within the frame's share of waiting or a frame late. An opaque picture (a background) is
+// always made ahead: a frame that draws it waits for it, and it hides everything under it.
+constexpr std::size_t kMostBytesPreparedAhead = 1024u * 1024u;
 
-// Bytes of copies asked for ahead and not yet taken; only the frame's thread touches it.
+// Bytes of copies asked for ahead and not yet taken, and the pictures they are for; only the
+// frame's thread touches them.
 std::size_t& bytesPreparedAhead()
 {
     static std::size_t bytes = 0;
     return bytes;
+}
+
+std::unordered_set<const SdlTexture*>& picturesPreparedAhead()
+{
+    static std::unordered_set<const SdlTexture*> pictures;
+    return pictures;
 }
 
 }  // namespace
@@ -319,10 +329,15 @@ std::size_t& bytesPreparedAhead()
 struct SdlTexture::Pending {
     CopySize size;
     std::future<Prepared> result;
-    // Counted in bytesPreparedAhead while this waits.
+    // Counted in bytesPreparedAhead, and its picture in picturesPreparedAhead, while this waits.
     std::size_t aheadBytes = 0;
+    const SdlTexture* aheadFor = nullptr;
 
-    ~Pending() { bytesPreparedAhead() -= aheadBytes; }
+    ~Pending()
+    {
+        bytesPreparedAhead() -= aheadBytes;
+        picturesPreparedAhead().erase(aheadFor);
+    }
 };
 
 RefPtr<SdlTexture> SdlTexture::createFromEncoded(const DecodeSources& sources, const std::string& name,
@@ -595,11 +610,27 @@ void SdlTexture::prepareCopy() const
     }
     const CopySize size = copySizeAt(UploadedPictures::latestScale());
     const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4u;
-    if (bytesPreparedAhead() + bytes > kMostBytesPreparedAhead || !startPreparing(size, 0.0)) {
+    if ((!opaque_ && bytesPreparedAhead() + bytes > kMostBytesPreparedAhead) || !startPreparing(size, 0.0)) {
         return;
     }
     pending_->aheadBytes = bytes;
+    pending_->aheadFor = this;
     bytesPreparedAhead() += bytes;
+    picturesPreparedAhead().insert(this);
+}
+
+void SdlTexture::dropPreparedAheadBut(const std::unordered_set<const SdlTexture*>& drawn)
+{
+    std::vector<const SdlTexture*> unused;
+    for (const SdlTexture* picture : picturesPreparedAhead()) {
+        if (drawn.count(picture) == 0) {
+            unused.push_back(picture);
+        }
+    }
+    // A job still running finishes on its worker and its pixels go with it.
+    for (const SdlTexture* picture : unused) {
+        picture->pending_.reset();
+    }
 }
 
 bool SdlTexture::startPreparing(CopySize wanted, double now) const

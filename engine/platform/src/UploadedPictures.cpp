@@ -30,6 +30,19 @@ void UploadedPictures::stillShowing(double time)
     now_ = time;
 }
 
+void UploadedPictures::releaseAllBut(const std::unordered_set<const SdlTexture*>& kept)
+{
+    std::vector<const SdlTexture*> others;
+    for (const auto& [picture, time] : lastDrawn_) {
+        if (kept.count(picture) == 0) {
+            others.push_back(picture);
+        }
+    }
+    for (const SdlTexture* picture : others) {
+        picture->releaseUpload();
+    }
+}
+
 void UploadedPictures::setScale(float scale)
 {
     if (scale != scale_) {

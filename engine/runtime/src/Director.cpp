@@ -113,6 +113,7 @@ void Director::buildDrawList(DrawList& list) const
 {
     list.clear();
     list.time = totalTime_;
+    list.screen = running_.get();
     if (running_) {
         running_->visit(list, AffineTransform::identity());
     }

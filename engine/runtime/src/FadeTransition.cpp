@@ -102,6 +102,7 @@ void FadeTransition::visit(DrawList& list, const AffineTransform& parentToWorld)
     const bool firstHalf = elapsed_ < duration_ / 2.0;
     Scene* shown = firstHalf ? outScene_.get() : inScene_.get();
     if (shown != nullptr) {
+        list.screen = shown;
         shown->visit(list, parentToWorld);
     }
     DrawCommand cover;

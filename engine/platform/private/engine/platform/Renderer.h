@@ -60,6 +60,7 @@ private:
     struct Corners;
     // Clears and draws the list once.
     void paint(const DrawList& frame);
+    void letGoOfCopiesNotIn(const DrawList& frame);
     void drawCommand(const DrawCommand& command);
     void drawPicture(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels,
                      const Corners& corners);
@@ -93,6 +94,8 @@ private:
     // No picture of the frame being drawn was left out for want of its copy.
     bool drewFinal_ = false;
     bool culling_ = true;
+    // The screen the last frame showed (DrawList::screen).
+    const void* screen_ = nullptr;
 
     struct Batch;
     std::unique_ptr<Batch> batch_;

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,10 @@ public:
     // Starts making the copy at the size the latest view shows pictures at, on the decode workers,
     // when the picture has none and its pixels must be expanded or read again.
     void prepareCopy() const;
+    // Drops every copy being made ahead for a picture not in `drawn` (a new screen's first frame:
+    // what it draws), so pixels made for a screen that never drew them do not wait in memory; such
+    // a picture is made when it is first drawn.
+    static void dropPreparedAheadBut(const std::unordered_set<const SdlTexture*>& drawn);
     // Lets the renderer's copy go (UploadedPictures, for pictures off screen); the next draw uploads again.
     void releaseUpload() const;
     // The part of the picture its uploaded copy holds, in picture pixels from the top left: all of

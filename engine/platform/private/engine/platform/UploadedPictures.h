@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <future>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace engine {
 
@@ -59,6 +60,8 @@ public:
     // Releases every copy not drawn in the last kSecondsKeptUnseen; a frame from earlier in the game
     // (a replayed one) releases nothing.
     void releaseUnseen();
+    // Releases every copy but those of `kept` (a new screen's first frame: the pictures it draws).
+    void releaseAllBut(const std::unordered_set<const SdlTexture*>& kept);
     std::size_t size() const { return lastDrawn_.size(); }
 
     // Copies are made at this share of a picture's size (1, or below it where the view shows

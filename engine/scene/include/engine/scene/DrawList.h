@@ -49,6 +49,10 @@ struct DrawList {
     std::vector<DrawCommand> commands;
     // The game time the frame shows, in seconds: the renderer lets go of copies of pictures by it.
     double time = 0.0;
+    // The scene whose content the frame shows (the running one, or the half of a fade it is in),
+    // only ever compared: on a change the renderer lets go at once of every copy the frame does not
+    // draw, before it makes the new screen's.
+    const void* screen = nullptr;
 
     void clear() { commands.clear(); }
 };
