@@ -42,14 +42,15 @@ public:
 
     // The engine reads from this tree only, and log lines (one per bad file) are dropped: printing
     // them would cost more than the parsing under test.
-    void useAsResources() const
+    engine::EngineContext& useAsResources() const
     {
         static engine::EngineContext context(engine::Size(800.0f, 1280.0f));
-        engine::FileSystem* files = &engine::EngineContext::current().files();
-        files->reset();
-        files->setResourceRoot(root_.string());
-        files->addSearchPath("res");
+        engine::FileSystem& files = context.files();
+        files.reset();
+        files.setResourceRoot(root_.string());
+        files.addSearchPath("res");
         engine::Log::setSink([](const std::string&) {});
+        return context;
     }
 
 private:

@@ -18,11 +18,11 @@ constexpr int kCounts[] = {-1, 0, 2, 3, 4, 5, 6, 8, 9, 10, 12, 16, 18, 20, 21, 2
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
-    tree.useAsResources();
+    engine::EngineContext& context = tree.useAsResources();
     tree.write("res/fish.xml", data, size);
-    engine::Random::seed(size);
+    context.random().seed(size);
 
-    const engine::RefPtr<DataModel> model = DataModel::create(*&engine::EngineContext::current().files(), {800.0f, 1280.0f});
+    const engine::RefPtr<DataModel> model = DataModel::create(context.files(), {800.0f, 1280.0f}, context.random());
     for (int count : kCounts) {
         NameList names = model->createNameWithNum(count);
         for (int category = -1; category <= DataModel::kCategoryCount; ++category) {

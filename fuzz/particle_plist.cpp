@@ -10,8 +10,10 @@
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
+#include "engine/runtime/Director.h"
 #include "engine/scene/DrawList.h"
 #include "engine/scene/ParticleEmitter.h"
+#include "engine/scene/Scene.h"
 #include "fuzz/FuzzSupport.h"
 
 namespace {
@@ -31,19 +33,23 @@ engine::SdlView& view()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
-    tree.useAsResources();
+    engine::EngineContext& context = tree.useAsResources();
     tree.write("res/effect.plist", data, size);
-    engine::Random::seed(size);
+    context.random().seed(size);
 
-    if (engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create("effect.plist")) {
-        for (int frame = 0; frame < kFrames; ++frame) {
-            emitter->update(kFrameTime);
+    if (engine::RefPtr<engine::ParticleEmitter> emitter = engine::ParticleEmitter::create(&context.particles(), "effect.plist")) {
+        // An emitter spawns only inside a running tree; the scene's switch takes the first step.
+        engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+        scene->addChild(emitter);
+        context.director().runWithScene(scene);
+        for (int frame = 0; frame <= kFrames; ++frame) {
+            context.director().stepFrame(kFrameTime);
         }
         engine::DrawList list;
         emitter->draw(list, engine::AffineTransform::identity());
         view().present(list);
     }
     // Embedded pictures are cached under the file's name; the next input must decode its own.
-    engine::EngineContext::current().textures().removeAllTextures();
+    context.textures().removeAllTextures();
     return 0;
 }

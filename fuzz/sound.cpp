@@ -29,13 +29,13 @@ bool keepDeviceOpen()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
-    tree.useAsResources();
+    engine::EngineContext& context = tree.useAsResources();
     tree.write("res/effect.wav", data, size);
     tree.write("res/music.mp3", data, size);
 
     // A fresh backend for each input: it keeps what it loaded, by name, until it closes.
     std::string failure;
-    std::unique_ptr<engine::SdlMixerBackend> backend = keepDeviceOpen() ? engine::SdlMixerBackend::open(failure) : nullptr;
+    std::unique_ptr<engine::SdlMixerBackend> backend = keepDeviceOpen() ? engine::SdlMixerBackend::open(context.decodeSources(), failure) : nullptr;
     if (!backend) {
         return 0;
     }

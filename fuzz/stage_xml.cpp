@@ -26,11 +26,11 @@ void mirrorAll(const PointSet& points)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
-    tree.useAsResources();
+    engine::EngineContext& context = tree.useAsResources();
     tree.write("res/stage.xml", data, size);
-    engine::Random::seed(size);
+    context.random().seed(size);
 
-    const engine::RefPtr<DataModel> model = DataModel::create(*&engine::EngineContext::current().files(), {800.0f, 1280.0f});
+    const engine::RefPtr<DataModel> model = DataModel::create(context.files(), {800.0f, 1280.0f}, context.random());
     for (int count = -1; count <= 10; ++count) {
         mirrorAll(model->createSingleWithNum(count));
         mirrorAll(model->createDoubleWithNum(count));

@@ -24,10 +24,10 @@ engine::SdlView& view()
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const fuzz::ScratchTree& tree = fuzz::ScratchTree::get();
-    tree.useAsResources();
+    engine::EngineContext& context = tree.useAsResources();
     tree.write("res/picture.png", data, size);
 
-    engine::TextureCache* cache = &engine::EngineContext::current().textures();
+    engine::TextureCache* cache = &context.textures();
     if (engine::RefPtr<engine::Texture> texture = cache->addImage("picture.png")) {
         engine::RefPtr<engine::Sprite> sprite = engine::Sprite::createWithTexture(texture);
         sprite->setPosition(400.0f, 640.0f);
