@@ -11,15 +11,16 @@
 // vsync, as the game's) drawing the home background over the whole window under the same storm.
 // It runs first, before the engine exists in the process: the engine fixes glibc's threshold for
 // giving large blocks mappings of their own (so freed pictures go back to the system), and a bare
-// program runs with glibc's own. Under a storm that choice is the engine's largest cost: llvmpipe
-// makes its back buffer (some 3 MB) again at every new width, and each new mapping's pages fault
-// in on first touch.
+// program runs with glibc's own. llvmpipe makes its back buffer (some 3 MB) again at every new
+// width; with the fixed threshold each new mapping's pages would fault in on first touch, so while
+// the window's size keeps changing the engine keeps large blocks in the heap (LargeBlocks).
 //
 // Per frame: the main thread's own CPU time (update, draw list, renderer, uploads, any decoding
 // left in the frame) and the wall time from the frame's start to its present (llvmpipe rasterises
 // on its own threads while the main thread waits in the present).
 //
-//   xvfb-run -a -s "-screen 0 2400x1400x24" bench_transition_bench
+//   xvfb-run -a -s "-screen 0 2400x1400x24" bench_transition_bench [storm]
+// With "storm" only the home menu is reached and stormed (a quick look; no transition figures).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -81,7 +82,7 @@ class TransitionPlayer : public bench::GamePlayer {
 public:
     explicit TransitionPlayer(engine::SdlView& view) : GamePlayer(kOnePlayerBoards), view_(view) {}
 
-    void play()
+    void reachHome()
     {
         launch();
         while (!findNode<HomeScene>(director()->getRunningScene()) && framesRun_ < 60 * 20) {
@@ -89,6 +90,11 @@ public:
         }
         startTransition(kLaunchToHome);
         stepSeconds(2.0);
+    }
+
+    void play()
+    {
+        reachHome();
         for (int players : {1, 2, 3, 4, 1, 2}) {
             if (!playMode(players)) {
                 std::fprintf(stderr, "transition_bench: no bubble for %d players\n", players);
@@ -257,7 +263,7 @@ struct Run {
 };
 
 // The whole run with the game's own output silenced; false when no window opens.
-bool playInAWindow(int width, int height, Run& run)
+bool playInAWindow(int width, int height, bool stormOnly, Run& run)
 {
     bench::QuietGame quiet;
     bench::benchEngine().random().seed(27);
@@ -269,7 +275,11 @@ bool playInAWindow(int width, int height, Run& run)
     bench::benchEngine().audio().useMixerBackend();
     {
         TransitionPlayer player(*view);
-        player.play();
+        if (stormOnly) {
+            player.reachHome();
+        } else {
+            player.play();
+        }
         player.storm(run.steadyWork, run.stormFramesPerSecond, run.stormMedianWork, run.stormWorstWork);
         run.worst = player.worst();
     }
@@ -281,8 +291,9 @@ bool playInAWindow(int width, int height, Run& run)
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool stormOnly = argc > 1 && std::string(argv[1]) == "storm";
     int width = 0;
     int height = 0;
     bench::defaultWindowSize(width, height);
@@ -294,7 +305,7 @@ int main()
     }
     bench::useSourceTree();
     Run run;
-    if (!playInAWindow(width, height, run)) {
+    if (!playInAWindow(width, height, stormOnly, run)) {
         std::fprintf(stderr, "transition_bench: no window (run it under a display or xvfb-run)\n");
         return 1;
     }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -8,9 +10,16 @@
 #include "PlatformTestSupport.h"
 #include "engine/platform/EngineContext.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/LargeBlocks.h"
+#include "engine/platform/Renderer.h"
 #include "engine/platform/SdlTexture.h"
 #include "engine/platform/SdlView.h"
 #include "engine/platform/TextureCache.h"
+
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+#include <malloc.h>
+#define TIDEPOOL_GLIBC_HEAP 1
+#endif
 
 using namespace engine;
 
@@ -501,4 +510,78 @@ TEST_F(RendererTest, CullingHiddenQuadsLeavesEveryPixelAsItWas)
         }
         EXPECT_EQ(differing, 0u);
     }
+}
+
+#if defined(TIDEPOOL_GLIBC_HEAP)
+namespace {
+
+// Whether glibc gives a 1 MB block a mapping of its own (the sanitizers bring their own allocator).
+bool largeBlockMappedAlone()
+{
+    constexpr std::size_t kBytes = 1024 * 1024;
+    const std::size_t before = mallinfo2().hblkhd;
+    void* volatile block = std::malloc(kBytes);
+    const bool alone = mallinfo2().hblkhd >= before + kBytes;
+    std::free(block);
+    return alone;
+}
+
+}  // namespace
+#endif
+
+// A drag of the window's edge: while the frame's size keeps changing, large blocks are kept in the
+// heap for reuse (GL makes its back buffer again at every size); once the size has held as long as
+// copies wait for the scale to settle, every large block is mapped alone again, before the copies at
+// the new size are made. A renderer that goes mid-drag ends its part too.
+TEST(RendererResize, LargeBlocksAreReusedOnlyWhileTheFrameKeepsChangingSize)
+{
+    constexpr double kFrame = 1.0 / 60.0;
+    const Size design(800.0f, 1280.0f);
+    LargeBlocks::mapAlone();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 400, 640, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    auto renderer = std::make_unique<Renderer>(SDL_CreateSoftwareRenderer(surface));
+    DrawList frame;
+    // The first size a renderer is given is no resize.
+    renderer->setGeometry(ViewGeometry(design, 400, 640));
+    renderer->draw(frame);
+    EXPECT_FALSE(LargeBlocks::reusing());
+
+    int width = 400;
+    double changedAt = 0.0;
+    for (int i = 1; i <= 30; ++i) {
+        // Between frames, as a window event is handled: the change counts from the frame before.
+        width = 400 - 3 * (i % 7);
+        changedAt = frame.time;
+        renderer->setGeometry(ViewGeometry(design, width, 640));
+        frame.time = i * kFrame;
+        renderer->draw(frame);
+        ASSERT_TRUE(LargeBlocks::reusing()) << "frame " << i;
+    }
+#if defined(TIDEPOOL_GLIBC_HEAP)
+    EXPECT_FALSE(largeBlockMappedAlone());
+#endif
+    // The same size again is no change.
+    renderer->setGeometry(ViewGeometry(design, width, 640));
+    frame.time = changedAt + UploadedPictures::kSecondsScaleSettles - kFrame / 2.0;
+    renderer->draw(frame);
+    EXPECT_TRUE(LargeBlocks::reusing());
+    // A frame left on screen undrawn counts too.
+    frame.time = changedAt + UploadedPictures::kSecondsScaleSettles + kFrame / 2.0;
+    renderer->keepShowing(frame.time);
+    EXPECT_FALSE(LargeBlocks::reusing());
+#if defined(TIDEPOOL_GLIBC_HEAP)
+    EXPECT_TRUE(largeBlockMappedAlone());
+#endif
+
+    renderer->setGeometry(ViewGeometry(design, 380, 640));
+    frame.time += kFrame;
+    renderer->draw(frame);
+    EXPECT_TRUE(LargeBlocks::reusing());
+    renderer.reset();
+    EXPECT_FALSE(LargeBlocks::reusing());
+#if defined(TIDEPOOL_GLIBC_HEAP)
+    EXPECT_TRUE(largeBlockMappedAlone());
+#endif
+    SDL_FreeSurface(surface);
 }

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <unordered_set>
 
+#include "engine/platform/LargeBlocks.h"
 #include "engine/platform/SdlTexture.h"
 
 namespace engine {
@@ -154,10 +155,18 @@ Renderer::~Renderer()
     // Textures check this list is alive before destroying their uploaded copy; SDL frees them with the renderer.
     uploads_.reset();
     SDL_DestroyRenderer(renderer_);
+    if (resizing_) {
+        LargeBlocks::resizeEnded();
+    }
 }
 
 void Renderer::setGeometry(const ViewGeometry& geometry)
 {
+    const bool hadFrame = geometry_.getFrameWidth() > 0 && geometry_.getFrameHeight() > 0;
+    if (hadFrame && (geometry.getFrameWidth() != geometry_.getFrameWidth() ||
+                     geometry.getFrameHeight() != geometry_.getFrameHeight())) {
+        noteResize();
+    }
     geometry_ = geometry;
     // A GL renderer keeps its copies at the size the view shows pictures where that is smaller; the
     // software renderer keeps them whole, so headless frames and screenshots keep every pixel.
@@ -167,6 +176,7 @@ void Renderer::setGeometry(const ViewGeometry& geometry)
 
 void Renderer::draw(const DrawList& frame)
 {
+    endResizeBy(frame.time);
     uploads_->beginFrame(frame.time);
     if (frame.screen != screen_) {
         screen_ = frame.screen;
@@ -182,6 +192,33 @@ void Renderer::draw(const DrawList& frame)
     }
     drewFinal_ = drewFinal_ && !uploads_->showedStandIn();
     uploads_->releaseUnseen();
+}
+
+void Renderer::keepShowing(double time)
+{
+    endResizeBy(time);
+    uploads_->stillShowing(time);
+}
+
+// While the frame's size keeps changing GL makes its back buffer again at every size: large blocks
+// stay in the heap for reuse (LargeBlocks). The size counts as changed when the scale would (at the
+// last frame's time), so the drag ends in the frame whose copies the scale's settling lets be made
+// at the new size, and they are mapped alone.
+void Renderer::noteResize()
+{
+    resizedAt_ = uploads_->now();
+    if (!resizing_) {
+        resizing_ = true;
+        LargeBlocks::reuseWhileResizing();
+    }
+}
+
+void Renderer::endResizeBy(double now)
+{
+    if (resizing_ && (now - resizedAt_ >= UploadedPictures::kSecondsScaleSettles || now < resizedAt_)) {
+        resizing_ = false;
+        LargeBlocks::resizeEnded();
+    }
 }
 
 void Renderer::makeCopies(const DrawList& frame)

@@ -49,7 +49,7 @@ public:
     // Makes the copies of the list's pictures that drawing it would make, and draws nothing.
     void makeCopies(const DrawList& frame);
     // The last frame drawn stays on screen, undrawn, at game time `time`.
-    void keepShowing(double time) { uploads_->stillShowing(time); }
+    void keepShowing(double time);
     SDL_Renderer* sdlRenderer() const { return renderer_; }
     // Off: every command is drawn, blended as it asks; the reference culled frames are held to.
     void setCulling(bool culling) { culling_ = culling; }
@@ -61,6 +61,8 @@ private:
     // Clears and draws the list once.
     void paint(const DrawList& frame);
     void letGoOfCopiesNotIn(const DrawList& frame);
+    void noteResize();
+    void endResizeBy(double now);
     void drawCommand(const DrawCommand& command);
     void drawPicture(const DrawCommand& command, SDL_Texture* texture, const AffineTransform& toPixels,
                      const Corners& corners);
@@ -96,6 +98,10 @@ private:
     bool culling_ = true;
     // The screen the last frame showed (DrawList::screen).
     const void* screen_ = nullptr;
+    // A resize is under way (LargeBlocks keeps large blocks for reuse); the frame's size last
+    // changed at game time resizedAt_.
+    bool resizing_ = false;
+    double resizedAt_ = 0.0;
 
     struct Batch;
     std::unique_ptr<Batch> batch_;
