@@ -12,7 +12,7 @@ namespace engine {
 namespace {
 
 #if defined(__GLIBC__)
-// glibc's own starting thresholds, kept fixed.
+// glibc's own starting thresholds: the first kept fixed, the second set back after a resize.
 constexpr int kOwnMappingFrom = 128 * 1024;
 constexpr int kFreeTopKeptUpTo = 128 * 1024;
 // While resizing: the most glibc allows (above a back buffer at any size the game's window takes
@@ -40,7 +40,6 @@ void LargeBlocks::mapAlone()
 {
 #if defined(__GLIBC__)
     mallopt(M_MMAP_THRESHOLD, kOwnMappingFrom);
-    mallopt(M_TRIM_THRESHOLD, kFreeTopKeptUpTo);
 #endif
 }
 
@@ -64,6 +63,7 @@ void LargeBlocks::resizeEnded()
     }
     mapAlone();
 #if defined(__GLIBC__)
+    mallopt(M_TRIM_THRESHOLD, kFreeTopKeptUpTo);
     malloc_trim(0);
 #endif
 }
