@@ -39,15 +39,12 @@ async function addStartRoutes(event) {
     return;
   }
   const scope = new URL(self.registration.scope);
-  const routes = FILES.map((file) => {
-    const url = new URL(file, scope);
-    return {
-      condition: { urlPattern: new URLPattern({ protocol: url.protocol.slice(0, -1), hostname: url.hostname, port: url.port, pathname: url.pathname, search: "" }) },
-      source: { cacheName: CACHE },
-    };
-  });
   try {
-    await event.addRoutes(routes);
+    await event.addRoutes(FILES.map((file) => {
+      const url = new URL(file, scope);
+      const pattern = { protocol: url.protocol.slice(0, -1), hostname: url.hostname, port: url.port, pathname: url.pathname, search: "" };
+      return { condition: { urlPattern: new URLPattern(pattern) }, source: { cacheName: CACHE } };
+    }));
   } catch (error) {
     // A browser that knows routes but not these: the fetch handler serves the build as before.
     console.warn(`tidepoolpair: no static routes (${error.message})`);

@@ -91,6 +91,11 @@ function packageNewBuild(into) {
   }
 }
 
+// "offline" once the server is gone: a fetch the worker cannot answer from a cache fails.
+function networkOf(game) {
+  return game.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')");
+}
+
 // Resolves once the profile's worker has cached build `version` whole and is the one in charge.
 async function workerOf(game, version) {
   const settled = `navigator.serviceWorker.getRegistration().then(async (registration) => Boolean(registration?.active
@@ -162,8 +167,7 @@ test("a new build: found on the next online start, cached whole, then the start 
     assert.equal(await started.run("window.tidepool.build.version"), newBuild.version);
     await started.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
     assert.ok(findType(await started.dump(), "BallBtn").length > 0);
-    assert.equal(await started.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')"), "offline",
-      "the test is really offline");
+    assert.equal(await networkOf(started), "offline", "the test is really offline");
     assert.deepEqual(started.errors, []);
   } finally {
     await context.close();
@@ -227,8 +231,7 @@ test("at the site's own address the start comes straight from the worker's cache
     assert.equal(await restarted.run("window.tidepool.build.version"), newBuild.version);
     assert.equal(await pageSource(restarted), "cache");
     await homeInRealTime(restarted);
-    assert.equal(await restarted.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')"), "offline",
-      "the test is really offline");
+    assert.equal(await networkOf(restarted), "offline", "the test is really offline");
     assert.deepEqual(restarted.errors, []);
   } finally {
     await context.close();
