@@ -207,14 +207,13 @@ test("at the site's own address the start comes straight from the worker's cache
     await first.closeTab();
 
     // A new build on the server: a start at the site's address is still the cached build, from its
-    // worker's routes; a start that runs to its boards finds the new build, whose worker caches it
-    // whole and takes over.
+    // worker's routes (the tab closes at its first frame, before it looks for a newer build); a
+    // start that runs to its boards finds the new build, whose worker caches it whole and takes over.
     packageNewBuild(served);
     const newBuild = buildOf(served);
     const plain = await Game.openIn(context, url, "");
     assert.equal(await plain.run("window.tidepool.build.version"), oldBuild.version);
     assert.equal(await pageSource(plain), "cache");
-    await homeInRealTime(plain);
     await plain.closeTab();
     const next = await Game.openIn(context, url);
     assert.equal(await next.run("window.tidepool.build.version"), oldBuild.version);
