@@ -23,9 +23,33 @@ self.addEventListener("install", (event) => {
       await caches.delete(CACHE);
       throw error;
     }
+    await addStartRoutes(event);
     await self.skipWaiting();
   })());
 });
+
+// Where the browser can (Chromium's static routes), the page's start comes straight from this
+// build's cache: a browser just started need not start the worker first for the page and each of
+// its files. Only this build's own names, and the site's page without a query, are routed; the rest
+// (an older build's files under a page still open, a page with a query) goes to the fetch handler
+// below, as it does everywhere else. A route finding nothing in the cache asks the network, as the
+// handler does.
+async function addStartRoutes(event) {
+  if (typeof event.addRoutes !== "function") {
+    return;
+  }
+  const scope = new URL(self.registration.scope);
+  try {
+    await event.addRoutes(FILES.map((file) => {
+      const url = new URL(file, scope);
+      const pattern = { protocol: url.protocol.slice(0, -1), hostname: url.hostname, port: url.port, pathname: url.pathname, search: "" };
+      return { condition: { urlPattern: new URLPattern(pattern) }, source: { cacheName: CACHE } };
+    }));
+  } catch (error) {
+    // A browser that knows routes but not these: the fetch handler serves the build as before.
+    console.warn(`tidepoolpair: no static routes (${error.message})`);
+  }
+}
 
 self.addEventListener("activate", (event) => {
   event.waitUntil(self.clients.claim());

@@ -159,6 +159,27 @@
   // Starting the browser's audio takes it a while (some 90 ms of this machine's Chromium on a first
   // visit), so the page starts it while the files download and SDL takes it instead of making its
   // own. As SDL does with its own, it resumes at the first key, mouse button or touch it may.
+  var audio = { started: false, context: undefined };
+  function startAudioOnce() {
+    if (!audio.started) {
+      audio.started = true;
+      audio.context = startAudio();
+    }
+    return audio.context;
+  }
+
+  // A browser just started runs no audio service yet, and a context made before it is up holds
+  // the main thread until it is (some 60 ms of this machine's Chromium after a restart). Asking for
+  // the list of devices (and throwing it away) starts the service without waiting for it: the
+  // context is made once the list is in, or when the game starts if that comes first.
+  function askForAudioService() {
+    var devices = navigator.mediaDevices;
+    if (!devices || !devices.enumerateDevices) {
+      return Promise.resolve();
+    }
+    return devices.enumerateDevices().then(function () {}, function () {});
+  }
+
   function startAudio() {
     var Context = window.AudioContext || window.webkitAudioContext;
     var context;
@@ -453,10 +474,10 @@
     }
   }
 
-  function runGame(files, audio) {
+  function runGame(files, audioContext) {
     window.Module = {
       canvas: canvas,
-      SDL2: audio ? { audioContext: audio } : undefined,
+      SDL2: audioContext ? { audioContext: audioContext } : undefined,
       arguments: gameArguments(),
       instantiateWasm: function (imports, receive) {
         WebAssembly.instantiate(files["game.wasm"], imports).then(function (instance) {
@@ -486,11 +507,26 @@
         showFailure("The game stopped: " + reason);
       },
     };
-    // game.js is already here (fetched with the rest): a script made of its text runs it without a
-    // second request that could fail on its own.
+    runScript(build.files["game.js"]);
+  }
+
+  // game.js runs from its own address, not from its text: the browser keeps its compiled code
+  // beside the service worker's copy of it, so a start from that copy compiles none of it. It is
+  // asked for with the other files (preloadScript) and run once they are in.
+  function preloadScript(address) {
+    var link = document.createElement("link");
+    link.rel = "preload";
+    link.as = "script";
+    link.href = address;
+    document.head.appendChild(link);
+  }
+
+  function runScript(address) {
     var script = document.createElement("script");
-    script.src = URL.createObjectURL(new Blob([files["game.js"]], { type: "text/javascript" }));
-    script.onerror = function () { showFailure("The game could not be loaded (game.js would not run). Try again."); };
+    script.src = address;
+    script.onerror = function () {
+      showFailure("The game could not be loaded (game.js did not arrive). Check the connection and try again.");
+    };
     document.body.appendChild(script);
   }
 
@@ -512,7 +548,8 @@
         "allow-same-origin), so it can load none of its files and keep no progress. Open it in a tab of its own.");
       return Promise.resolve();
     }
-    var names = ["game.js", "game.wasm", "game.data"];
+    preloadScript(build.files["game.js"]);
+    var names = ["game.wasm", "game.data"];
     var total = names.reduce(function (sum, name) { return sum + build.sizes[name]; }, 0);
     var received = 0;
     var files = {};
@@ -529,14 +566,14 @@
       return file.then(function (contents) { files[name] = contents; });
     }));
     // The files are asked for first: on a start from the service worker's cache they come while
-    // the browser's audio starts (a restarted browser takes some 100 ms for that) and, in a task of
-    // its own, the WebGL probe that the canvas's pixel ratio needs.
-    var audio = startAudio();
+    // the browser's audio starts and, in a task of its own, the WebGL probe that the canvas's pixel
+    // ratio needs.
+    audioServiceAsked.then(startAudioOnce);
     setTimeout(webglAvailable, 0);
     return arrived.then(function () {
       stall.stop();
       if (!failed) {
-        runGame(files, audio);
+        runGame(files, startAudioOnce());
       }
     }, function (error) {
       stall.stop();
@@ -589,6 +626,7 @@
     });
   }
 
+  var audioServiceAsked = askForAudioService();
   Object.defineProperty(window, "devicePixelRatio", { get: renderRatio, configurable: true });
   fitCanvas();
   window.addEventListener("resize", fitCanvas);

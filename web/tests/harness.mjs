@@ -56,18 +56,24 @@ export async function launchBrowser(extraArgs = []) {
 // browser offers to install a page); close the context it returns.
 export async function launchProfile(device = PHONE) {
   const folder = mkdtempSync(`${tmpdir()}/tidepool-profile-`);
-  const context = await chromium.launchPersistentContext(folder, {
-    ...device,
-    executablePath: CHROMIUM,
-    chromiumSandbox: process.getuid() !== 0,
-    args: BROWSER_ARGS,
-  });
+  const context = await launchProfileIn(folder, device);
   const close = context.close.bind(context);
   context.close = async () => {
     await close();
     rmSync(folder, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   };
   return context;
+}
+
+// A phone's browser on the profile in `folder`, which it keeps: closing it and launching again is
+// a browser restart that finds the same service worker, caches and storage.
+export function launchProfileIn(folder, device = PHONE) {
+  return chromium.launchPersistentContext(folder, {
+    ...device,
+    executablePath: CHROMIUM,
+    chromiumSandbox: process.getuid() !== 0,
+    args: BROWSER_ARGS,
+  });
 }
 
 // A desktop browser: a wide window, a mouse, no touch screen.
@@ -135,10 +141,11 @@ export class Game {
     return game;
   }
 
-  // Another page (a tab) of the same browser profile: it shares local storage and the cache.
+  // Another page (a tab) of the same browser profile: it shares local storage and the cache. An
+  // empty `query` opens the site's own address, as an installed app starts it (in real time).
   static async openIn(context, url, query = "virtual=1") {
     const page = await context.newPage();
-    const game = new Game(context, page, await context.newCDPSession(page), `${url}?${query}`);
+    const game = new Game(context, page, await context.newCDPSession(page), query ? `${url}?${query}` : url);
     page.on("console", (message) => game.console.push(message.text()));
     page.on("pageerror", (error) => game.errors.push(error.message));
     await game.load();

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { fileURLToPath } from "node:url";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 import { after, before, test } from "node:test";
-import { Game, SITE, boardReady, centre, findType, launchProfile, screenLayer, startSite } from "./harness.mjs";
+import { Game, SITE, boardReady, centre, findType, launchProfile, launchProfileIn, screenLayer, startSite } from "./harness.mjs";
 
 const repo = fileURLToPath(new URL("../..", import.meta.url));
 let site;
@@ -91,6 +91,11 @@ function packageNewBuild(into) {
   }
 }
 
+// "offline" once the server is gone: a fetch the worker cannot answer from a cache fails.
+function networkOf(game) {
+  return game.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')");
+}
+
 // Resolves once the profile's worker has cached build `version` whole and is the one in charge.
 async function workerOf(game, version) {
   const settled = `navigator.serviceWorker.getRegistration().then(async (registration) => Boolean(registration?.active
@@ -162,9 +167,71 @@ test("a new build: found on the next online start, cached whole, then the start 
     assert.equal(await started.run("window.tidepool.build.version"), newBuild.version);
     await started.stepUntil("home menu", (dump) => screenLayer(dump)?.type === "HomeScene");
     assert.ok(findType(await started.dump(), "BallBtn").length > 0);
-    assert.equal(await started.run("fetch('no-such-file.js').then(() => 'answered', () => 'offline')"), "offline",
-      "the test is really offline");
+    assert.equal(await networkOf(started), "offline", "the test is really offline");
     assert.deepEqual(started.errors, []);
+  } finally {
+    await context.close();
+    await host?.stop();
+    rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+// A start in real time, at the site's own address: resolves once the home menu shows its bubbles
+// and the boards are in.
+async function homeInRealTime(game) {
+  await game.page.waitForFunction(() => {
+    const scene = window.tidepool.dump().scene;
+    return !window.Module.awaitsLateFiles() && scene.children.length === 1
+      && scene.children[0].type === "HomeScene" && JSON.stringify(scene).includes("\"BallBtn\"");
+  }, null, { timeout: 30000 });
+}
+
+// Where the browser found the page: "cache" when a route of the worker served it straight from
+// the build's cache, without the worker's fetch handler.
+function pageSource(game) {
+  return game.run("performance.getEntriesByType('navigation')[0].workerFinalSourceType");
+}
+
+test("at the site's own address the start comes straight from the worker's cache; a new build is still found and taken, and a restarted browser starts it with the server stopped", async () => {
+  const folder = mkdtempSync(`${tmpdir()}/tidepool-site-`);
+  const profile = `${folder}/profile`;
+  const served = `${folder}/site`;
+  cpSync(SITE, served, { recursive: true });
+  let host = await startSite(served);
+  const url = host.url;
+  let context = await launchProfileIn(profile);
+  try {
+    const oldBuild = buildOf(served);
+    const first = await Game.openIn(context, url);
+    await workerOf(first, oldBuild.version);
+    await first.closeTab();
+
+    // A new build on the server: a start at the site's address is still the cached build, from its
+    // worker's routes (the tab closes at its first frame, before it looks for a newer build); a
+    // start that runs to its boards finds the new build, whose worker caches it whole and takes over.
+    packageNewBuild(served);
+    const newBuild = buildOf(served);
+    const plain = await Game.openIn(context, url, "");
+    assert.equal(await plain.run("window.tidepool.build.version"), oldBuild.version);
+    assert.equal(await pageSource(plain), "cache");
+    await plain.closeTab();
+    const next = await Game.openIn(context, url);
+    assert.equal(await next.run("window.tidepool.build.version"), oldBuild.version);
+    await workerOf(next, newBuild.version);
+    await next.closeTab();
+
+    // The server gone and the browser started again on the same profile: the new build, from the
+    // new worker's routes, in real time to the home menu with its boards.
+    await host.stop();
+    host = undefined;
+    await context.close();
+    context = await launchProfileIn(profile);
+    const restarted = await Game.openIn(context, url, "");
+    assert.equal(await restarted.run("window.tidepool.build.version"), newBuild.version);
+    assert.equal(await pageSource(restarted), "cache");
+    await homeInRealTime(restarted);
+    assert.equal(await networkOf(restarted), "offline", "the test is really offline");
+    assert.deepEqual(restarted.errors, []);
   } finally {
     await context.close();
     await host?.stop();
