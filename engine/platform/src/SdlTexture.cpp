@@ -440,6 +440,35 @@ SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::st
     return converted;
 }
 
+RefPtr<SdlTexture> SdlTexture::createFromDecodedFile(const DecodeSources& sources, const std::string& name,
+                                                     const std::vector<unsigned char>& bytes, int width, int height,
+                                                     const unsigned char* rgba, std::string& failure,
+                                                     FirstDraw firstDraw)
+{
+    std::optional<DecodeBudget::Reservation> reserved = reserveFor(sources.budget, bytes, failure);
+    if (!reserved) {
+        return nullptr;
+    }
+    if (!rgba || std::make_pair(static_cast<long>(width), static_cast<long>(height)) != declaredSize(bytes)) {
+        failure = "it decoded to another size than its header says";
+        return nullptr;
+    }
+    SDL_Surface* given = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = given ? SDL_ConvertSurfaceFormat(given, kPixelFormat, 0) : nullptr;
+    SDL_FreeSurface(given);
+    if (!surface) {
+        failure = SDL_GetError();
+        return nullptr;
+    }
+    return RefPtr<SdlTexture>(new SdlTexture(sources, name, surface, true, firstDraw, std::move(*reserved)));
+}
+
+bool SdlTexture::headerAllows(DecodeBudget& budget, const std::vector<unsigned char>& bytes, std::string& failure)
+{
+    return reserveFor(budget, bytes, failure).has_value();
+}
+
 void SdlTexture::prepareDecoding()
 {
     // Once only: a second IMG_Init could race a worker's decoder.
