@@ -10,30 +10,64 @@ namespace {
 
 using Answer = engine::LaterDecoder::Answer;
 
-// Module.tidepoolPictures: the files waiting, and the pixels of the one being handed over. decode
-// is the browser's decoding of one file, a promise of its straight-alpha RGBA.
+EM_JS(int, browserDecodesPictures, (), {
+    return typeof Worker === "function" && typeof OffscreenCanvas === "function" &&
+        typeof createImageBitmap === "function" ? 1 : 0;
+});
+
+// Module.tidepoolPictures: a worker that decodes one file at a time and reads its pixels back as
+// the engine lays them out (ARGB words: B, G, R, A in memory), sending them back whole, without a
+// copy. decode(blob) is a promise of that ({ width, height, pixels }), for the page's tests too.
 EM_JS(void, decodeInBrowser, (const unsigned char* bytes, int size, int patienceMs, Answer* answer), {
     var pictures = Module.tidepoolPictures;
     if (!pictures) {
-        pictures = Module.tidepoolPictures = { waiting: [], busy: false, canvas: null, pixels: null };
-        pictures.decode = function(blob) {
-            if (typeof createImageBitmap !== "function") {
-                return Promise.reject(new Error("this browser has no createImageBitmap"));
+        var work = function() {
+            self.onmessage = function(event) {
+                var options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
+                createImageBitmap(event.data.blob, options).then(function(bitmap) {
+                    var canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                    var context = canvas.getContext("2d", { willReadFrequently: true });
+                    context.drawImage(bitmap, 0, 0);
+                    bitmap.close();
+                    var pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+                    for (var at = 0; at < pixels.length; at += 4) {
+                        var red = pixels[at];
+                        pixels[at] = pixels[at + 2];
+                        pixels[at + 2] = red;
+                    }
+                    self.postMessage({ id: event.data.id, width: canvas.width, height: canvas.height,
+                        pixels: pixels.buffer }, [pixels.buffer]);
+                }).catch(function(error) {
+                    self.postMessage({ id: event.data.id, error: String(error && error.message || error) });
+                });
+            };
+        };
+        var source = URL.createObjectURL(new Blob(["(" + work.toString() + ")()"], { type: "text/javascript" }));
+        pictures = Module.tidepoolPictures = { worker: new Worker(source), asked: 0, answers: {}, waiting: [],
+            busy: false, pixels: null };
+        pictures.worker.onmessage = function(event) {
+            var answer = pictures.answers[event.data.id];
+            delete pictures.answers[event.data.id];
+            if (answer) {
+                answer(event.data);
             }
-            var options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
-            return createImageBitmap(blob, options).then(function(bitmap) {
-                var canvas = pictures.canvas || (pictures.canvas = document.createElement("canvas"));
-                canvas.width = bitmap.width;
-                canvas.height = bitmap.height;
-                var context = canvas.getContext("2d", { willReadFrequently: true });
-                context.drawImage(bitmap, 0, 0);
-                bitmap.close();
-                var decoded = { width: canvas.width, height: canvas.height,
-                    data: context.getImageData(0, 0, canvas.width, canvas.height).data };
-                // The canvas lets its copy go until the next picture.
-                canvas.width = 1;
-                canvas.height = 1;
-                return decoded;
+        };
+        pictures.decode = function(blob, patienceMs) {
+            var id = ++pictures.asked;
+            return new Promise(function(resolve, reject) {
+                var patience = setTimeout(function() {
+                    delete pictures.answers[id];
+                    reject(new Error("no answer in " + patienceMs + " ms"));
+                }, patienceMs || 5000);
+                pictures.answers[id] = function(data) {
+                    clearTimeout(patience);
+                    if (data.error !== undefined) {
+                        reject(new Error(data.error));
+                    } else {
+                        resolve(data);
+                    }
+                };
+                pictures.worker.postMessage({ id: id, blob: blob });
             });
         };
         pictures.next = function() {
@@ -42,23 +76,13 @@ EM_JS(void, decodeInBrowser, (const unsigned char* bytes, int size, int patience
             if (!job) {
                 return;
             }
-            var patience;
-            var late = new Promise(function(resolve, reject) {
-                patience = setTimeout(function() { reject(new Error("no answer in " + job.patienceMs + " ms")); },
-                                      job.patienceMs);
-            });
-            // The pixels go to the game in a task after the one that read them back.
             function answer(decoded) {
-                clearTimeout(patience);
-                setTimeout(function() {
-                    pictures.pixels = decoded ? decoded.data : null;
-                    Module._tidepool_picture_decoded(job.answer, decoded ? decoded.width : 0,
-                                                     decoded ? decoded.height : 0);
-                    pictures.pixels = null;
-                    pictures.next();
-                }, 0);
+                pictures.pixels = decoded ? new Uint8Array(decoded.pixels) : null;
+                Module._tidepool_picture_decoded(job.answer, decoded ? decoded.width : 0, decoded ? decoded.height : 0);
+                pictures.pixels = null;
+                pictures.next();
             }
-            Promise.race([pictures.decode(job.blob), late]).then(answer, function(error) {
+            pictures.decode(job.blob, job.patienceMs).then(answer, function(error) {
                 console.warn("tidepoolpair: the browser does not decode a picture: " + error.message);
                 answer(null);
             });
@@ -94,15 +118,22 @@ EMSCRIPTEN_KEEPALIVE void tidepool_picture_decoded(Answer* answer, int width, in
         (*owned)(std::nullopt);
         return;
     }
-    std::vector<unsigned char> rgba(static_cast<std::size_t>(pixels) * 4u);
-    if (copyDecodedPixels(rgba.data(), static_cast<int>(rgba.size())) == 0) {
+    // Not zeroed: every byte is copied over.
+    const std::size_t bytes = static_cast<std::size_t>(pixels) * 4u;
+    const std::unique_ptr<unsigned char[]> argb(new unsigned char[bytes]);
+    if (copyDecodedPixels(argb.get(), static_cast<int>(bytes)) == 0) {
         (*owned)(std::nullopt);
         return;
     }
-    (*owned)(engine::LaterDecoder::Pixels{width, height, rgba.data()});
+    (*owned)(engine::LaterDecoder::Pixels{width, height, argb.get()});
 }
 
 }  // extern "C"
+
+bool BrowserPictures::available()
+{
+    return browserDecodesPictures() != 0;
+}
 
 void BrowserPictures::decode(const std::vector<unsigned char>& bytes, Answer answer)
 {

@@ -4,11 +4,11 @@
 
 #include "engine/platform/LaterDecoder.h"
 
-// The browser's own picture decoders for the page's preload: createImageBitmap decodes a file on
-// the browser's threads, and its pixels come back through a 2d canvas a task later, one file at a
-// time, so the page's one thread only copies pixels (a few short tasks a picture) where the
-// engine's decoder would spend a long task on each. A browser without createImageBitmap, one that
-// refuses the file, or one that has not answered in kPatienceMs refuses it.
+// The browser's own picture decoders for the page's preload: a worker of the page decodes a file
+// with createImageBitmap and reads its pixels back through an OffscreenCanvas in the engine's
+// layout, one file at a time, and hands them over without a copy; the page's one thread only copies
+// them into the game (a short task a picture) where the engine's decoder would spend a long task
+// on each. A file the browser refuses, or does not answer in kPatienceMs, is refused.
 //
 // The canvas stores its pixels with premultiplied alpha, so a colour comes back rounded by about
 // 255 / alpha / 2 levels and a fully transparent pixel comes back black; both are drawn at the
@@ -19,6 +19,8 @@ public:
     BrowserPictures(const BrowserPictures&) = delete;
     BrowserPictures& operator=(const BrowserPictures&) = delete;
 
+    // Whether this browser has what it takes: workers, OffscreenCanvas and createImageBitmap.
+    static bool available();
     void decode(const std::vector<unsigned char>& bytes, Answer answer) override;
 
     static constexpr int kPatienceMs = 5000;

@@ -51,6 +51,13 @@ EM_JS(void, tellPageStartFailed, (), {
     }
 });
 
+// The page sized the canvas for WebGL; drawn in software it takes one pixel per CSS pixel.
+EM_JS(void, tellPageDrawingInSoftware, (), {
+    if (Module.onSoftwareDrawing) {
+        Module.onSoftwareDrawing();
+    }
+});
+
 // The page keeps a history entry while a game runs, so that the back button pauses it.
 EM_JS(void, tellPageInGame, (int inGame), {
     if (Module.onGameScreen) {
@@ -124,7 +131,7 @@ bool WebRunner::start()
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
     // ...and the browser's own decoders the pictures, on threads of their own.
-    if (!options_.virtualTime) {
+    if (!options_.virtualTime && BrowserPictures::available()) {
         context_.textures().decodeAheadWith(&pictures_);
     }
     if (options_.virtualTime) {
@@ -169,6 +176,9 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView(const engine::GLView:
                                             attributes);
     if (!view_) {
         return nullptr;
+    }
+    if (view_->drawsInSoftware()) {
+        tellPageDrawingInSoftware();
     }
     // A still screen (the logo while the splash decodes, a settled menu) then costs the page
     // nothing: each canvas frame drawn is composited again, which on a phone takes the GPU's time

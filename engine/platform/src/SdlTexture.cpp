@@ -442,19 +442,19 @@ SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::st
 
 RefPtr<SdlTexture> SdlTexture::createFromDecodedFile(const DecodeSources& sources, const std::string& name,
                                                      const std::vector<unsigned char>& bytes, int width, int height,
-                                                     const unsigned char* rgba, std::string& failure,
+                                                     const unsigned char* argb, std::string& failure,
                                                      FirstDraw firstDraw)
 {
     std::optional<DecodeBudget::Reservation> reserved = reserveFor(sources.budget, bytes, failure);
     if (!reserved) {
         return nullptr;
     }
-    if (!rgba || std::make_pair(static_cast<long>(width), static_cast<long>(height)) != declaredSize(bytes)) {
+    if (!argb || std::make_pair(static_cast<long>(width), static_cast<long>(height)) != declaredSize(bytes)) {
         failure = "it decoded to another size than its header says";
         return nullptr;
     }
-    SDL_Surface* given = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(rgba), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* given = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(argb), width, height, 32,
+                                                            width * 4, kPixelFormat);
     SDL_Surface* surface = given ? SDL_ConvertSurfaceFormat(given, kPixelFormat, 0) : nullptr;
     SDL_FreeSurface(given);
     if (!surface) {

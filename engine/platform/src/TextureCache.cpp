@@ -222,7 +222,7 @@ void TextureCache::startHandOff(const std::string& name, const std::string& path
         if (pixels) {
             if (RefPtr<SdlTexture> texture =
                     SdlTexture::createFromDecodedFile(sources, name, bytes, pixels->width, pixels->height,
-                                                      pixels->rgba, failure, SdlTexture::FirstDraw::Later)) {
+                                                      pixels->argb, failure, SdlTexture::FirstDraw::Later)) {
                 held->answer = RefPtr<Texture>(texture);
                 return;
             }

@@ -11,11 +11,12 @@ namespace engine {
 // a file (its decoder is missing or rejects it); the engine's own decoders then take the picture.
 class LaterDecoder {
 public:
-    // Straight-alpha RGBA, row by row from the top; `rgba` is valid only during the answer.
+    // Straight-alpha 32-bit ARGB words (blue first in memory on a little-endian machine), row by
+    // row from the top, without padding; `argb` is valid only during the answer.
     struct Pixels {
         int width = 0;
         int height = 0;
-        const unsigned char* rgba = nullptr;
+        const unsigned char* argb = nullptr;
     };
     using Answer = std::function<void(std::optional<Pixels> pixels)>;
 

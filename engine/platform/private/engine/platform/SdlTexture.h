@@ -50,11 +50,12 @@ public:
     static RefPtr<SdlTexture> createFromFile(const DecodeSources& sources, const std::string& name,
                                              const std::vector<unsigned char>& bytes, std::string& failure,
                                              FirstDraw firstDraw = FirstDraw::Soon);
-    // Straight-alpha RGBA pixels another decoder made of a file's `bytes`: the bytes' header passes
-    // the same checks and budget as a decoding here, and the pixels must be the size it declares.
+    // Straight-alpha ARGB pixels (the upload layout) another decoder made of a file's `bytes`: the
+    // bytes' header passes the same checks and budget as a decoding here, and the pixels must be
+    // the size it declares.
     static RefPtr<SdlTexture> createFromDecodedFile(const DecodeSources& sources, const std::string& name,
                                                     const std::vector<unsigned char>& bytes, int width, int height,
-                                                    const unsigned char* rgba, std::string& failure,
+                                                    const unsigned char* argb, std::string& failure,
                                                     FirstDraw firstDraw);
     // Whether bytes pass the checks made before any decoder sees them (a PNG or JPEG whose size can
     // be read, within the largest side and what the budget has left now).
