@@ -151,12 +151,12 @@ void TextureCache::prefetch(const std::string& name, bool keepPixels)
     if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
         return;
     }
-    std::string path = files_.fullPathForFilename(name);
-    if (path.empty()) {
+    if (laterDecoder_ && !keepPixels && !workers->isThreaded()) {
+        handOff(name);
         return;
     }
-    if (laterDecoder_ && !keepPixels && !workers->isThreaded()) {
-        handOff(name, path);
+    std::string path = files_.fullPathForFilename(name);
+    if (path.empty()) {
         return;
     }
     std::future<RefPtr<Texture>> texture =
@@ -181,26 +181,27 @@ std::size_t TextureCache::prefetchesUnanswered() const
 }
 
 // In idle time, as a job of the workers, one file at a time (a preload names dozens): the file is
-// read and its header checked, and only then does the later decoder see it.
-void TextureCache::handOff(const std::string& name, const std::string& path)
+// found and read and its header checked, and only then does the later decoder see it.
+void TextureCache::handOff(const std::string& name)
 {
     auto handedOff = std::make_shared<HandedOff>();
-    prefetched_.emplace(name, Prefetch{path, {}, handedOff});
+    prefetched_.emplace(name, Prefetch{{}, {}, handedOff});
     // A picture taken or dropped before its turn is not handed off at all.
-    static_cast<void>(workers_.submit<bool>(
-        [this, name, path, weak = std::weak_ptr<HandedOff>(handedOff)] {
-            if (const std::shared_ptr<HandedOff> held = weak.lock()) {
-                startHandOff(name, path, held);
-            }
-            return true;
-        }));
+    static_cast<void>(workers_.submit<bool>([this, name, weak = std::weak_ptr<HandedOff>(handedOff)] {
+        if (const std::shared_ptr<HandedOff> held = weak.lock()) {
+            startHandOff(name, held);
+        }
+        return true;
+    }));
 }
 
-void TextureCache::startHandOff(const std::string& name, const std::string& path,
-                                const std::shared_ptr<HandedOff>& handedOff)
+void TextureCache::startHandOff(const std::string& name, const std::shared_ptr<HandedOff>& handedOff)
 {
+    const std::string path = files_.fullPathForFilename(name);
+    prefetched_.at(name).path = path;
     std::string failure;
-    const std::optional<std::string> text = FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);
+    const std::optional<std::string> text =
+        path.empty() ? std::nullopt : FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);
     std::vector<unsigned char> bytes;
     if (text) {
         bytes.assign(text->begin(), text->end());
@@ -257,6 +258,10 @@ RefPtr<Texture> TextureCache::takeHandedOff(const std::string& name, Prefetch& p
     }
     if (handedOff.fallback.valid()) {
         return handedOff.fallback.get();
+    }
+    // Not even found yet: addImage reads and decodes it.
+    if (prefetch.path.empty()) {
+        return nullptr;
     }
     return decodeFile(DecodeSources{files_, budget_, workers_}, name, prefetch.path, false);
 }

@@ -88,8 +88,9 @@ private:
         std::future<RefPtr<Texture>> fallback;
         bool waiting() const { return !answer && !fallback.valid(); }
     };
-    // A picture being decoded ahead, from the file its name led to when it was asked for: on the
-    // workers (`texture`) or by the later decoder (`handedOff`).
+    // A picture being decoded ahead, from the file its name led to when it was asked for (when its
+    // hand-off started, for the later decoder): on the workers (`texture`) or by the later decoder
+    // (`handedOff`).
     struct Prefetch {
         std::string path;
         std::future<RefPtr<Texture>> texture;
@@ -99,8 +100,8 @@ private:
     // `fromFile`: the bytes are the file FileSystem finds under `key`, which can be read again.
     RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile);
     void prefetch(const std::string& name, bool keepPixels);
-    void handOff(const std::string& name, const std::string& path);
-    void startHandOff(const std::string& name, const std::string& path, const std::shared_ptr<HandedOff>& handedOff);
+    void handOff(const std::string& name);
+    void startHandOff(const std::string& name, const std::shared_ptr<HandedOff>& handedOff);
     RefPtr<Texture> takePrefetched(const std::string& name);
     RefPtr<Texture> takeHandedOff(const std::string& name, Prefetch& prefetch);
     void dropPrefetched(const std::string& name);
