@@ -17,14 +17,16 @@ EM_JS(int, browserDecodesPictures, (), {
 
 // Module.tidepoolPictures: a worker that decodes one file at a time and reads its pixels back as
 // the engine lays them out (ARGB words: B, G, R, A in memory), sending them back whole, without a
-// copy. decode(blob) is a promise of that ({ width, height, pixels }), for the page's tests too.
+// copy. decode(bytes, kind) (an ArrayBuffer, handed over, and its MIME type) is a promise of that
+// ({ width, height, pixels }).
 EM_JS(void, decodeInBrowser, (const unsigned char* bytes, int size, int patienceMs, Answer* answer), {
     var pictures = Module.tidepoolPictures;
     if (!pictures) {
         var work = function() {
             self.onmessage = function(event) {
                 var options = { premultiplyAlpha: "none", colorSpaceConversion: "none" };
-                createImageBitmap(event.data.blob, options).then(function(bitmap) {
+                var file = new Blob([event.data.bytes], { type: event.data.kind });
+                createImageBitmap(file, options).then(function(bitmap) {
                     var canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
                     var context = canvas.getContext("2d", { willReadFrequently: true });
                     context.drawImage(bitmap, 0, 0);
@@ -52,7 +54,7 @@ EM_JS(void, decodeInBrowser, (const unsigned char* bytes, int size, int patience
                 answer(event.data);
             }
         };
-        pictures.decode = function(blob, patienceMs) {
+        pictures.decode = function(bytes, kind, patienceMs) {
             var id = ++pictures.asked;
             return new Promise(function(resolve, reject) {
                 var patience = setTimeout(function() {
@@ -67,7 +69,7 @@ EM_JS(void, decodeInBrowser, (const unsigned char* bytes, int size, int patience
                         resolve(data);
                     }
                 };
-                pictures.worker.postMessage({ id: id, blob: blob });
+                pictures.worker.postMessage({ id: id, bytes: bytes, kind: kind }, [bytes]);
             });
         };
         pictures.next = function() {
@@ -82,15 +84,15 @@ EM_JS(void, decodeInBrowser, (const unsigned char* bytes, int size, int patience
                 pictures.pixels = null;
                 pictures.next();
             }
-            pictures.decode(job.blob, job.patienceMs).then(answer, function(error) {
+            pictures.decode(job.bytes, job.kind, job.patienceMs).then(answer, function(error) {
                 console.warn("tidepoolpair: the browser does not decode a picture: " + error.message);
                 answer(null);
             });
         };
     }
-    var kind = HEAPU8[bytes] === 0x89 ? "image/png" : "image/jpeg";
-    pictures.waiting.push({ blob: new Blob([HEAPU8.slice(bytes, bytes + size)], { type: kind }),
-        patienceMs: patienceMs, answer: answer });
+    // The worker makes the file's Blob: making one asks the browser's own process, and waits for it.
+    pictures.waiting.push({ bytes: HEAPU8.slice(bytes, bytes + size).buffer,
+        kind: HEAPU8[bytes] === 0x89 ? "image/png" : "image/jpeg", patienceMs: patienceMs, answer: answer });
     if (!pictures.busy) {
         pictures.next();
     }

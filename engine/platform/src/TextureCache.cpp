@@ -151,7 +151,7 @@ void TextureCache::prefetch(const std::string& name, bool keepPixels)
     if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
         return;
     }
-    if (laterDecoder_ && !keepPixels && !workers->isThreaded()) {
+    if (laterDecoder_ && !workers->isThreaded()) {
         handOff(name);
         return;
     }
@@ -215,6 +215,8 @@ void TextureCache::startHandOff(const std::string& name, const std::shared_ptr<H
     laterDecoder_->decode(bytes, [sources, name, path, bytes, weak = std::weak_ptr<HandedOff>(handedOff)](
                                      std::optional<LaterDecoder::Pixels> pixels) {
         // Gone (taken, dropped, or the cache with it): nothing here waits for the answer any more.
+        // A picture that comes back is kept whole until it is first drawn, as a next frame's is:
+        // decoding it again here would cost the long task the hand-off saved.
         const std::shared_ptr<HandedOff> held = weak.lock();
         if (!held || !held->waiting()) {
             return;
@@ -223,7 +225,7 @@ void TextureCache::startHandOff(const std::string& name, const std::shared_ptr<H
         if (pixels) {
             if (RefPtr<SdlTexture> texture =
                     SdlTexture::createFromDecodedFile(sources, name, bytes, pixels->width, pixels->height,
-                                                      pixels->argb, failure, SdlTexture::FirstDraw::Later)) {
+                                                      pixels->argb, failure, SdlTexture::FirstDraw::Soon)) {
                 held->answer = RefPtr<Texture>(texture);
                 return;
             }
