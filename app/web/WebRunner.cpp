@@ -219,9 +219,6 @@ bool WebRunner::runStartStep()
         startStep_ = StartStep::Launch;
         return true;
     case StartStep::Launch:
-        if (logoStillDecoding()) {
-            return true;
-        }
         launch();
         startStep_ = StartStep::Upload;
         return true;
@@ -247,9 +244,8 @@ bool WebRunner::runStartStep()
     return false;
 }
 
-// The splash's background, decoded ahead (and kept) so that the first frame only uploads it: by the
-// browser, or else here. The game's launch sets the search paths the name is found through; they are
-// set for finding it alone, then left to the launch.
+// The splash's background, decoded ahead (and kept) so that the first frame only uploads it. The game's launch sets
+// the search paths the name is found through; they are set for the decode alone, then left to it.
 void WebRunner::decodeLogo()
 {
     engine::FileSystem* files = &context_.files();
@@ -257,18 +253,9 @@ void WebRunner::decodeLogo()
         files->addSearchPath(folder);
     }
     context_.textures().prefetchImageForNextFrame(ResourceNames[kLogoEntry]);
-    context_.decodeWorkers().runIdleJob();
     files->reset();
     files->setResourceRoot(kResourceRoot);
-}
-
-// The browser decodes the logo on a thread of its own and answers in a later task: the start waits
-// for it a frame at a time (the browser's patience is bounded), and a refusal's fallback decoding
-// runs here.
-bool WebRunner::logoStillDecoding()
-{
     context_.decodeWorkers().runIdleJob();
-    return context_.textures().prefetchesUnanswered() > 0 || context_.decodeWorkers().hasIdleJobs();
 }
 
 void WebRunner::uploadFirstFrame()
@@ -400,12 +387,9 @@ void WebRunner::browserFrame(void* runner)
 bool WebRunner::runStartStepsOfThisFrame()
 {
     const double start = emscripten_get_now();
-    StartStep ran = startStep_;
     bool more = runStartStep();
-    // A step still waiting (the launch, for the logo) waits for the next frame.
-    while (more && startStep_ != ran && emscripten_get_now() - start < kShortStartTaskMs &&
+    while (more && emscripten_get_now() - start < kShortStartTaskMs &&
            (startStep_ == StartStep::Store || startStep_ == StartStep::Sound || startStep_ == StartStep::Launch)) {
-        ran = startStep_;
         more = runStartStep();
     }
     return more;

@@ -82,7 +82,6 @@ private:
     bool splashRunning() const;
     void openStore();
     void decodeLogo();
-    bool logoStillDecoding();
     void launch();
     // The logo's picture uploaded in a frame before the one that first draws it.
     void uploadFirstFrame();

@@ -151,7 +151,7 @@ void TextureCache::prefetch(const std::string& name, bool keepPixels)
     if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
         return;
     }
-    if (laterDecoder_ && !workers->isThreaded()) {
+    if (laterDecoder_ && !keepPixels && !workers->isThreaded()) {
         handOff(name);
         return;
     }
@@ -197,8 +197,12 @@ void TextureCache::handOff(const std::string& name)
 
 void TextureCache::startHandOff(const std::string& name, const std::shared_ptr<HandedOff>& handedOff)
 {
+    const auto entry = prefetched_.find(name);
+    if (entry == prefetched_.end() || entry->second.handedOff != handedOff) {
+        return;
+    }
     const std::string path = files_.fullPathForFilename(name);
-    prefetched_.at(name).path = path;
+    entry->second.path = path;
     std::string failure;
     const std::optional<std::string> text =
         path.empty() ? std::nullopt : FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);

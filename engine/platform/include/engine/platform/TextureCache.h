@@ -66,8 +66,9 @@ public:
     void prefetchImageForNextFrame(const std::string& name);
     // Pictures prefetched and not yet taken by addImage.
     std::size_t prefetchCount() const;
-    // Without decode threads, from now on the pictures prefetched go to `decoder` (null: none) in
-    // the workers' idle time; it must outlive this. Its pictures keep their pixels until first
+    // Without decode threads, from now on the preload's pictures (not a next frame's, which is
+    // wanted sooner than the answer would come) go to `decoder` (null: none) in the workers' idle
+    // time; it must outlive this. Its pictures keep their pixels until first
     // drawn (a photograph's then go). A picture it refuses, or whose
     // pixels fail the checks of a decoding here, is decoded on the workers, with a log line; one
     // asked for by addImage before the answer is decoded there and then, and the answer dropped.

@@ -114,6 +114,7 @@ private:
     void makeCopy(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads, CopySize wanted) const;
     // Starts a job making the copy ready; false when none can start (no pixels to make it from, or
     // a file that failed less than a second ago).
+    void prepareShrunkCopy(CopySize size) const;
     bool startPreparing(CopySize wanted, double now) const;
     // The finished job's pixels uploaded (or its failure noted).
     void finishPreparing(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads, double now) const;
