@@ -27,9 +27,9 @@
   var resolveReady;
   var ready = new Promise(function (resolve) { resolveReady = resolve; });
   var screenRatio = window.devicePixelRatio || 1;
-  // Probed when first asked (SDL asks as it makes its view): a WebGL context is no small thing to
-  // make in the page's first task.
-  var webgl;
+  // Whether the game draws with WebGL: so it assumes as it makes its view, until its renderer says
+  // it draws in software (no second context is made to find out: one is no small thing to make).
+  var webgl = true;
   // ?ratio=R caps the backing store's pixel ratio lower still (the benchmark compares caps).
   var ratioCap = Number(query.get("ratio")) > 0 ? Number(query.get("ratio")) : Infinity;
   var touchScreen = navigator.maxTouchPoints > 0 || window.matchMedia("(pointer: coarse)").matches;
@@ -44,26 +44,17 @@
   var progressFrame = 0;
   var pendingFraction = 0;
 
-  function webglAvailable() {
-    if (webgl === undefined) {
-      webgl = hasWebGL();
-    }
-    return webgl;
-  }
-
-  function hasWebGL() {
-    try {
-      var probe = document.createElement("canvas");
-      return Boolean(probe.getContext("webgl") || probe.getContext("experimental-webgl"));
-    } catch (error) {
-      return false;
-    }
+  // The game's renderer fell back to software: its canvas goes to one pixel per CSS pixel, which
+  // SDL takes up on the resize (a task later: the game is still making its view).
+  function drawingInSoftware() {
+    webgl = false;
+    setTimeout(function () { window.dispatchEvent(new Event("resize")); }, 0);
   }
 
   // What SDL sizes the canvas's backing store by. Without WebGL, SDL's software renderer draws one
   // pixel per CSS pixel: a larger backing store would show its picture in a corner.
   function renderRatio() {
-    if (!webglAvailable()) {
+    if (!webgl) {
       return 1;
     }
     var width = canvas.getBoundingClientRect().width || pageWidth();
@@ -490,6 +481,7 @@
       getPreloadedPackage: function () { return files["game.data"]; },
       locateFile: function (path) { return build.files[path] || path; },
       onLaunched: launched,
+      onSoftwareDrawing: drawingInSoftware,
       onStartFailed: function () {
         showFailure("The game could not start on this browser; its console says why.");
       },
@@ -566,10 +558,8 @@
       return file.then(function (contents) { files[name] = contents; });
     }));
     // The files are asked for first: on a start from the service worker's cache they come while
-    // the browser's audio starts and, in a task of its own, the WebGL probe that the canvas's pixel
-    // ratio needs.
+    // the browser's audio starts (a restarted browser takes some 100 ms for that).
     audioServiceAsked.then(startAudioOnce);
-    setTimeout(webglAvailable, 0);
     return arrived.then(function () {
       stall.stop();
       if (!failed) {
@@ -640,7 +630,7 @@
     ready: ready,
     build: build,
     virtualTime: query.get("virtual") === "1",
-    get webgl() { return webglAvailable(); },
+    get webgl() { return webgl; },
     dump: dump,
     // Virtual time only: runs this many 1/60 s frames, then draws. A finished game's judgement
     // against the best every tab shares is answered between two frames: the steps after it wait

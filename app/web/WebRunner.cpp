@@ -51,6 +51,13 @@ EM_JS(void, tellPageStartFailed, (), {
     }
 });
 
+// The page sized the canvas for WebGL; drawn in software it takes one pixel per CSS pixel.
+EM_JS(void, tellPageDrawingInSoftware, (), {
+    if (Module.onSoftwareDrawing) {
+        Module.onSoftwareDrawing();
+    }
+});
+
 // The page keeps a history entry while a game runs, so that the back button pauses it.
 EM_JS(void, tellPageInGame, (int inGame), {
     if (Module.onGameScreen) {
@@ -123,6 +130,10 @@ bool WebRunner::start()
 
     // The page has no threads to decode the splash's preload on: its frames' idle time does it.
     context_.decodeWorkers().setIdleJobs(!options_.virtualTime);
+    // ...and the browser's own decoders the pictures, on threads of their own.
+    if (!options_.virtualTime && BrowserPictures::available()) {
+        context_.textures().decodeAheadWith(&pictures_);
+    }
     if (options_.virtualTime) {
         while (runStartStep()) {
         }
@@ -165,6 +176,9 @@ engine::RefPtr<engine::GLView> WebRunner::createCanvasView(const engine::GLView:
                                             attributes);
     if (!view_) {
         return nullptr;
+    }
+    if (view_->drawsInSoftware()) {
+        tellPageDrawingInSoftware();
     }
     // A still screen (the logo while the splash decodes, a settled menu) then costs the page
     // nothing: each canvas frame drawn is composited again, which on a phone takes the GPU's time
@@ -307,7 +321,7 @@ void WebRunner::lateFilesArrived()
 // far the files are; the game starts as soon as they are in.
 void WebRunner::holdChosenModeForLateFiles()
 {
-    if (decodingLateFiles_ && !context_.decodeWorkers().hasIdleJobs()) {
+    if (decodingLateFiles_ && !decodingAhead()) {
         decodingLateFiles_ = false;
         // The menu came up without its music, which is decoded by now.
         if (HomeMenu* home = homeShown()) {
@@ -440,12 +454,16 @@ double WebRunner::splashTimeFor(double elapsed)
         splashSeconds_ = 0.0;
         return elapsed;
     }
-    const bool decoding = context_.decodeWorkers().hasIdleJobs();
-    if (decoding && splashSeconds_ + elapsed > LogoScene::kPreloadDelay - kMaxFrameTime) {
+    if (decodingAhead() && splashSeconds_ + elapsed > LogoScene::kPreloadDelay - kMaxFrameTime) {
         return 0.0;
     }
     splashSeconds_ += elapsed;
     return elapsed;
+}
+
+bool WebRunner::decodingAhead()
+{
+    return context_.decodeWorkers().hasIdleJobs() || context_.textures().prefetchesUnanswered() > 0;
 }
 
 // A job runs whole, so the next one starts only if it would still end by the deadline were it as

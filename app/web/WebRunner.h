@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/web/BrowserPictures.h"
 #include "app/web/CancelledTouches.h"
 #include "app/web/SharedBest.h"
 #include "app/web/StoreMirror.h"
@@ -92,6 +93,8 @@ private:
     void endSteppedFrame(double stepStartMs);
     double splashTimeFor(double elapsed);
     void decodeAheadUntil(double deadlineMs);
+    // Pictures or sounds still being decoded ahead: in idle time, or by the browser.
+    bool decodingAhead();
     // Decoding ahead in a task after this frame's, when there is any and none is waiting yet.
     void scheduleDecoding();
     static void decodingTask(void* runner);
@@ -100,6 +103,8 @@ private:
     // A game on show by itself (not while it fades in or out).
     bool gameShown() const;
 
+    // Before the engine, which keeps a pointer to it until it goes.
+    BrowserPictures pictures_;
     engine::EngineContext context_{engine::Size(AppShell::kDesignWidth, AppShell::kDesignHeight)};
     WebOptions options_;
     AppShell app_{context_};

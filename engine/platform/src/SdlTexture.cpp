@@ -440,6 +440,35 @@ SDL_Surface* SdlTexture::decode(const std::vector<unsigned char>& bytes, std::st
     return converted;
 }
 
+RefPtr<SdlTexture> SdlTexture::createFromDecodedFile(const DecodeSources& sources, const std::string& name,
+                                                     const std::vector<unsigned char>& bytes, int width, int height,
+                                                     const unsigned char* argb, std::string& failure,
+                                                     FirstDraw firstDraw)
+{
+    std::optional<DecodeBudget::Reservation> reserved = reserveFor(sources.budget, bytes, failure);
+    if (!reserved) {
+        return nullptr;
+    }
+    if (!argb || std::make_pair(static_cast<long>(width), static_cast<long>(height)) != declaredSize(bytes)) {
+        failure = "it decoded to another size than its header says";
+        return nullptr;
+    }
+    SDL_Surface* given = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(argb), width, height, 32,
+                                                            width * 4, kPixelFormat);
+    SDL_Surface* surface = given ? SDL_ConvertSurfaceFormat(given, kPixelFormat, 0) : nullptr;
+    SDL_FreeSurface(given);
+    if (!surface) {
+        failure = SDL_GetError();
+        return nullptr;
+    }
+    return RefPtr<SdlTexture>(new SdlTexture(sources, name, surface, true, firstDraw, std::move(*reserved)));
+}
+
+bool SdlTexture::headerAllows(DecodeBudget& budget, const std::vector<unsigned char>& bytes, std::string& failure)
+{
+    return reserveFor(budget, bytes, failure).has_value();
+}
+
 void SdlTexture::prepareDecoding()
 {
     // Once only: a second IMG_Init could race a worker's decoder.
@@ -565,7 +594,7 @@ SDL_Texture* SdlTexture::textureFor(SDL_Renderer* renderer, const std::shared_pt
 void SdlTexture::makeCopy(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads,
                           CopySize wanted) const
 {
-    if (surface_) {
+    if (surface_ && !(pending_ && pending_->size == wanted)) {
         replaceCopy(upload(renderer, surface_, wanted.width, wanted.height), wanted, uploads);
         // The renderer has its own copy now; a file's pixels can be had again from the file.
         if (fromFile_ && uploaded_) {
@@ -605,10 +634,14 @@ void SdlTexture::makeCopy(SDL_Renderer* renderer, const std::shared_ptr<Uploaded
 
 void SdlTexture::prepareCopy() const
 {
-    if (uploaded_ || pending_ || surface_ || unreadable_ || !sources_.workers.runsAhead()) {
+    if (uploaded_ || pending_ || unreadable_ || !sources_.workers.runsAhead()) {
         return;
     }
     const CopySize size = copySizeAt(UploadedPictures::latestScale());
+    if (surface_) {
+        prepareShrunkCopy(size);
+        return;
+    }
     const std::size_t bytes = static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height) * 4u;
     if ((!opaque_ && bytesPreparedAhead() + bytes > kMostBytesPreparedAhead) || !startPreparing(size, 0.0)) {
         return;
@@ -617,6 +650,23 @@ void SdlTexture::prepareCopy() const
     pending_->aheadFor = this;
     bytesPreparedAhead() += bytes;
     picturesPreparedAhead().insert(this);
+}
+
+// Pixels kept whole (a picture the browser decoded) that are drawn smaller: without threads the
+// shrinking is a job of its own in idle time, not a part of the frame that first draws them. The
+// job holds its own reference to the pixels, which the picture may let go of first.
+void SdlTexture::prepareShrunkCopy(CopySize size) const
+{
+    if (sources_.workers.isThreaded() || (size.width == width_ && size.height == height_)) {
+        return;
+    }
+    ++surface_->refcount;
+    pending_.reset(new Pending{size, sources_.workers.submit<Prepared>([pixels = surface_, size] {
+        Prepared prepared;
+        prepared.pixels = inUploadLayout(pixels, size.width, size.height);
+        SDL_FreeSurface(pixels);
+        return prepared;
+    })});
 }
 
 void SdlTexture::dropPreparedAheadBut(const std::unordered_set<const SdlTexture*>& drawn)
@@ -685,6 +735,10 @@ void SdlTexture::finishPreparing(SDL_Renderer* renderer, const std::shared_ptr<U
     }
     unreadable_ = false;
     replaceCopy(uploadWhole(renderer, prepared.pixels), size, uploads);
+    if (fromFile_ && uploaded_ && surface_) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+    }
 }
 
 void SdlTexture::replaceCopy(SDL_Texture* copy, CopySize size, const std::shared_ptr<UploadedPictures>& uploads) const

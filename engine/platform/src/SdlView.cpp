@@ -515,6 +515,11 @@ bool SdlView::isHeadless() const
     return impl_->window == nullptr;
 }
 
+bool SdlView::drawsInSoftware() const
+{
+    return impl_->renderer->drawsInSoftware();
+}
+
 void SdlView::setIcon(const std::vector<std::span<const unsigned char>>& pngs)
 {
     if (impl_->window) {

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/LaterDecoder.h"
 #include "engine/platform/SdlTexture.h"
 
 namespace engine {
@@ -150,6 +151,10 @@ void TextureCache::prefetch(const std::string& name, bool keepPixels)
     if (textures_.count(name) != 0 || prefetched_.count(name) != 0 || broken_.count(name) != 0) {
         return;
     }
+    if (laterDecoder_ && !keepPixels && !workers->isThreaded()) {
+        handOff(name);
+        return;
+    }
     std::string path = files_.fullPathForFilename(name);
     if (path.empty()) {
         return;
@@ -158,12 +163,81 @@ void TextureCache::prefetch(const std::string& name, bool keepPixels)
         workers->submit<RefPtr<Texture>>([sources = DecodeSources{files_, budget_, workers_}, name, path, keepPixels] {
             return decodeFile(sources, name, path, keepPixels);
         });
-    prefetched_.emplace(name, Prefetch{path, std::move(texture)});
+    prefetched_.emplace(name, Prefetch{path, std::move(texture), nullptr});
 }
 
 std::size_t TextureCache::prefetchCount() const
 {
     return prefetched_.size();
+}
+
+std::size_t TextureCache::prefetchesUnanswered() const
+{
+    std::size_t waiting = 0;
+    for (const auto& [name, prefetch] : prefetched_) {
+        waiting += prefetch.handedOff && prefetch.handedOff->waiting() ? 1 : 0;
+    }
+    return waiting;
+}
+
+// In idle time, as a job of the workers, one file at a time (a preload names dozens): the file is
+// found and read and its header checked, and only then does the later decoder see it.
+void TextureCache::handOff(const std::string& name)
+{
+    auto handedOff = std::make_shared<HandedOff>();
+    prefetched_.emplace(name, Prefetch{{}, {}, handedOff});
+    // A picture taken or dropped before its turn is not handed off at all.
+    static_cast<void>(workers_.submit<bool>([this, name, weak = std::weak_ptr<HandedOff>(handedOff)] {
+        if (const std::shared_ptr<HandedOff> held = weak.lock()) {
+            startHandOff(name, held);
+        }
+        return true;
+    }));
+}
+
+void TextureCache::startHandOff(const std::string& name, const std::shared_ptr<HandedOff>& handedOff)
+{
+    const auto entry = prefetched_.find(name);
+    if (entry == prefetched_.end() || entry->second.handedOff != handedOff) {
+        return;
+    }
+    const std::string path = files_.fullPathForFilename(name);
+    entry->second.path = path;
+    std::string failure;
+    const std::optional<std::string> text =
+        path.empty() ? std::nullopt : FileSystem::readRegularFile(path, FileSystem::kMostPictureBytes, failure);
+    std::vector<unsigned char> bytes;
+    if (text) {
+        bytes.assign(text->begin(), text->end());
+    }
+    if (!text || !SdlTexture::headerAllows(budget_, bytes, failure)) {
+        // addImage then takes the ordinary path, which says why in its usual log line.
+        handedOff->answer = RefPtr<Texture>();
+        return;
+    }
+    const DecodeSources sources{files_, budget_, workers_};
+    laterDecoder_->decode(bytes, [sources, name, path, bytes, weak = std::weak_ptr<HandedOff>(handedOff)](
+                                     std::optional<LaterDecoder::Pixels> pixels) {
+        // Gone (taken, dropped, or the cache with it): nothing here waits for the answer any more.
+        // A picture that comes back is kept whole until it is first drawn, as a next frame's is:
+        // decoding it again here would cost the long task the hand-off saved.
+        const std::shared_ptr<HandedOff> held = weak.lock();
+        if (!held || !held->waiting()) {
+            return;
+        }
+        std::string failure = "its decoder refused it";
+        if (pixels) {
+            if (RefPtr<SdlTexture> texture =
+                    SdlTexture::createFromDecodedFile(sources, name, bytes, pixels->width, pixels->height,
+                                                      pixels->argb, failure, SdlTexture::FirstDraw::Soon)) {
+                held->answer = RefPtr<Texture>(texture);
+                return;
+            }
+        }
+        Log::write("TextureCache: decoding %s here instead (%s)", name.c_str(), failure.c_str());
+        held->fallback = sources.workers.submit<RefPtr<Texture>>(
+            [sources, name, path] { return decodeFile(sources, name, path, false); });
+    });
 }
 
 // The decoded picture, unless the name now leads to another file (the search paths changed).
@@ -173,20 +247,44 @@ RefPtr<Texture> TextureCache::takePrefetched(const std::string& name)
     if (found == prefetched_.end()) {
         return nullptr;
     }
-    RefPtr<Texture> texture = found->second.texture.get();
+    RefPtr<Texture> texture =
+        found->second.handedOff ? takeHandedOff(name, found->second) : found->second.texture.get();
     const bool sameFile = found->second.path == files_.fullPathForFilename(name);
     prefetched_.erase(found);
     return sameFile ? texture : nullptr;
+}
+
+// One the later decoder has not answered is decoded here rather than waited for: its answer could
+// come only once this thread is given back.
+RefPtr<Texture> TextureCache::takeHandedOff(const std::string& name, Prefetch& prefetch)
+{
+    HandedOff& handedOff = *prefetch.handedOff;
+    if (handedOff.answer) {
+        return *handedOff.answer;
+    }
+    if (handedOff.fallback.valid()) {
+        return handedOff.fallback.get();
+    }
+    // Not even found yet: addImage reads and decodes it.
+    if (prefetch.path.empty()) {
+        return nullptr;
+    }
+    return decodeFile(DecodeSources{files_, budget_, workers_}, name, prefetch.path, false);
 }
 
 // Waits for the worker and takes the picture, so it is freed here and not on a worker thread.
 void TextureCache::dropPrefetched(const std::string& name)
 {
     auto found = prefetched_.find(name);
-    if (found != prefetched_.end()) {
-        const RefPtr<Texture> unused = found->second.texture.get();
-        prefetched_.erase(found);
+    if (found == prefetched_.end()) {
+        return;
     }
+    std::future<RefPtr<Texture>>& work =
+        found->second.handedOff ? found->second.handedOff->fallback : found->second.texture;
+    if (work.valid()) {
+        const RefPtr<Texture> unused = work.get();
+    }
+    prefetched_.erase(found);
 }
 
 std::size_t TextureCache::count() const

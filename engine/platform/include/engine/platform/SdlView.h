@@ -65,6 +65,8 @@ public:
     void end() override;
 
     bool isHeadless() const;
+    // Drawn by SDL's software renderer (headless, or a window whose GL context could not be made).
+    bool drawsInSoftware() const;
     // The window's icon, one PNG per size (WindowIcon); a headless view has none.
     void setIcon(const std::vector<std::span<const unsigned char>>& pngs);
     // Off: every command is drawn, blended as it asks, hidden or not (OcclusionCuller); for

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <future>
 #include <map>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ namespace engine {
 class DecodeBudget;
 class DecodeWorkers;
 class FileSystem;
+class LaterDecoder;
 
 // One texture per bare file name, loaded (PNG or JPEG) through FileSystem. Loading needs no window:
 // pictures are decoded into memory and uploaded when first drawn. A missing or undecodable picture
@@ -63,6 +66,15 @@ public:
     void prefetchImageForNextFrame(const std::string& name);
     // Pictures prefetched and not yet taken by addImage.
     std::size_t prefetchCount() const;
+    // Without decode threads, from now on the preload's pictures (not a next frame's, which is
+    // wanted sooner than the answer would come) go to `decoder` (null: none) in the workers' idle
+    // time; it must outlive this. Its pictures keep their pixels until first
+    // drawn (a photograph's then go). A picture it refuses, or whose
+    // pixels fail the checks of a decoding here, is decoded on the workers, with a log line; one
+    // asked for by addImage before the answer is decoded there and then, and the answer dropped.
+    void decodeAheadWith(LaterDecoder* decoder) { laterDecoder_ = decoder; }
+    // Pictures handed to that decoder that it has not answered yet.
+    std::size_t prefetchesUnanswered() const;
 
     // One line per texture ("name" W x H, KB) and a total line, for the log.
     std::string getCachedTextureInfo() const;
@@ -70,16 +82,29 @@ public:
     std::string description() const;
 
 private:
-    // A picture being decoded ahead, from the file its name led to when it was asked for.
+    // A picture handed to the later decoder: its answer (a picture, or null when even the header
+    // failed), or after a refusal the workers' decoding.
+    struct HandedOff {
+        std::optional<RefPtr<Texture>> answer;
+        std::future<RefPtr<Texture>> fallback;
+        bool waiting() const { return !answer && !fallback.valid(); }
+    };
+    // A picture being decoded ahead, from the file its name led to when it was asked for (when its
+    // hand-off started, for the later decoder): on the workers (`texture`) or by the later decoder
+    // (`handedOff`).
     struct Prefetch {
         std::string path;
         std::future<RefPtr<Texture>> texture;
+        std::shared_ptr<HandedOff> handedOff;
     };
 
     // `fromFile`: the bytes are the file FileSystem finds under `key`, which can be read again.
     RefPtr<Texture> decodeAndStore(const std::string& key, const std::vector<unsigned char>& bytes, bool fromFile);
     void prefetch(const std::string& name, bool keepPixels);
+    void handOff(const std::string& name);
+    void startHandOff(const std::string& name, const std::shared_ptr<HandedOff>& handedOff);
     RefPtr<Texture> takePrefetched(const std::string& name);
+    RefPtr<Texture> takeHandedOff(const std::string& name, Prefetch& prefetch);
     void dropPrefetched(const std::string& name);
 
     const FileSystem& files_;
@@ -88,6 +113,7 @@ private:
     std::map<std::string, RefPtr<Texture>> textures_;
     std::set<std::string> broken_;
     std::map<std::string, Prefetch> prefetched_;
+    LaterDecoder* laterDecoder_ = nullptr;
 };
 
 }  // namespace engine

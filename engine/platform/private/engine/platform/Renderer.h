@@ -46,6 +46,7 @@ public:
     // The last frame drawn showed every picture it names as it will stay: none missing, none drawn
     // from a copy still being replaced. Drawing the same list again would change no pixel.
     bool drewFinalFrame() const { return drewFinal_; }
+    bool drawsInSoftware() const { return software_; }
     // Makes the copies of the list's pictures that drawing it would make, and draws nothing.
     void makeCopies(const DrawList& frame);
     // The last frame drawn stays on screen, undrawn, at game time `time`.

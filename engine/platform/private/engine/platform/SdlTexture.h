@@ -50,6 +50,16 @@ public:
     static RefPtr<SdlTexture> createFromFile(const DecodeSources& sources, const std::string& name,
                                              const std::vector<unsigned char>& bytes, std::string& failure,
                                              FirstDraw firstDraw = FirstDraw::Soon);
+    // Straight-alpha ARGB pixels (the upload layout) another decoder made of a file's `bytes`: the
+    // bytes' header passes the same checks and budget as a decoding here, and the pixels must be
+    // the size it declares.
+    static RefPtr<SdlTexture> createFromDecodedFile(const DecodeSources& sources, const std::string& name,
+                                                    const std::vector<unsigned char>& bytes, int width, int height,
+                                                    const unsigned char* argb, std::string& failure,
+                                                    FirstDraw firstDraw);
+    // Whether bytes pass the checks made before any decoder sees them (a PNG or JPEG whose size can
+    // be read, within the largest side and what the budget has left now).
+    static bool headerAllows(DecodeBudget& budget, const std::vector<unsigned char>& bytes, std::string& failure);
     // The decoders' one-time set-up, on the thread that starts decode workers and before any of
     // them decodes: it is not safe to race.
     static void prepareDecoding();
@@ -104,6 +114,7 @@ private:
     void makeCopy(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads, CopySize wanted) const;
     // Starts a job making the copy ready; false when none can start (no pixels to make it from, or
     // a file that failed less than a second ago).
+    void prepareShrunkCopy(CopySize size) const;
     bool startPreparing(CopySize wanted, double now) const;
     // The finished job's pixels uploaded (or its failure noted).
     void finishPreparing(SDL_Renderer* renderer, const std::shared_ptr<UploadedPictures>& uploads, double now) const;
