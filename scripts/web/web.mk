@@ -96,8 +96,9 @@ THIRD_INCLUDES := -I$(SDL)include -I$(IMG) -I$(MIX)include -I$(XML) -I$(SQL_GEN)
 THIRD_LIBS := $(IMG_LIB) $(MIX_LIB) $(SDL_LIB) $(XML_LIB) $(SQL_LIB) $(ZLIB_LIB)
 
 # --- Ours: the same engine and game as the desktop, the dump from app/, the web entry point -----
-OUR_SRCS := $(shell cd $(WEB_ROOT) && find engine game -name '*.cpp' | sort) app/TreeDump.cpp app/JsonWriter.cpp \
-  $(shell cd $(WEB_ROOT) && find app/web -name '*.cpp' | sort)
+# The desktop's row-by-row JPEG reader needs libjpeg, which the browser build leaves to SDL_image.
+OUR_SRCS := $(filter-out engine/platform/src/JpegRowReader.cpp,$(shell cd $(WEB_ROOT) && find engine game -name '*.cpp' | sort)) \
+  app/TreeDump.cpp app/JsonWriter.cpp $(shell cd $(WEB_ROOT) && find app/web -name '*.cpp' | sort)
 OUR_OBJS := $(addprefix $(OBJ)/ours/,$(OUR_SRCS:.cpp=.o))
 # Every engine library's public headers and the platform's own; the desktop build keeps them apart.
 OUR_INCLUDES := -I$(WEB_ROOT) $(addprefix -I$(WEB_ROOT)/,$(shell cd $(WEB_ROOT) && ls -d engine/*/include) engine/platform/private)

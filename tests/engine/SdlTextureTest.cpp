@@ -368,8 +368,8 @@ struct ChangedFile {
 };
 
 // A photograph's file changes while the game runs, after its copy was let go: the picture read
-// again is refused by the same checks as a first reading (size cap, decode budget), with one log
-// line; meanwhile it hides nothing under it, from the very frame it fails; it is tried again at
+// again is refused by the same checks as a first reading (size cap, decode budget), and a JPEG
+// cut short, corrupt or without rows by the row-by-row reader, each with one log line; meanwhile it hides nothing under it, from the very frame it fails; it is tried again at
 // most once a second of game time, and once the file is back it draws as before.
 TEST(SdlTexture, APictureReadAgainKeepsEveryCheckAndComesBackWithItsFile)
 {
@@ -377,6 +377,9 @@ TEST(SdlTexture, APictureReadAgainKeepsEveryCheckAndComesBackWithItsFile)
         {"a 30000 px JPEG", "wide_30000_picture.jpg", "larger than 8192 pixels a side"},
         {"an honest 8192 x 8192 PNG", "honest_8192_picture.png", "one file may take"},
         {"garbage", "form_feed_line.txt", "not a PNG or JPEG picture"},
+        {"a JPEG cut short in its scan", "cut_short_scan_picture.jpg", "Premature end of JPEG file"},
+        {"a JPEG with a marker inside its scan", "marker_in_scan_picture.jpg", "Corrupt JPEG data"},
+        {"a JPEG declaring no rows", "no_rows_picture.jpg", "it declares no pixels"},
         {"no file", "", "not found"},
     };
     JobsInPlace inPlace;

@@ -245,6 +245,13 @@ void Renderer::letGoOfCopiesNotIn(const DrawList& frame)
     }
     uploads_->releaseAllBut(drawn);
     SdlTexture::dropPreparedAheadBut(drawn);
+    // A software GL (llvmpipe) holds the textures the last frame drew until the next frame's drawing
+    // begins. A clear sent now (the frame clears the whole target again first) makes it give the
+    // copies just let go back before this frame makes its own: the two screens' are never held at once.
+    if (!software_) {
+        SDL_RenderClear(renderer_);
+        SDL_RenderFlush(renderer_);
+    }
 }
 
 void Renderer::paint(const DrawList& frame)

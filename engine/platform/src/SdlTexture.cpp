@@ -20,6 +20,7 @@
 #include "engine/platform/DecodeBudget.h"
 #include "engine/platform/DecodeWorkers.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/JpegRowReader.h"
 #include "engine/platform/PictureShrinker.h"
 
 namespace engine {
@@ -774,6 +775,11 @@ SdlTexture::Prepared SdlTexture::prepareFromFile(DecodeBudget& budget, const std
                                                  CopySize wanted)
 {
     Prepared prepared;
+#ifndef __EMSCRIPTEN__
+    if (isJpeg(bytes)) {
+        return prepareFromJpegRows(budget, bytes, wanted);
+    }
+#endif
     std::optional<Decoded> decoded = decodeWithin(budget, bytes, prepared.failure);
     if (!decoded) {
         return prepared;
@@ -788,6 +794,28 @@ SdlTexture::Prepared SdlTexture::prepareFromFile(DecodeBudget& budget, const std
     prepared.budget = std::move(decoded->budget);
     return prepared;
 }
+
+#ifndef __EMSCRIPTEN__
+// A photograph shrunk as libjpeg decodes its rows, so it never exists whole beside its copy; the
+// header's checks and the decode budget come first, as for any decoding.
+SdlTexture::Prepared SdlTexture::prepareFromJpegRows(DecodeBudget& budget, const std::vector<unsigned char>& bytes,
+                                                     CopySize wanted)
+{
+    Prepared prepared;
+    std::optional<DecodeBudget::Reservation> reserved = reserveFor(budget, bytes, prepared.failure);
+    if (!reserved) {
+        return prepared;
+    }
+    const std::pair<long, long> size = *declaredSize(bytes);
+    prepared.pixels = JpegRowReader::readShrunk(bytes, static_cast<int>(size.first), static_cast<int>(size.second),
+                                                wanted.width, wanted.height, prepared.failure);
+    if (prepared.pixels) {
+        prepared.opaque = true;
+        prepared.budget = std::move(*reserved);
+    }
+    return prepared;
+}
+#endif
 
 Rect SdlTexture::copiedPart() const
 {

@@ -127,6 +127,7 @@ private:
     // Worker jobs: the pixels in the upload layout at most `wanted` in size.
     static Prepared prepareFromCompact(const std::shared_ptr<const CompactPixels>& compact, CopySize wanted);
     static Prepared prepareFromFile(DecodeBudget& budget, const std::vector<unsigned char>& bytes, CopySize wanted);
+    static Prepared prepareFromJpegRows(DecodeBudget& budget, const std::vector<unsigned char>& bytes, CopySize wanted);
     // The decoded size the header declares, taken from DecodeBudget; nothing (and why) when refused.
     static std::optional<DecodeBudget::Reservation> reserveFor(DecodeBudget& budget,
                                                                const std::vector<unsigned char>& bytes,
