@@ -266,6 +266,25 @@ test("without WebGL the software renderer fills the whole canvas and taps land o
   }
 });
 
+test("the game draws on a WebGL context of colour only, which the browser composites without blending", async () => {
+  const game = await Game.open(suite.browser, suite.site.url);
+  try {
+    await game.stepUntil("home menu", (dump) => layerOf(dump, "HomeScene"));
+    assert.equal(await game.run("window.tidepool.webgl"), true);
+    // A canvas hands its first context to every later getContext: this is the one the game made.
+    const attributes = await game.page.evaluate(() => {
+      const context = document.querySelector("canvas").getContext("webgl");
+      return context && context.getContextAttributes();
+    });
+    assert.ok(attributes, "the canvas has a WebGL context");
+    const { alpha, depth, stencil, antialias } = attributes;
+    assert.deepEqual({ alpha, depth, stencil, antialias }, { alpha: false, depth: false, stencil: false, antialias: false });
+    assert.deepEqual(game.errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
 test("the phone's canvas keeps about one backing pixel per design point, not the screen's 2.6", async () => {
   const game = await Game.open(suite.browser, suite.site.url);
   try {
