@@ -776,7 +776,9 @@ SdlTexture::Prepared SdlTexture::prepareFromFile(DecodeBudget& budget, const std
 {
     Prepared prepared;
 #ifndef __EMSCRIPTEN__
-    if (isJpeg(bytes)) {
+    // Shrunk, a photograph is read row by row; at its own size, decoded whole it converts faster.
+    const std::optional<std::pair<long, long>> size = declaredSize(bytes);
+    if (isJpeg(bytes) && size && (wanted.width < size->first || wanted.height < size->second)) {
         return prepareFromJpegRows(budget, bytes, wanted);
     }
 #endif
